@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+namespace quilvane {
+
+// The host name up to its first ".", in upper case, at most 15 characters.
+std::string ComputerName();
+std::string ComputerNameFrom(const std::string& hostName);
+// The first non-loopback IPv4 address of an interface that is up, else "127.0.0.1".
+std::string LocalIpAddress();
+
+}  // namespace quilvane

@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+namespace quilvane {
+
+// An open file descriptor holding a whole-file fcntl lock. Shared for reading, exclusive
+// for writing; a conflicting lock is retried for about 1.5 s, then an IoError.
+class LockedFile {
+public:
+    enum class Mode { Read, Append, ReadWrite, Rewrite };  // Rewrite truncates after locking
+    LockedFile(const std::string& path, Mode mode);
+    ~LockedFile();
+    LockedFile(const LockedFile&) = delete;
+    LockedFile& operator=(const LockedFile&) = delete;
+
+    int fd() const { return fd_; }
+    const std::string& path() const { return path_; }
+    std::string ReadAll();                 // from the current position to the end
+    void Write(const std::string& bytes);  // all of it, or an IoError
+    void Truncate(const std::string& newContent);  // empties in place, then writes
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+}  // namespace quilvane

@@ -1,0 +1,48 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Text files of the shared data folder: code page 932 on disk, UTF-8 in memory, CR LF line
+// ends written, LF or CR LF accepted on reading (a last line without a break too).
+// Every open takes an advisory lock (shared to read, exclusive to write or append), retried
+// for about 1.5 s before an IoError, which stands in for the "read sharing only" opens
+// several machines rely on. Failures throw quilvane::IoError with a message naming the file.
+namespace quilvane {
+
+// The lines of a file, line breaks removed.
+std::vector<std::string> ReadLines(const std::string& path);
+
+// Calls fn(line) for each line without holding the whole file in memory as lines.
+void ForEachLine(const std::string& path, const std::function<void(const std::string&)>& fn);
+
+// Creates or replaces the file with `text` followed by CR LF (one "line write": line breaks
+// inside text stay as they are).
+void WriteAsOneLine(const std::string& path, std::string_view text);
+
+// Creates or replaces the file with each line followed by CR LF.
+void WriteLines(const std::string& path, const std::vector<std::string>& lines);
+
+// Appends `line` + CR LF to an existing file; an IoError when the file is missing.
+void AppendLine(const std::string& path, std::string_view line);
+
+// Creates the file holding exactly CR LF when no file of that name exists (atomically:
+// never replaces a file that appears meanwhile). Returns true when it created the file.
+// An IoError when the folder is missing or the file cannot be created.
+bool CreateIfMissing(const std::string& path);
+
+// Writes to a temporary name in the same folder and renames it over `path`.
+void ReplaceFileAtomically(const std::string& path, std::string_view cp932Bytes);
+
+bool FileExists(const std::string& path);
+
+// Raw whole-file read of bytes (no conversion), under a shared lock.
+std::string ReadBytes(const std::string& path);
+
+// Splits decoded text at LF or CR LF; a final line without a break counts, a final break
+// does not start another line.
+std::vector<std::string> SplitLines(std::string_view text);
+
+}  // namespace quilvane
+

@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace handset {
+
+// The state that several parts of the handset read and write; it lives as long as the
+// program and nothing of it is saved at exit. Mail tables live with the mail logic.
+struct HandsetState {
+    std::string computerName;
+    std::string localIpAddress;
+    std::string viewMode = "W";  // "W", "WM", "M", "RM", "SM", "NM"
+    int savedTop = 0;
+    int savedLeft = 0;
+    bool navigationBusy = false;
+    bool boardFormShown = false;
+    std::string bodyLink;
+    std::string activityAction;
+    std::string activityDetail;
+    std::string fortuneSubject;
+    std::string pageBuffer;
+    std::string selectedMailPhoto;
+    std::string profilePhotoPath;
+    std::vector<std::string> profileAnswers = std::vector<std::string>(31);
+    std::vector<std::string> profileQuestions = std::vector<std::string>(31);
+    std::string currentProfileRef;
+    bool cameraAvailable = false;  // the capture window exists
+};
+
+}  // namespace handset

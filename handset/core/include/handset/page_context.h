@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+
+#include "handset/activity_log.h"
+#include "handset/handset_paths.h"
+#include "handset/handset_state.h"
+#include "quilvane/browser.h"
+#include "quilvane/date_time.h"
+
+namespace handset {
+
+// The operations every action page shares: reading the page being left, filling a
+// template into PageBuffer, writing the area's scratch page and sending the browser there.
+class PageContext {
+public:
+    PageContext(HandsetState& state, const HandsetPaths& paths, quilvane::Browser& browser,
+                ActivityLog& log, quilvane::Clock& clock);
+
+    // Element k of the first form of the page being left (never cached).
+    std::string ReadFormField(int k);
+    // Empties PageBuffer, then appends the template's lines (line breaks dropped).
+    void StartPage(const std::string& relativeTemplate);
+    // Appends the lines of DataDir + relative to PageBuffer with nothing between them.
+    void LoadPageTemplate(const std::string& relativeTemplate);
+    void ReplaceAll(const std::string& marker, const std::string& text);
+    void WriteScratchPage(PageArea area);
+    void ShowPage(const std::string& path);
+    // WriteScratchPage, then ShowPage of that page.
+    void ShowScratchPage(PageArea area);
+    // Sets ActivityAction and ActivityDetail and appends them to the activity log.
+    void Log(const std::string& action, const std::string& detail);
+
+    // True once the current action has sent the browser somewhere.
+    bool BrowserSent() const { return browserSent_; }
+    void BeginAction() { browserSent_ = false; }
+
+    HandsetState& state;
+    const HandsetPaths& paths;
+    quilvane::Browser& browser;
+    ActivityLog& activityLog;
+    quilvane::Clock& clock;
+
+private:
+    bool browserSent_ = false;
+};
+
+// Template markers.
+inline constexpr const char* kNameMarker = "<!--quilvaneName-->";
+inline constexpr const char* kContentMarker = "<!--quilvaneLAN-->";
+inline constexpr const char* kHeadlineMarker = "<!--quilvaneLAN2-->";
+
+}  // namespace handset

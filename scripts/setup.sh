@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what the project needs on Debian 12 and builds it into build/.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+packages=(build-essential cmake pkg-config git
+  libwxgtk3.2-dev libwxgtk-webview3.2-dev libwebkit2gtk-4.0-dev
+  libjpeg62-turbo-dev libssl-dev libv4l-dev
+  libgtest-dev googletest libbenchmark-dev
+  xvfb xauth x11-utils xdotool imagemagick fonts-ipafont-gothic
+  util-linux iproute2 hostname)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=""
+  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  $sudo_cmd apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake --build "$here/build" -j "$(nproc)"
