@@ -6,10 +6,6 @@ namespace handset {
 inline constexpr const char* kScriptPathsMarker = "//quilvaneChatPaths";
 inline constexpr const char* kAboutMarker = "quilvaneAboutText";
 
-// The three script lines that give the group-chat lesson the paths of its chat files under
-// workFolder, as script string literals; each line ends in CR LF.
-std::string ChatPathLines(const std::string& workFolder);
-
 // The about text written into the about page, one line with "\n" marks.
 std::string AboutText();
 
