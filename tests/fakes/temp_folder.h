@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "quilvane/cp932.h"
+
+namespace fakes {
+
+// A folder that lives as long as the test; helpers write and read raw or code page 932 files.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quilvane-test-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
+
+    void MakeFolder(const std::string& relative) const { std::filesystem::create_directories(*this / relative); }
+    // Writes raw bytes, creating folders on the way.
+    void WriteBytes(const std::string& relative, const std::string& bytes) const {
+        const std::filesystem::path file = *this / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    // Writes UTF-8 text as code page 932 (line breaks as given).
+    void WriteText(const std::string& relative, const std::string& utf8) const {
+        WriteBytes(relative, quilvane::ToCp932(utf8));
+    }
+    std::string ReadBytes(const std::string& relative) const {
+        std::ifstream in(*this / relative, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string ReadText(const std::string& relative) const { return quilvane::FromCp932(ReadBytes(relative)); }
+    bool Exists(const std::string& relative) const { return std::filesystem::exists(*this / relative); }
+
+private:
+    std::string path_;
+};
+
+}  // namespace fakes
