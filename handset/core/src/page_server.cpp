@@ -1,0 +1,157 @@
+#include "handset/page_server.h"
+
+#include <string_view>
+
+#include "quilvane/text_util.h"
+
+namespace handset {
+
+namespace {
+
+enum class BusyRule {
+    None,            // the flag is neither tested nor changed
+    TestsAndSets,    // runs only while the flag is clear, sets it first
+    TestsSetsClears, // as TestsAndSets, and clears it once the browser has been sent
+    SetsOnly,        // runs whatever the flag holds, sets it first
+};
+
+struct ActionTest {
+    const char* pageName;
+    ActionPage page;
+    BusyRule rule;
+};
+
+// The tests run in this order in every before-navigate event; each is its own test.
+constexpr ActionTest kActionTests[kActionPageCount] = {
+    {"kisekae.html", ActionPage::Kisekae, BusyRule::None},
+    {"MailStart.html", ActionPage::MailStart, BusyRule::None},
+    {"prof_write.html", ActionPage::ProfWrite, BusyRule::TestsAndSets},
+    {"prof_new2.html", ActionPage::ProfNew2, BusyRule::TestsAndSets},
+    {"prof_new3.html", ActionPage::ProfNew3, BusyRule::TestsAndSets},
+    {"prof_list.html", ActionPage::ProfList, BusyRule::TestsAndSets},
+    {"prof_best.html", ActionPage::ProfBest, BusyRule::TestsAndSets},
+    {"prof_html", ActionPage::ProfView, BusyRule::TestsAndSets},
+    {"prof_editlist.html", ActionPage::ProfEditList, BusyRule::TestsSetsClears},
+    {"prof_password.html", ActionPage::ProfPassword, BusyRule::SetsOnly},
+    {"prof_edit2.html", ActionPage::ProfEdit2, BusyRule::TestsAndSets},
+    {"prof_edit4.html", ActionPage::ProfEdit4, BusyRule::TestsAndSets},
+    {"prof_edit5.html", ActionPage::ProfEdit5, BusyRule::TestsAndSets},
+    {"prof_deletelist.html", ActionPage::ProfDeleteList, BusyRule::TestsSetsClears},
+    {"prof_delete_password.html", ActionPage::ProfDeletePassword, BusyRule::SetsOnly},
+    {"prof_delete2.html", ActionPage::ProfDelete2, BusyRule::TestsAndSets},
+    {"prof_search2.html", ActionPage::ProfSearch2, BusyRule::TestsSetsClears},
+    {"fortune12.html", ActionPage::Fortune12, BusyRule::TestsAndSets},
+    {"fortune22.html", ActionPage::Fortune22, BusyRule::TestsAndSets},
+    {"fortune32.html", ActionPage::Fortune32, BusyRule::TestsAndSets},
+    {"fortune42.html", ActionPage::Fortune42, BusyRule::TestsAndSets},
+    {"fortune52.html", ActionPage::Fortune52, BusyRule::TestsAndSets},
+    {"bbs.html", ActionPage::Board, BusyRule::TestsAndSets},
+    {"adult21.html", ActionPage::Adult, BusyRule::TestsAndSets},
+    {"meet21.html", ActionPage::Meet, BusyRule::TestsAndSets},
+    {"price.html", ActionPage::Price, BusyRule::TestsAndSets},
+    {"number.html", ActionPage::Number, BusyRule::TestsAndSets},
+};
+
+struct StudyPage {
+    const char* pageName;
+    const char* action;
+};
+
+constexpr StudyPage kStudyPages[] = {
+    {"denki2kigou.html", "記号特訓ドリル"},
+    {"denkikouzisi.html", "第二種電気工事士過去問"},
+    {"keisan1.html", "計算パズル　入門編"},
+    {"keisan2.html", "計算パズル　初級"},
+    {"keisan3.html", "計算パズル　中級"},
+    {"kiken4ke.html", "危険物特訓ドリル"},
+    {"kikenbutu.html", "危険物予想問題"},
+    {"koumin.html", "中学校公民"},
+    {"rekisi1.html", "中学校歴史（古代～江戸）"},
+    {"rekisi3.html", "中学校歴史（明治～現代）"},
+    {"rika1.html", "中学校理科１年"},
+    {"rika2.html", "中学校理科２年"},
+    {"seiza.html", "携帯★星座早見"},
+};
+
+bool Matches(const ActionTest& test, const std::string& url) {
+    if (quilvane::Recognises(url, test.pageName)) return true;
+    // One action answers both answers of the adult site.
+    return test.page == ActionPage::Adult && quilvane::Recognises(url, "adult22.html");
+}
+
+}  // namespace
+
+bool IsLocalUrl(const std::string& url) {
+    return url.rfind("file://", 0) == 0 || (!url.empty() && url[0] == '/');
+}
+
+PageServer::PageServer(PageContext& context, ShellActions& shell) : ctx_(context), shell_(shell) {
+    actions_[static_cast<int>(ActionPage::Kisekae)] = [this](PageContext& c) {
+        c.state.viewMode = "W";
+        shell_.StepBack();
+    };
+    actions_[static_cast<int>(ActionPage::MailStart)] = [this](PageContext& c) {
+        c.ShowPage(c.paths.homePage);
+        shell_.MailKeyAction();
+    };
+}
+
+void PageServer::SetAction(ActionPage page, Action action) { actions_[static_cast<int>(page)] = std::move(action); }
+
+void PageServer::BeforeNavigate(const std::string& url) {
+    // Remote pages go to the browser untouched: only the data folder's pages are served.
+    if (!IsLocalUrl(url)) return;
+    HandsetState& state = ctx_.state;
+    for (const ActionTest& test : kActionTests) {
+        if (!Matches(test, url)) continue;
+        Action& action = actions_[static_cast<int>(test.page)];
+        if (!action) continue;
+        if ((test.rule == BusyRule::TestsAndSets || test.rule == BusyRule::TestsSetsClears) &&
+            state.navigationBusy)
+            continue;
+        if (test.rule != BusyRule::None) state.navigationBusy = true;
+        ctx_.BeginAction();
+        try {
+            action(ctx_);
+        } catch (...) {
+            // Only a failure before the browser was sent anywhere frees the page server at
+            // once; otherwise the generated page's completion clears the flag.
+            if (test.rule != BusyRule::None && !ctx_.BrowserSent()) state.navigationBusy = false;
+            throw;
+        }
+        if (test.rule == BusyRule::TestsSetsClears) state.navigationBusy = false;
+    }
+}
+
+void PageServer::NavigateComplete(const std::string& url) {
+    HandsetState& state = ctx_.state;
+    if (quilvane::ContainsText(ctx_.browser.CurrentLocation(), "send_spam_mail2.html"))
+        shell_.PrefillCompose("spam_Mail", "会員登録します", "メールを送ります");
+    if (quilvane::ContainsText(ctx_.browser.CurrentLocation(), "send_photo_mail.html"))
+        shell_.PrefillCompose("send_Photo_Mail", "プロフに写真を登録", "「カメラ」で「撮影」してください");
+
+    const bool local = IsLocalUrl(url);
+    auto holds = [&url](const char* text) { return quilvane::Recognises(url, text); };
+    if (holds("index.html")) {
+        state.navigationBusy = false;
+        state.boardFormShown = false;
+    }
+    if (holds("prof")) state.navigationBusy = false;
+    if (holds("fortune")) state.navigationBusy = false;
+    if (holds("bbs.html")) state.navigationBusy = false;
+    if (local && holds("study")) {
+        // Only a known study page is logged: an unknown one would repeat a stale action.
+        const char* action = nullptr;
+        for (const StudyPage& page : kStudyPages)
+            if (holds(page.pageName)) action = page.action;
+        if (action) ctx_.Log(action, "");
+    }
+    if (holds("risk")) {
+        state.navigationBusy = false;
+        if (local && holds("send_spam_mail2.html")) ctx_.Log("無料会員登録", "登録した");
+    }
+    if (holds("price.html")) state.navigationBusy = false;
+    if (holds("number.html")) state.navigationBusy = false;
+}
+
+}  // namespace handset

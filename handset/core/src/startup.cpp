@@ -1,0 +1,62 @@
+#include "handset/startup.h"
+
+#include "quilvane/text_file.h"
+
+namespace handset {
+
+const char* const HandsetStartup::kStartSkins[6] = {
+    "body_picture/smartphoneK.bmp", "body_picture/smartphoneW.bmp", "body_picture/smartphoneB.bmp",
+    "body_picture/smartphoneR.bmp", "body_picture/smartphoneY.bmp", "body_picture/smartphoneG.bmp",
+};
+
+// The screen area; the browser sits there while a web page is shown.
+constexpr int kScreenLeft = 30;
+constexpr int kScreenTop = 57;
+constexpr int kBrowserWidth = 343;
+constexpr int kBrowserHeight = 550;
+constexpr int kMailPollMs = 25000;
+constexpr std::size_t kQuestionCount = 31;
+
+HandsetStartup::HandsetStartup(HandsetState& state, HandsetPaths& paths, HandsetScreen& screen,
+                               quilvane::Browser& browser, Camera& camera, StartupEnvironment env)
+    : state_(state), paths_(paths), screen_(screen), browser_(browser), camera_(camera), env_(std::move(env)) {}
+
+void HandsetStartup::Run() {
+    screen_.ShowSkinPanel(false);
+    screen_.ShowMailPanel(false);
+    screen_.ShowPhotoPanels(false);
+    screen_.ShowMailSendLabel(false);
+    browser_.Place(kScreenLeft, kScreenTop, kBrowserWidth, kBrowserHeight);
+    screen_.SetComposeSubject("");
+    screen_.SetComposeBody("");
+    state_.viewMode = "W";
+    screen_.StartMailPoll(kMailPollMs);
+    screen_.StopVibrationTimer();
+    screen_.StopNoticeTimer();
+
+    paths_ = HandsetPaths(env_.workFolder, "");
+    browser_.Navigate(paths_.startPage);
+
+    state_.computerName = env_.computerName();
+    paths_ = HandsetPaths(env_.workFolder, state_.computerName);
+    state_.localIpAddress = env_.localIpAddress();
+
+    env_.regenerateLessonFiles(env_.workFolder);
+
+    state_.cameraAvailable = camera_.Connect();
+
+    // Lines past the last question are not used by the profile pages.
+    std::size_t index = 0;
+    state_.profileQuestions.assign(kQuestionCount, std::string());
+    quilvane::ForEachLine(paths_.questionFile, [this, &index](const std::string& line) {
+        if (index < kQuestionCount) state_.profileQuestions[index] = line;
+        ++index;
+    });
+
+    for (const std::string* file : {&paths_.activityLog, &paths_.boardStore, &paths_.sentMailLog, &paths_.mailboxFile})
+        quilvane::CreateIfMissing(*file);
+
+    screen_.LoadSkin(paths_.Data(kStartSkins[env_.randomBelowSix()]));
+}
+
+}  // namespace handset

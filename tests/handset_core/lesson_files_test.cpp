@@ -1,0 +1,104 @@
+#include "handset/lesson_files.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "quilvane/chat_paths.h"
+#include "quilvane/errors.h"
+#include "temp_folder.h"
+
+namespace {
+
+constexpr const char* kLock = "data/kyouzai/contents/gurucha/EC-flag.txt";
+
+class LessonFilesTest : public ::testing::Test {
+protected:
+    LessonFilesTest() {
+        folder.WriteText("data/kyouzai/contents/js/textprocessor.js",
+                         "function tp(){}\r\n//quilvaneChatPaths\r\nvar done=1;\r\n");
+        folder.WriteText("data/kyouzai/contents/gurucha/mytables.js", "//quilvaneChatPaths\r\nvar t=[];\r\n");
+        folder.WriteText("data/kyouzai/contents/option1-0.html",
+                         "<html>\r\n<script>var a=\"quilvaneAboutText\";</script>\r\n</html>\r\n");
+    }
+    std::string Read(const std::string& relative) { return folder.ReadText("data/kyouzai/contents/" + relative); }
+
+    fakes::TempFolder folder;
+};
+
+TEST_F(LessonFilesTest, ScriptsGetThePathLinesAndTheAboutPageItsText) {
+    handset::RegenerateLessonFiles(folder.path());
+    const std::string lines = quilvane::ChatPathLines(folder.path());
+    const std::string processor = "\r\nfunction tp(){}\r\n" + lines + "\r\nvar done=1;";
+    EXPECT_EQ(Read("js/textprocessor3.js"), processor + "\r\n");
+    EXPECT_EQ(Read("gurucha/mytables6.js"), processor + "\r\n" + lines + "\r\nvar t=[];\r\n");
+    EXPECT_EQ(Read("option1-1.html"),
+              "<html><script>var a=\"" + handset::AboutText() + "\";</script></html>\r\n");
+    EXPECT_FALSE(folder.Exists(kLock));
+}
+
+TEST(ChatPathLinesTest, PathsAreScriptStringLiterals) {
+    EXPECT_EQ(quilvane::ChatPathLines("/srv/a\\b \"c\""),
+              "var myFile=\"/srv/a\\\\b \\\"c\\\"/data/kyouzai/contents/gurucha/gurucha.txt\";\r\n"
+              "var myRegiFile=\"/srv/a\\\\b \\\"c\\\"/data/kyouzai/contents/gurucha/myregilist.txt\";\r\n"
+              "var myPermiFile=\"/srv/a\\\\b \\\"c\\\"/data/kyouzai/contents/gurucha/writenow.txt\";\r\n");
+}
+
+TEST_F(LessonFilesTest, TemplateWithoutMarkerOrWithTwoMarkers) {
+    folder.WriteText("data/kyouzai/contents/js/textprocessor.js", "a\r\n//quilvaneChatPaths//quilvaneChatPaths\r\n");
+    folder.WriteText("data/kyouzai/contents/gurucha/mytables.js", "plain\r\n");
+    handset::RegenerateLessonFiles(folder.path());
+    const std::string lines = quilvane::ChatPathLines(folder.path());
+    EXPECT_EQ(Read("js/textprocessor3.js"), "\r\na\r\n" + lines + lines + "\r\n");
+    EXPECT_EQ(Read("gurucha/mytables6.js"), "\r\na\r\n" + lines + lines + "\r\nplain\r\n");
+}
+
+TEST_F(LessonFilesTest, WaitsForAnotherHandsetsLockThenRegenerates) {
+    folder.WriteText(kLock, "busy\r\n");
+    std::thread other([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_FALSE(folder.Exists("data/kyouzai/contents/js/textprocessor3.js"));
+        std::filesystem::remove(folder / kLock);
+    });
+    handset::RegenerateLessonFiles(folder.path(), 20, 30000);
+    other.join();
+    EXPECT_TRUE(folder.Exists("data/kyouzai/contents/option1-1.html"));
+    EXPECT_FALSE(folder.Exists(kLock));
+}
+
+TEST_F(LessonFilesTest, StaleLockIsTakenOver) {
+    folder.WriteText(kLock, "left behind\r\n");
+    const auto start = std::chrono::steady_clock::now();
+    handset::RegenerateLessonFiles(folder.path(), 20, 300);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_TRUE(folder.Exists("data/kyouzai/contents/gurucha/mytables6.js"));
+    EXPECT_FALSE(folder.Exists(kLock));
+}
+
+TEST_F(LessonFilesTest, TwoStartsAtOnceBothFinishWithWholeFiles) {
+    std::thread a([this] { handset::RegenerateLessonFiles(folder.path(), 5, 30000); });
+    std::thread b([this] { handset::RegenerateLessonFiles(folder.path(), 5, 30000); });
+    a.join();
+    b.join();
+    const std::string lines = quilvane::ChatPathLines(folder.path());
+    EXPECT_EQ(Read("js/textprocessor3.js"), "\r\nfunction tp(){}\r\n" + lines + "\r\nvar done=1;\r\n");
+    EXPECT_FALSE(folder.Exists(kLock));
+}
+
+TEST_F(LessonFilesTest, MissingTemplateReleasesTheLockAndKeepsEarlierOutputs) {
+    std::filesystem::remove(folder / "data/kyouzai/contents/gurucha/mytables.js");
+    EXPECT_THROW(handset::RegenerateLessonFiles(folder.path()), quilvane::IoError);
+    EXPECT_TRUE(folder.Exists("data/kyouzai/contents/js/textprocessor3.js"));
+    EXPECT_FALSE(folder.Exists("data/kyouzai/contents/option1-1.html"));
+    EXPECT_FALSE(folder.Exists(kLock));
+}
+
+TEST(LessonFilesNoData, MissingLockFolderFailsBeforeWritingAnything) {
+    fakes::TempFolder empty;
+    EXPECT_THROW(handset::RegenerateLessonFiles(empty.path()), quilvane::IoError);
+    EXPECT_TRUE(std::filesystem::is_empty(empty.path()));
+}
+
+}  // namespace

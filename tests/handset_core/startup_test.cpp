@@ -1,0 +1,138 @@
+#include "handset/startup.h"
+#include "handset/lesson_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "fake_browser.h"
+#include "quilvane/errors.h"
+#include "temp_folder.h"
+
+namespace {
+
+class FakeScreen : public handset::HandsetScreen {
+public:
+    std::vector<std::string> calls;
+    std::string skin;
+    void ShowSkinPanel(bool shown) override { calls.push_back(std::string("skinPanel:") + (shown ? "1" : "0")); }
+    void ShowMailPanel(bool shown) override { calls.push_back(std::string("mailPanel:") + (shown ? "1" : "0")); }
+    void ShowPhotoPanels(bool shown) override { calls.push_back(std::string("photo:") + (shown ? "1" : "0")); }
+    void ShowMailSendLabel(bool shown) override { calls.push_back(std::string("sendLabel:") + (shown ? "1" : "0")); }
+    void SetComposeAddress(const std::string& text) override { calls.push_back("address:" + text); }
+    void SetComposeSubject(const std::string& text) override { calls.push_back("subject:" + text); }
+    void SetComposeBody(const std::string& text) override { calls.push_back("body:" + text); }
+    void LoadSkin(const std::string& path) override {
+        if (!std::filesystem::exists(path)) throw quilvane::IoError("Cannot open file " + path);
+        skin = path;
+    }
+    void StartMailPoll(int intervalMs) override { calls.push_back("poll:" + std::to_string(intervalMs)); }
+    void StopVibrationTimer() override { calls.push_back("stopVibration"); }
+    void StopNoticeTimer() override { calls.push_back("stopNotice"); }
+};
+
+class FakeCamera : public handset::Camera {
+public:
+    bool Connect() override { return false; }
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    StartupTest() {
+        for (const char* dir : {"data/log", "data/bbs", "data/mail_log", "data/mail_box", "data/kyouzai/contents/gurucha"})
+            folder.MakeFolder(dir);
+        std::string questions;
+        for (int i = 0; i < 12; ++i) questions += "質問" + std::to_string(i) + "\r\n";
+        folder.WriteText("data/prof/prof_quest.txt", questions);
+        for (const char* skin : handset::HandsetStartup::kStartSkins) folder.WriteBytes(std::string("data/") + skin, "BM");
+    }
+
+    void Run() {
+        handset::StartupEnvironment env{
+            folder.path(), [] { return std::string("PC0123456789ABC"); }, [] { return std::string("10.1.2.3"); },
+            [this] { return skinChoice; }, [this](const std::string& f) { regenerated.push_back(f); }};
+        handset::HandsetStartup(state, paths, screen, browser, camera, env).Run();
+    }
+
+    fakes::TempFolder folder;
+    handset::HandsetState state;
+    handset::HandsetPaths paths;
+    FakeScreen screen;
+    fakes::FakeBrowser browser;
+    FakeCamera camera;
+    int skinChoice = 4;
+    std::vector<std::string> regenerated;
+};
+
+TEST_F(StartupTest, PreparesTheFirstStateAndTheMachinesFiles) {
+    state.viewMode = "M";
+    Run();
+    EXPECT_EQ(state.viewMode, "W");
+    EXPECT_EQ(browser.place.left, 30);
+    EXPECT_EQ(browser.place.top, 57);
+    EXPECT_EQ(browser.navigations, std::vector<std::string>{folder / "data/kyouzai/contents/step0-1c.html"});
+    EXPECT_EQ(state.computerName, "PC0123456789ABC");
+    EXPECT_EQ(state.localIpAddress, "10.1.2.3");
+    EXPECT_EQ(regenerated, std::vector<std::string>{folder.path()});
+    EXPECT_FALSE(state.cameraAvailable);
+    EXPECT_EQ(state.profileQuestions.size(), 31u);
+    EXPECT_EQ(state.profileQuestions[11], "質問11");
+    EXPECT_EQ(state.profileQuestions[12], "");
+    for (const char* file : {"data/log/log_PC0123456789ABC.dat", "data/bbs/bbsData.dat",
+                             "data/mail_log/log_PC0123456789ABC.dat", "data/mail_box/log_PC0123456789ABC.dat"})
+        EXPECT_EQ(folder.ReadBytes(file), "\r\n") << file;
+    EXPECT_EQ(screen.skin, folder / "data/body_picture/smartphoneY.bmp");
+    EXPECT_EQ(paths.homePage, folder / "data/kyouzai/contents/index_s.html");
+    const std::vector<std::string> first{"skinPanel:0", "mailPanel:0", "photo:0", "sendLabel:0", "subject:", "body:",
+                                         "poll:25000", "stopVibration", "stopNotice"};
+    EXPECT_EQ(screen.calls, first);
+}
+
+TEST_F(StartupTest, ExistingFilesAreNotTouched) {
+    folder.WriteBytes("data/bbs/bbsData.dat", "foreign");
+    folder.WriteBytes("data/log/log_PC0123456789ABC.dat", "");
+    Run();
+    EXPECT_EQ(folder.ReadBytes("data/bbs/bbsData.dat"), "foreign");
+    EXPECT_EQ(folder.ReadBytes("data/log/log_PC0123456789ABC.dat"), "");
+}
+
+TEST_F(StartupTest, MissingFolderStopsAtThatFileAndCreatesNothingAfterIt) {
+    std::filesystem::remove(folder / "data/mail_log");
+    EXPECT_THROW(Run(), quilvane::IoError);
+    EXPECT_TRUE(folder.Exists("data/log/log_PC0123456789ABC.dat"));
+    EXPECT_TRUE(folder.Exists("data/bbs/bbsData.dat"));
+    EXPECT_FALSE(folder.Exists("data/mail_box/log_PC0123456789ABC.dat"));
+    EXPECT_EQ(screen.skin, "");
+}
+
+TEST_F(StartupTest, MissingQuestionsStopBeforeTheMachinesFiles) {
+    std::filesystem::remove(folder / "data/prof/prof_quest.txt");
+    EXPECT_THROW(Run(), quilvane::IoError);
+    EXPECT_FALSE(folder.Exists("data/log/log_PC0123456789ABC.dat"));
+    EXPECT_FALSE(folder.Exists("data/bbs/bbsData.dat"));
+}
+
+TEST_F(StartupTest, MissingSkinKeepsTheFilesButNotTheSkin) {
+    std::filesystem::remove(folder / "data/body_picture/smartphoneY.bmp");
+    EXPECT_THROW(Run(), quilvane::IoError);
+    EXPECT_TRUE(folder.Exists("data/mail_box/log_PC0123456789ABC.dat"));
+    EXPECT_EQ(screen.skin, "");
+}
+
+TEST(StartupWithoutData, StopsAtTheLessonFilesAndCreatesNoMachineFile) {
+    fakes::TempFolder folder;
+    handset::HandsetState state;
+    handset::HandsetPaths paths;
+    FakeScreen screen;
+    fakes::FakeBrowser browser;
+    FakeCamera camera;
+    handset::StartupEnvironment env{folder.path(), [] { return std::string("PC01"); },
+                                    [] { return std::string("127.0.0.1"); }, [] { return 0; },
+                                    [](const std::string& f) { handset::RegenerateLessonFiles(f); }};
+    EXPECT_THROW(handset::HandsetStartup(state, paths, screen, browser, camera, env).Run(), quilvane::IoError);
+    EXPECT_EQ(browser.navigations.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+}  // namespace
