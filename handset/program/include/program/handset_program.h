@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "handset/activity_log.h"
+#include "handset/camera.h"
+#include "handset/handset_paths.h"
+#include "handset/handset_state.h"
+#include "handset/page_context.h"
+#include "handset/page_server.h"
+#include "handset/screen.h"
+#include "handset/shell_actions.h"
+#include "quilvane/browser.h"
+#include "quilvane/date_time.h"
+#include "quilvane/error_report.h"
+
+namespace handset {
+
+// The widgets the window gives the program.
+struct HandsetWidgets {
+    quilvane::Browser& browser;
+    HandsetScreen& screen;
+    Camera& camera;
+    quilvane::ErrorReport& errors;
+};
+
+// The handset: state, paths, activity log, page server and the parts that serve its pages,
+// wired together. The window creates it, calls Start() once its widgets exist, and forwards
+// browser events, key clicks and timer ticks.
+class HandsetProgram {
+public:
+    HandsetProgram(HandsetWidgets widgets, std::string workFolder);
+    ~HandsetProgram();
+
+    // Start-up; a failing step is reported and ends it, the program goes on.
+    void Start();
+
+    quilvane::BrowserEvents& BrowserEvents() { return pageServer_; }
+    HandsetState& State() { return state_; }
+    const HandsetPaths& Paths() const { return paths_; }
+
+private:
+    HandsetWidgets widgets_;
+    std::string workFolder_;
+    HandsetState state_;
+    HandsetPaths paths_;
+    quilvane::SystemClock clock_;
+    ActivityLog activityLog_;
+    PageContext context_;
+    std::unique_ptr<ShellActions> shell_;
+    PageServer pageServer_;
+};
+
+}  // namespace handset
