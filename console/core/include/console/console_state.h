@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "console/console_folders.h"
+
+namespace console {
+
+// What the console's parts share while it runs. Folders and identity are set once at
+// start-up; the busy flag and the line table belong to the page generator.
+struct ConsoleState {
+    ConsoleFolders folders;
+    std::string computerName;
+    std::string localIpAddress;
+    bool navigationBusy = false;
+    // The lines one report collected, in search order and file order; grows as needed.
+    std::vector<std::string> lineTable;
+    // The browser's size as last placed (the browser interface has no getter).
+    int browserWidth = 1210;
+    int browserHeight = 581;
+
+    // The generated page: PageDir + "tmp" + ComputerName + ".html".
+    std::string ScratchPage() const { return folders.pageDir + "tmp" + computerName + ".html"; }
+};
+
+}  // namespace console

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace console {
+
+inline constexpr std::string_view kCommaSeparator = ",";
+inline constexpr std::string_view kRecordSeparator = "#c#";
+
+// Appends to table every line of every file matching folder + pattern (name order) that holds
+// separator at its second character or later. Empty lines, lines without it and lines that
+// begin with it are skipped. A missing folder or no match adds nothing.
+void LoadSeparatedLines(const std::string& folder, const std::string& pattern, std::string_view separator,
+                        std::vector<std::string>& table);
+
+// The activity logs' loader (",").
+void LoadCommaLines(const std::string& folder, const std::string& pattern, std::vector<std::string>& table);
+// The loader of the board, the sent-mail logs and the spam list ("#c#").
+void LoadRecordLines(const std::string& folder, const std::string& pattern, std::vector<std::string>& table);
+
+// Cuts a record into fields from the left. Each Next() takes the text before the first
+// separator of what remains; without a separator the field is empty and the rest stays.
+class RecordCutter {
+public:
+    RecordCutter(std::string_view line, std::string_view separator) : rest_(line), separator_(separator) {}
+    std::string_view Next();
+    std::string_view Rest() const { return rest_; }
+
+private:
+    std::string_view rest_;
+    std::string_view separator_;
+};
+
+}  // namespace console

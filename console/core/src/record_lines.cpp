@@ -1,0 +1,34 @@
+#include "console/record_lines.h"
+
+#include "quilvane/file_search.h"
+#include "quilvane/text_file.h"
+
+namespace console {
+
+void LoadSeparatedLines(const std::string& folder, const std::string& pattern, std::string_view separator,
+                        std::vector<std::string>& table) {
+    for (const std::string& name : quilvane::FindFiles(folder, pattern)) {
+        quilvane::ForEachLine(folder + name, [&](const std::string& line) {
+            const auto at = line.find(separator);
+            if (at != std::string::npos && at > 0) table.push_back(line);
+        });
+    }
+}
+
+void LoadCommaLines(const std::string& folder, const std::string& pattern, std::vector<std::string>& table) {
+    LoadSeparatedLines(folder, pattern, kCommaSeparator, table);
+}
+
+void LoadRecordLines(const std::string& folder, const std::string& pattern, std::vector<std::string>& table) {
+    LoadSeparatedLines(folder, pattern, kRecordSeparator, table);
+}
+
+std::string_view RecordCutter::Next() {
+    const auto at = rest_.find(separator_);
+    if (at == std::string_view::npos) return {};
+    std::string_view field = rest_.substr(0, at);
+    rest_.remove_prefix(at + separator_.size());
+    return field;
+}
+
+}  // namespace console

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "console/list_reports.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(ActivityRowsTest, NumbersEveryLineAndShowsIpComputerTimeAction) {
+    const Lines lines = {"PC01,192.168.0.11,2014/03/25 9:05:07,掲示板,<b>&detail",
+                         "PC<2>,10.0.0.\"2\",t,a&b", "only,three,commas,"};
+    EXPECT_EQ(console::ActivityRows(lines),
+              "<tr bgcolor=\"#ccffff\"><td>1</td><td>192.168.0.11</td><td>PC01</td><td>2014/03/25 9:05:07</td>"
+              "<td>掲示板</td></tr>\r\n"
+              // four fields without a fourth comma: the action is empty, the tail stays unshown
+              "<tr bgcolor=\"#ccffff\"><td>2</td><td>10.0.0.&quot;2&quot;</td><td>PC&lt;2&gt;</td><td>t</td>"
+              "<td></td></tr>\r\n"
+              "<tr bgcolor=\"#ccffff\"><td>3</td><td>three</td><td>only</td><td>commas</td><td></td></tr>\r\n");
+}
+
+TEST(ActivityRowsTest, NoLinesNoRows) { EXPECT_EQ(console::ActivityRows({}), ""); }
+
+TEST(FortuneRowsTest, FourKindsPutTheDetailInItsColumnAndCountShownRows) {
+    const Lines lines = {"PC01,ip1,t1,掲示板,x",        "PC01,ip1,t2,星座占い,3月25日",
+                         "PC02,ip2,t3,相性占い,A,B",    "PC02,ip2,t4,電話番号占い,090-<1>",
+                         "PC03,ip3,t5,three,commas",    "PC03,ip3,t6,姓名占い,山田,太郎"};
+    EXPECT_EQ(console::FortuneRows(lines, console::FortuneKinds::Four),
+              "<tr bgcolor=\"#ccffff\"><td>1</td><td>ip1</td><td>PC01</td><td>t2</td>"
+              "<td></td><td>3月25日</td><td></td><td></td></tr>\r\n"
+              "<tr bgcolor=\"#ccffff\"><td>2</td><td>ip2</td><td>PC02</td><td>t4</td>"
+              "<td></td><td></td><td></td><td>090-&lt;1&gt;</td></tr>\r\n"
+              "<tr bgcolor=\"#ccffff\"><td>3</td><td>ip3</td><td>PC03</td><td>t6</td>"
+              "<td>山田,太郎</td><td></td><td></td><td></td></tr>\r\n");
+}
+
+TEST(FortuneRowsTest, FiveKindsAddTheCompatibilityColumn) {
+    const Lines lines = {"PC01,ip,t,メルアド占い,a@b", "PC02,ip,t,相性占い,A,B", "PC03,ip,t,相性占い "};
+    EXPECT_EQ(console::FortuneRows(lines, console::FortuneKinds::Five),
+              "<tr bgcolor=\"#ffddee\"><td>1</td><td>ip</td><td>PC01</td><td>t</td>"
+              "<td></td><td></td><td>a@b</td><td></td><td></td></tr>\r\n"
+              "<tr bgcolor=\"#ffddee\"><td>2</td><td>ip</td><td>PC02</td><td>t</td>"
+              "<td></td><td></td><td></td><td></td><td>A,B</td></tr>\r\n");
+}
+
+TEST(BoardRowsTest, ShowsNameAndWholeMessageAsText) {
+    const Lines lines = {"PC01#c#ip#c#2014/03/25 9:05:07#c#<i>名前</i>#c#a#c#b & <script>x</script>"};
+    EXPECT_EQ(console::BoardRows(lines),
+              "<tr bgcolor=\"#ddffdd\"><td>1</td><td>ip</td><td>PC01</td><td>2014/03/25 9:05:07</td>"
+              "<td>&lt;i&gt;名前&lt;/i&gt;</td><td>a#c#b &amp; &lt;script&gt;x&lt;/script&gt;</td></tr>\r\n");
+}
+
+struct BodyCase {
+    const char* body;
+    const char* cell;
+};
+
+TEST(SentMailBodyCellTest, PhotoLineBreaksAndEscaping) {
+    const BodyCase cases[] = {
+        {"hello", "hello"},
+        {"abc{Photo}PC01120000.jpg", "<img src=\"../../mail_photo/PC01120000.jpg\" border=\"0\" align=\"middle\">abc"},
+        {"abc{Photo}", "<img src=\"../../mail_photo/\" border=\"0\" align=\"middle\">abc"},
+        {"a{Photo}x\"><b>.jpg", "<img src=\"../../mail_photo/x&quot;&gt;&lt;b&gt;.jpg\" border=\"0\" align=\"middle\">a"},
+        {"1行目{BR}2行目 <br>", "1行目<br>2行目 &lt;br&gt;"},
+        {"見て{BR}ね{Photo}PC0190507.jpg", "<img src=\"../../mail_photo/PC0190507.jpg\" border=\"0\" align=\"middle\">見て<br>ね"},
+    };
+    for (const BodyCase& c : cases) EXPECT_EQ(console::SentMailBodyCell(c.body), c.cell) << c.body;
+}
+
+TEST(SentMailRowsTest, ShowsTimeSenderRecipientSubjectBodyWithoutSenderIp) {
+    const Lines lines = {"PC01#c#192.168.0.11#c#2014/03/25 9:05:07#c#PC02#c#件名 & <x>#c#本文#c#続き{Photo}p.jpg"};
+    EXPECT_EQ(console::SentMailRows(lines),
+              "<tr bgcolor=\"#ffeebb\"><td>1</td><td>2014/03/25 9:05:07</td><td>PC01</td><td>PC02</td>"
+              "<td>件名 &amp; &lt;x&gt;</td>"
+              "<td><img src=\"../../mail_photo/p.jpg\" border=\"0\" align=\"middle\">本文#c#続き</td></tr>\r\n");
+}
+
+TEST(SpamListRowsTest, NumbersKeptLinesAndLeavesTheConsolesOwnTextAsItIs) {
+    const Lines lines = {"当選#c#おめでとう#c#<a href=\"x\">こちら</a>#c#です", "請求#c#未払い"};
+    EXPECT_EQ(console::SpamListRows(lines),
+              "<tr><td>1</td><td>当選</td><td>おめでとう</td><td><a href=\"x\">こちら</a>#c#です</td></tr>\r\n"
+              "<tr><td>2</td><td>請求</td><td></td><td>未払い</td></tr>\r\n");
+}
+
+}  // namespace
