@@ -1,0 +1,243 @@
+#include "quilvane/cp932.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+namespace quilvane {
+
+namespace {
+
+constexpr char32_t kUndefinedByteSequence = U'\u30FB';
+constexpr char kDefaultCharacter = '?';
+
+// glibc's CP932 table read once into arrays: iconv itself stops at the first character it
+// cannot convert, and converting every character through it would be slow for big logs.
+struct Cp932Tables {
+    // Single bytes: the code point, or kNoChar when the byte is no character on its own.
+    std::array<char32_t, 256> single{};
+    // Lead byte * 256 + trail byte: the code point, 0 when the pair is undefined.
+    std::vector<char16_t> pair = std::vector<char16_t>(256 * 256, 0);
+    // BMP code point: the code page 932 bytes (one byte when below 0x100), 0 when unmapped.
+    std::vector<std::uint16_t> encode = std::vector<std::uint16_t>(0x10000, 0);
+};
+
+constexpr char32_t kNoChar = 0xFFFFFFFF;
+
+class Iconv {
+public:
+    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error(std::string("Code page 932 conversion is not available: ") +
+                                     std::strerror(errno));
+    }
+    ~Iconv() { iconv_close(cd_); }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+
+    // Converts exactly the whole input, or returns false.
+    bool Convert(const char* in, std::size_t inLength, std::string& out) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        char buffer[16];
+        char* inPtr = const_cast<char*>(in);
+        char* outPtr = buffer;
+        std::size_t outLeft = sizeof buffer;
+        std::size_t result = iconv(cd_, &inPtr, &inLength, &outPtr, &outLeft);
+        if (result == static_cast<std::size_t>(-1) || inLength != 0)
+            return false;
+        // Flush any shift state so the next call starts clean.
+        if (iconv(cd_, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
+            return false;
+        out.assign(buffer, outPtr);
+        return true;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Reads one code point at text[i]; false (with `length` the bytes to skip) for a byte
+// sequence that is no valid UTF-8 scalar value.
+bool NextCodePoint(std::string_view text, std::size_t i, char32_t& cp, std::size_t& length) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    unsigned char b0 = byte(i);
+    if (b0 < 0x80) {
+        cp = b0;
+        length = 1;
+        return true;
+    }
+    std::size_t need;
+    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        need = 1;
+        cp = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        need = 2;
+        cp = b0 & 0x0F;
+        if (b0 == 0xE0) low = 0xA0;  // no overlong forms
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        need = 3;
+        cp = b0 & 0x07;
+        if (b0 == 0xF0) low = 0x90;
+        if (b0 == 0xF4) high = 0x8F;
+    } else {
+        length = 1;
+        return false;
+    }
+    length = 1;
+    for (std::size_t k = 0; k < need; ++k) {
+        if (i + length >= text.size())
+            return false;
+        unsigned char b = byte(i + length);
+        unsigned char lo = k == 0 ? low : 0x80, hi = k == 0 ? high : 0xBF;
+        if (b < lo || b > hi)
+            return false;
+        cp = (cp << 6) | (b & 0x3F);
+        ++length;
+    }
+    // A surrogate half is one character that no code page holds.
+    return cp < 0xD800 || cp > 0xDFFF;
+}
+
+Cp932Tables BuildTables() {
+    Cp932Tables t;
+    Iconv decoder("UTF-8", "CP932");
+    std::string utf8;
+    const auto decodeOne = [&](const char* bytes, std::size_t n, char32_t& cp) {
+        if (!decoder.Convert(bytes, n, utf8) || utf8.empty())
+            return false;
+        std::size_t length = 0;
+        return NextCodePoint(utf8, 0, cp, length) && length == utf8.size();
+    };
+    for (int b = 0; b < 256; ++b) {
+        char byte = static_cast<char>(b);
+        char32_t cp;
+        t.single[b] = (!IsCp932LeadByte(b) && decodeOne(&byte, 1, cp)) ? cp : kNoChar;
+    }
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!IsCp932LeadByte(lead))
+            continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            char32_t cp;
+            if (decodeOne(bytes, 2, cp) && cp > 0 && cp < 0x10000)
+                t.pair[lead * 256 + trail] = static_cast<char16_t>(cp);
+        }
+    }
+    // The encode direction comes from iconv itself, so that its choice among duplicate
+    // codes and its one-way mappings (U+301C, U+2212, the yen sign...) hold.
+    Iconv encoder("CP932", "UTF-8");
+    std::string cp932;
+    for (char32_t cp = 1; cp < 0x10000; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF)
+            continue;
+        utf8.clear();
+        AppendUtf8(utf8, cp);
+        if (!encoder.Convert(utf8.data(), utf8.size(), cp932))
+            continue;
+        if (cp932.size() == 1)
+            t.encode[cp] = static_cast<unsigned char>(cp932[0]);
+        else if (cp932.size() == 2)
+            t.encode[cp] = static_cast<std::uint16_t>(static_cast<unsigned char>(cp932[0]) << 8 |
+                                                      static_cast<unsigned char>(cp932[1]));
+    }
+    return t;
+}
+
+const Cp932Tables& Tables() {
+    static const Cp932Tables tables = BuildTables();
+    return tables;
+}
+
+}  // namespace
+
+bool IsCp932LeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+std::string ToCp932(std::string_view utf8) {
+    const Cp932Tables& t = Tables();
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        unsigned char b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {  // ASCII maps to itself
+            out += static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        char32_t cp;
+        std::size_t length;
+        bool valid = NextCodePoint(utf8, i, cp, length);
+        i += length;
+        std::uint16_t code = (valid && cp < 0x10000) ? t.encode[cp] : 0;
+        if (code == 0) {
+            out += kDefaultCharacter;
+        } else if (code < 0x100) {
+            out += static_cast<char>(code);
+        } else {
+            out += static_cast<char>(code >> 8);
+            out += static_cast<char>(code & 0xFF);
+        }
+    }
+    return out;
+}
+
+std::string FromCp932(std::string_view cp932) {
+    const Cp932Tables& t = Tables();
+    std::string out;
+    out.reserve(cp932.size() + cp932.size() / 2);
+    std::size_t i = 0;
+    while (i < cp932.size()) {
+        unsigned char b = static_cast<unsigned char>(cp932[i]);
+        if (b < 0x80) {
+            out += static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        if (IsCp932LeadByte(b)) {
+            unsigned char trail = i + 1 < cp932.size() ? static_cast<unsigned char>(cp932[i + 1]) : 0;
+            bool validTrail = trail >= 0x40 && trail <= 0xFC && trail != 0x7F;
+            if (!validTrail) {
+                // A lone lead byte: it must not swallow the next byte (a line break, say).
+                AppendUtf8(out, kUndefinedByteSequence);
+                ++i;
+                continue;
+            }
+            char16_t cp = t.pair[b * 256 + trail];
+            AppendUtf8(out, cp ? cp : kUndefinedByteSequence);
+            i += 2;
+            continue;
+        }
+        char32_t cp = t.single[b];
+        AppendUtf8(out, cp == kNoChar ? kUndefinedByteSequence : cp);
+        ++i;
+    }
+    return out;
+}
+
+}  // namespace quilvane

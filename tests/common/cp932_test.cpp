@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "quilvane/cp932.h"
+
+using quilvane::FromCp932;
+using quilvane::IsCp932LeadByte;
+using quilvane::ToCp932;
+
+namespace {
+
+struct Mapping {
+    const char* utf8;
+    const char* cp932;
+};
+
+// Characters that go both ways unchanged.
+const Mapping kRoundTrips[] = {
+    {"abc 123 ~\\", "abc 123 ~\\"},
+    {"\xE3\x81\x82", "\x82\xA0"},                        // あ
+    {"\xE6\xBC\xA2\xE5\xAD\x97", "\x8A\xBF\x8E\x9A"},    // 漢字
+    {"\xEF\xBD\x9E", "\x81\x60"},                        // ～ U+FF5E
+    {"\xEF\xBC\x91\xEF\xBC\x92", "\x82\x50\x82\x51"},    // full-width １２
+    {"\xEF\xBD\xB1\xEF\xBE\x9E", "\xB1\xDE"},            // half-width ｱﾞ
+    {"\xE3\x82\xBD", "\x83\x5C"},                        // ソ, trail byte "\"
+    {"\xE2\x91\xA0", "\x87\x40"},                        // ① (NEC row 13)
+    {"\xE3\x82\xA2\xE3\x83\x80\xE3\x83\xAB\xE3\x83\x88", "\x83\x41\x83\x5F\x83\x8B\x83\x67"},  // アダルト
+    {"", ""},
+};
+
+TEST(Cp932, RoundTripsJapaneseText) {
+    for (const Mapping& m : kRoundTrips) {
+        EXPECT_EQ(ToCp932(m.utf8), m.cp932) << m.utf8;
+        EXPECT_EQ(FromCp932(m.cp932), m.utf8) << m.utf8;
+    }
+}
+
+TEST(Cp932, UnrepresentableCharactersBecomeQuestionMarks) {
+    const Mapping cases[] = {
+        {"a\xF0\x9F\x98\x80z", "a?z"},        // emoji, outside the BMP
+        {"caf\xC3\xA9", "caf?"},              // é has no code in the table
+        {"\xED\xA0\x80x", "?x"},              // an encoded surrogate half
+        {"\xFFx", "?x"},                      // a byte that never starts UTF-8
+        {"\xE3\x81", "?"},                    // cut-off sequence: one character lost
+        {"\xC0\xAF", "??"},                   // overlong "/" must not become "/"
+        {"\xE3\x81\x82\xF0\x9F\x98\x80\xE3\x81\x84", "\x82\xA0?\x82\xA2"},
+    };
+    for (const Mapping& m : cases)
+        EXPECT_EQ(ToCp932(m.utf8), m.cp932) << m.cp932;
+}
+
+TEST(Cp932, OneWayMappingsLandOnTheLookAlikeCode) {
+    // Characters of other Japanese tables that code page 932 writes as its own look-alike;
+    // reading back gives the code page's character.
+    const struct {
+        const char* utf8;
+        const char* cp932;
+        const char* readBack;
+    } cases[] = {
+        {"\xE3\x80\x9C", "\x81\x60", "\xEF\xBD\x9E"},  // 〜 U+301C -> ～
+        {"\xE2\x88\x92", "\x81\x7C", "\xEF\xBC\x8D"},  // − U+2212 -> －
+        {"\xE2\x80\x96", "\x81\x61", "\xE2\x88\xA5"},  // ‖ U+2016 -> ∥
+        {"\xC2\xAC", "\x81\xCA", "\xEF\xBF\xA2"},      // ¬ U+00AC -> ￢
+        {"\xC2\xA5", "\x5C", "\\"},                    // ¥ U+00A5 is the yen byte 0x5C
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToCp932(c.utf8), c.cp932) << c.utf8;
+        EXPECT_EQ(FromCp932(c.cp932), c.readBack) << c.utf8;
+    }
+}
+
+TEST(Cp932, UndefinedBytesDecodeToMiddleDotWithoutEatingTheNextByte) {
+    const struct {
+        const char* cp932;
+        const char* utf8;
+    } cases[] = {
+        {"\x80", "\xE3\x83\xBB"},
+        {"a\xFF" "b", "a\xE3\x83\xBB" "b"},
+        {"\x85\x40", "\xE3\x83\xBB"},       // lead and trail, but no character there
+        {"\x82\n", "\xE3\x83\xBB\n"},       // lead byte before a line feed
+        {"x\x82", "x\xE3\x83\xBB"},          // lead byte at the end
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FromCp932(c.cp932), c.utf8) << c.utf8;
+}
+
+TEST(Cp932, LeadBytes) {
+    for (int b = 0; b < 256; ++b) {
+        bool expected = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        EXPECT_EQ(IsCp932LeadByte(static_cast<unsigned char>(b)), expected) << b;
+    }
+}
+
+TEST(Cp932, EveryDefinedDoubleByteCodeSurvivesTheRoundTrip) {
+    // Decode each pair; where it is a character, encoding it again must give a code that
+    // decodes to the same character (duplicates may choose another code).
+    int defined = 0;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!IsCp932LeadByte(lead))
+            continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
+            const std::string text = FromCp932(bytes);
+            if (text == "\xE3\x83\xBB" && bytes != "\x81\x45")
+                continue;
+            ++defined;
+            ASSERT_EQ(FromCp932(ToCp932(text)), text) << lead << " " << trail;
+        }
+    }
+    EXPECT_GT(defined, 7000);
+}
+
+TEST(Cp932, DecodesLargeLogsQuickly) {
+    std::string line = "PC01,192.168.0.11,2014/03/25 9:05:07,";
+    line += ToCp932("\xE3\x82\xA2\xE3\x83\x80\xE3\x83\xAB\xE3\x83\x88\xE3\x82\xB5\xE3\x82\xA4\xE3\x83\x88,"
+                    "\xE3\x81\xAF\xE3\x81\x84\r\n");  // アダルトサイト,はい
+    std::string log;
+    for (int i = 0; i < 100000; ++i)
+        log += line;
+    FromCp932("warm up");
+    const auto start = std::chrono::steady_clock::now();
+    const std::string text = FromCp932(log);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double megabytes = log.size() / 1e6;
+    RecordProperty("decode_MB_per_s", std::to_string(megabytes / seconds));
+    std::printf("decoded %.1f MB in %.3f s (%.0f MB/s)\n", megabytes, seconds, megabytes / seconds);
+    EXPECT_EQ(ToCp932(text), log);
+    EXPECT_LT(seconds, 2.0);
+}
+
+}  // namespace
