@@ -1,0 +1,134 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "quilvane/errors.h"
+#include "quilvane/locked_file.h"
+#include "quilvane/text_file.h"
+#include "scratch_folder.h"
+
+using namespace quilvane;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// Another machine holding the file: a child process takes a whole-file lock, tells the
+// parent through a pipe, holds it for holdMs and exits.
+class LockHolder {
+public:
+    LockHolder(const std::string& path, short type, int holdMs) {
+        int ready[2];
+        if (pipe(ready) != 0)
+            throw std::runtime_error("pipe");
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            int fd = open(path.c_str(), O_RDWR);
+            struct flock lock {};
+            lock.l_type = type;
+            lock.l_whence = SEEK_SET;
+            if (fd < 0 || fcntl(fd, F_SETLK, &lock) != 0)
+                _exit(1);
+            char ok = 1;
+            if (write(ready[1], &ok, 1) != 1)
+                _exit(1);
+            usleep(holdMs * 1000);
+            _exit(0);
+        }
+        close(ready[1]);
+        char ok = 0;
+        bool locked = read(ready[0], &ok, 1) == 1;
+        close(ready[0]);
+        if (!locked)
+            throw std::runtime_error("the child could not lock the file");
+    }
+    ~LockHolder() {
+        kill(pid_, SIGKILL);  // the test is over: release the file now
+        int status;
+        waitpid(pid_, &status, 0);
+    }
+
+private:
+    pid_t pid_;
+};
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+TEST(FileLock, ReaderWaitsForABriefWriterAndThenSucceeds) {
+    ScratchFolder folder;
+    const std::string file = folder / "bbsData.dat";
+    WriteLines(file, {"post"});
+    LockHolder writer(file, F_WRLCK, 400);
+    const auto start = Clock::now();
+    EXPECT_EQ(ReadLines(file), std::vector<std::string>{"post"});
+    const double waited = SecondsSince(start);
+    EXPECT_GT(waited, 0.2);
+    EXPECT_LT(waited, 1.2);
+}
+
+TEST(FileLock, ReaderGivesUpAfterAboutOneAndAHalfSeconds) {
+    ScratchFolder folder;
+    const std::string file = folder / "bbsData.dat";
+    WriteLines(file, {"post"});
+    LockHolder writer(file, F_WRLCK, 3000);
+    const auto start = Clock::now();
+    try {
+        ReadLines(file);
+        FAIL() << "read while another program held the file";
+    } catch (const IoError& e) {
+        EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+    }
+    const double waited = SecondsSince(start);
+    EXPECT_GT(waited, 1.3);
+    EXPECT_LT(waited, 2.5);
+}
+
+TEST(FileLock, ReadersShareButWritersWait) {
+    ScratchFolder folder;
+    const std::string file = folder / "log.dat";
+    WriteLines(file, {"a"});
+    LockHolder reader(file, F_RDLCK, 600);
+
+    auto start = Clock::now();
+    EXPECT_EQ(ReadLines(file), std::vector<std::string>{"a"});
+    EXPECT_LT(SecondsSince(start), 0.2);  // shared with the other reader
+
+    start = Clock::now();
+    AppendLine(file, "b");  // waits until the reader is gone
+    EXPECT_GT(SecondsSince(start), 0.3);
+    EXPECT_EQ(ReadLines(file), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(FileLock, RewriteDoesNotTruncateBeforeItHoldsTheLock) {
+    ScratchFolder folder;
+    const std::string file = folder / "prof.dat";
+    WriteLines(file, {"name", "photo", "answer"});
+    LockHolder reader(file, F_RDLCK, 3000);
+    EXPECT_THROW(WriteLines(file, {"other"}), IoError);
+    EXPECT_EQ(ScratchFolder::GetBytes(file), "name\r\nphoto\r\nanswer\r\n");
+}
+
+TEST(LockedFile, ReadWriteHoldsTheFileFromReadToTruncate) {
+    ScratchFolder folder;
+    const std::string file = folder / "mail_box.dat";
+    WriteLines(file, {"mail 1", "mail 2"});
+    {
+        LockedFile box(file, LockedFile::Mode::ReadWrite);
+        EXPECT_EQ(box.ReadAll(), "mail 1\r\nmail 2\r\n");
+        box.Truncate("\r\n");
+        EXPECT_EQ(box.path(), file);
+    }
+    EXPECT_EQ(ScratchFolder::GetBytes(file), "\r\n");
+    EXPECT_THROW(LockedFile(folder / "none.dat", LockedFile::Mode::ReadWrite), IoError);
+}
+
+}  // namespace

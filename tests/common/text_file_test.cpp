@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "quilvane/errors.h"
+#include "quilvane/text_file.h"
+#include "scratch_folder.h"
+
+using namespace quilvane;
+
+namespace {
+
+const std::string kJapanese = "\xE3\x82\xA2\xE3\x83\x80\xE3\x83\xAB\xE3\x83\x88,\xE3\x81\xAF\xE3\x81\x84";  // アダルト,はい
+const std::string kJapaneseOnDisk = "\x83\x41\x83\x5F\x83\x8B\x83\x67,\x82\xCD\x82\xA2";
+
+TEST(SplitLines, AcceptsEitherBreakAndALastLineWithoutOne) {
+    const struct {
+        const char* text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {}},
+        {"\r\n", {""}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\n\r\nb\n", {"a", "", "b"}},
+        {"a\rb\r\n", {"a\rb"}},  // a lone CR is no line break
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
+}
+
+TEST(TextFile, WritesCodePage932WithCrLfAndReadsItBack) {
+    ScratchFolder folder;
+    const std::string file = folder / "log.dat";
+    WriteLines(file, {kJapanese, "", "PC01"});
+    EXPECT_EQ(ScratchFolder::GetBytes(file), kJapaneseOnDisk + "\r\n\r\nPC01\r\n");
+    EXPECT_EQ(ReadLines(file), (std::vector<std::string>{kJapanese, "", "PC01"}));
+
+    WriteAsOneLine(file, "<p>\r\n" + kJapanese + "</p>");
+    EXPECT_EQ(ScratchFolder::GetBytes(file), "<p>\r\n" + kJapaneseOnDisk + "</p>\r\n");
+}
+
+TEST(TextFile, RewriteReplacesALongerFileCompletely) {
+    ScratchFolder folder;
+    const std::string file = folder / "page.html";
+    ScratchFolder::PutBytes(file, std::string(5000, 'x'));
+    WriteAsOneLine(file, "short");
+    EXPECT_EQ(ScratchFolder::GetBytes(file), "short\r\n");
+}
+
+TEST(TextFile, ReadsLfAndUnterminatedFilesWrittenElsewhere) {
+    ScratchFolder folder;
+    const std::string file = folder / "q.txt";
+    ScratchFolder::PutBytes(file, kJapaneseOnDisk + "\nsecond\r\nlast");
+    EXPECT_EQ(ReadLines(file), (std::vector<std::string>{kJapanese, "second", "last"}));
+
+    std::vector<std::string> seen;
+    ForEachLine(file, [&](const std::string& line) { seen.push_back(line); });
+    EXPECT_EQ(seen, ReadLines(file));
+}
+
+TEST(TextFile, ForEachLineMayWriteTheFileItReads) {
+    ScratchFolder folder;
+    const std::string file = folder / "box.dat";
+    WriteLines(file, {"one", "two"});
+    ForEachLine(file, [&](const std::string& line) { AppendLine(file, line + "!"); });
+    EXPECT_EQ(ReadLines(file), (std::vector<std::string>{"one", "two", "one!", "two!"}));
+}
+
+TEST(TextFile, UnrepresentableCharactersAreWrittenAsQuestionMarks) {
+    ScratchFolder folder;
+    const std::string file = folder / "bbs.dat";
+    CreateIfMissing(file);
+    AppendLine(file, "smile \xF0\x9F\x98\x80 caf\xC3\xA9 \xEF\xBD\x9E");
+    EXPECT_EQ(ScratchFolder::GetBytes(file), "\r\nsmile ? caf? \x81\x60\r\n");
+    EXPECT_EQ(ReadLines(file)[1], "smile ? caf? \xEF\xBD\x9E");
+}
+
+TEST(TextFile, CreateIfMissingWritesExactlyCrLfAndNeverTouchesAnExistingFile) {
+    ScratchFolder folder;
+    const std::string file = folder / "log_PC01.dat";
+    EXPECT_TRUE(CreateIfMissing(file));
+    EXPECT_EQ(ScratchFolder::GetBytes(file), "\r\n");
+    EXPECT_EQ(ReadLines(file), std::vector<std::string>{""});
+
+    AppendLine(file, "record");
+    EXPECT_FALSE(CreateIfMissing(file));
+    EXPECT_EQ(ScratchFolder::GetBytes(file), "\r\nrecord\r\n");
+
+    EXPECT_THROW(CreateIfMissing(folder / "no-such-folder/log.dat"), IoError);
+}
+
+TEST(TextFile, AppendLineNeverCreatesTheFile) {
+    ScratchFolder folder;
+    const std::string file = folder / "mail_box.dat";
+    try {
+        AppendLine(file, "x");
+        FAIL() << "no error";
+    } catch (const IoError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file " + file + ": No such file or directory");
+    }
+    EXPECT_FALSE(FileExists(file));
+}
+
+TEST(TextFile, MissingFilesRaiseIoErrorsNamingTheFile) {
+    ScratchFolder folder;
+    const std::string missing = folder / "absent.dat";
+    EXPECT_THROW(ReadLines(missing), IoError);
+    EXPECT_THROW(ForEachLine(missing, [](const std::string&) {}), IoError);
+    EXPECT_THROW(ReadBytes(missing), IoError);
+    EXPECT_THROW(WriteLines(folder / "no-folder/x.dat", {"a"}), IoError);
+    try {
+        ReadLines(missing);
+    } catch (const IoError& e) {
+        EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
+    }
+}
+
+TEST(TextFile, ReplaceFileAtomicallyLeavesOnlyTheNewFile) {
+    ScratchFolder folder;
+    const std::string file = folder / "about.html";
+    ScratchFolder::PutBytes(file, "old content that is longer");
+    ReplaceFileAtomically(file, "new\r\n");
+    EXPECT_EQ(ScratchFolder::GetBytes(file), "new\r\n");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        ++entries;
+    EXPECT_EQ(entries, 1u);  // no temporary file left behind
+
+    // Files the browsers of other machines read get the permissions of any new file, not
+    // the private ones of a temporary file.
+    const std::string plain = folder / "plain.html";
+    close(open(plain.c_str(), O_WRONLY | O_CREAT, 0666));
+    struct stat replaced {}, ordinary {};
+    ASSERT_EQ(stat(file.c_str(), &replaced), 0);
+    ASSERT_EQ(stat(plain.c_str(), &ordinary), 0);
+    EXPECT_EQ(replaced.st_mode, ordinary.st_mode);
+
+    EXPECT_THROW(ReplaceFileAtomically(folder / "gone/x.html", "x"), IoError);
+}
+
+TEST(TextFile, FileExistsIsFalseForFolders) {
+    ScratchFolder folder;
+    ScratchFolder::PutBytes(folder / "a.dat", "");
+    EXPECT_TRUE(FileExists(folder / "a.dat"));
+    EXPECT_FALSE(FileExists(folder / "b.dat"));
+    EXPECT_FALSE(FileExists(folder.path()));
+}
+
+}  // namespace
