@@ -1,0 +1,68 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "handset/handset_paths.h"
+#include "handset/handset_state.h"
+#include "mail/mail_record.h"
+#include "quilvane/date_time.h"
+
+namespace handset {
+
+// The machine's last camera picture.
+std::string CameraSnapshotPath(const HandsetPaths& paths);
+// A file of the photo store.
+std::string MailPhotoPath(const HandsetPaths& paths, const std::string& photoName);
+
+// What the compose screen holds when a mail is sent.
+struct OutgoingMail {
+    std::string address;  // exactly as typed
+    std::string subject;
+    std::string body;
+    std::optional<std::string> photo;  // the attached photo's name
+};
+
+// Which rule of the dispatch took the mail.
+enum class DeliveryRule { Registration, Direct, Broadcast, Spam, Unknown };
+
+// The mail files of the shared folder as one handset sees them: its own mailbox and sent-mail
+// log, the other machines' mailboxes, the photo store and the spam list. Every append and the
+// emptying of the own mailbox hold the file's exclusive lock, so no record is lost between
+// machines.
+class MailStore {
+public:
+    // Name and address are read from the state at each use: start-up sets them later.
+    MailStore(const HandsetPaths& paths, const HandsetState& state, quilvane::Clock& clock);
+
+    // Writes the mail's records by the first matching rule (files only; nothing is written for
+    // Unknown except the photo copy). Throws quilvane::IoError; appends made before stay made.
+    DeliveryRule Deliver(const OutgoingMail& mail);
+
+    // Takes at most `room` records out of the own mailbox under its lock: the file is left as
+    // its one empty line followed by the records that did not fit. Re-creates a missing mailbox.
+    std::vector<MailRecord> TakeMailbox(int room);
+
+    // The addresses of the mailboxes present, in name order.
+    std::vector<std::string> Addresses() const;
+
+    // Copies the camera snapshot into the photo store under `name` unless a file of that name
+    // is there; never replaces one. False when nothing was copied.
+    bool StorePhoto(const std::string& name);
+
+    std::string MailboxOf(const std::string& address) const;
+    // The date-time text of now.
+    std::string Now();
+
+private:
+    MailRecord UserRecord(const OutgoingMail& mail, const std::string& recipient);
+    void AppendToOwn(const std::string& ownFile, const MailRecord& record);
+    DeliveryRule DeliverSpam(const MailRecord& userRecord);
+    DeliveryRule DeliverBroadcast(const OutgoingMail& mail, const MailRecord& userRecord);
+
+    const HandsetPaths& paths_;
+    const HandsetState& state_;
+    quilvane::Clock& clock_;
+};
+
+}  // namespace handset

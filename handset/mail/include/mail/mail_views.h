@@ -1,0 +1,63 @@
+#pragma once
+#include "handset/camera.h"
+#include "handset/handset_paths.h"
+#include "handset/handset_state.h"
+#include "handset/screen.h"
+#include "mail/mail_screen.h"
+#include "mail/mail_table.h"
+#include "mail/mailer.h"
+#include "quilvane/browser.h"
+#include "quilvane/date_time.h"
+
+namespace handset {
+
+enum class MailBox { Inbox, Outbox };
+
+// The four mail screens on the mail panel: menu, received, sent and new mail; the mail list
+// and its click, the display of a mail with its photo and link, deletion and the camera.
+class MailViews {
+public:
+    MailViews(Mailer& mailer, MailTable& inbox, MailTable& outbox, HandsetState& state, const HandsetPaths& paths,
+              MailScreen& screen, HandsetScreen& handsetScreen, quilvane::Browser& browser, Camera& camera,
+              quilvane::Clock& clock);
+
+    void ShowMailMenu();
+    void ShowInboxView();
+    void ShowOutboxView();
+    // Keeps the texts of the three fields and the attached photo.
+    void ShowComposeView();
+
+    void FillMailList(MailBox box);
+    void ShowSelectedMail(MailBox box);
+    void OpenMailList(MailBox box);
+    void DetectBodyLink();
+    void OpenBodyLink();
+    void DeleteMailOrCapture();
+    void ListBox1Click();
+
+    // The received-mail screen rebuilt with the newest mail shown (end of a vibration).
+    void RebuildInbox();
+
+    // The row that the selected list item stands for, -1 when none.
+    int SelectedRow(MailBox box) const;
+
+private:
+    MailTable& Table(MailBox box) { return box == MailBox::Inbox ? inbox_ : outbox_; }
+    void PlaceMailPanel();
+    void HideNoticeUnlessSending();
+    void StartPreview();
+    void TakeSnapshot();
+
+    Mailer& mailer_;
+    MailTable& inbox_;
+    MailTable& outbox_;
+    HandsetState& state_;
+    const HandsetPaths& paths_;
+    MailScreen& screen_;
+    HandsetScreen& handsetScreen_;
+    quilvane::Browser& browser_;
+    Camera& camera_;
+    quilvane::Clock& clock_;
+};
+
+}  // namespace handset

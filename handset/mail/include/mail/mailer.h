@@ -1,0 +1,59 @@
+#pragma once
+#include <functional>
+
+#include "handset/activity_log.h"
+#include "handset/handset_state.h"
+#include "mail/mail_screen.h"
+#include "mail/mail_store.h"
+#include "mail/mail_table.h"
+
+namespace handset {
+
+// Sending and receiving on behalf of the mail screens, with the 25-second poll, the
+// vibration that announces received mail and the send notice.
+class Mailer {
+public:
+    Mailer(MailStore& store, MailTable& inbox, MailTable& outbox, HandsetState& state, ActivityLog& log,
+           MailScreen& screen);
+
+    // Sends what the compose fields hold (and the attached photo while its panel is shown).
+    // Does nothing for an empty address; keeps the fields for an address that reaches no one.
+    void SendMail();
+    // Moves the records of the own mailbox into the inbox, as many as fit.
+    void ReceiveMail();
+    // Refills the address list, then receives.
+    void RefreshAddressesAndReceive();
+
+    void PollTick();       // every 25 s
+    void VibrationTick();  // every 30 ms while the window shakes
+    void NoticeTick();     // every second while the send notice runs
+
+    bool NoticeRunning() const { return noticeRunning_; }
+    bool Vibrating() const { return vibrating_; }
+    // Called when a vibration ends while the received-mail screen is shown.
+    void SetInboxRebuild(std::function<void()> rebuild) { rebuildInbox_ = std::move(rebuild); }
+
+    static constexpr int kPollMs = 25000;
+    static constexpr int kVibrationMs = 30;
+    static constexpr int kVibrationTicks = 32;
+    static constexpr int kNoticeMs = 1000;
+
+private:
+    void StartVibration();
+
+    MailStore& store_;
+    MailTable& inbox_;
+    MailTable& outbox_;
+    HandsetState& state_;
+    ActivityLog& log_;
+    MailScreen& screen_;
+    std::function<void()> rebuildInbox_;
+    int vibrationTick_ = 0;
+    int noticeTick_ = 0;
+    bool vibrating_ = false;
+    bool noticeRunning_ = false;
+    int homeLeft_ = 0;
+    int homeTop_ = 0;
+};
+
+}  // namespace handset

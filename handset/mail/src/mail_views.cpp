@@ -1,0 +1,279 @@
+#include "mail/mail_views.h"
+
+#include <exception>
+
+#include "mail/body_link.h"
+#include "mail/capture.h"
+#include "mail/mail_record.h"
+#include "mail/photo_name.h"
+#include "quilvane/text_file.h"
+
+namespace handset {
+
+namespace {
+
+// The screen area, where the browser stands while a web page is shown.
+constexpr int kScreenLeft = 30;
+constexpr int kScreenTop = 57;
+constexpr int kBrowserWidth = 343;
+constexpr int kBrowserHeight = 550;
+constexpr int kJpegQuality = 100;
+
+const char* PartyLabel(MailBox box) { return box == MailBox::Inbox ? "差出人 " : "宛先 "; }
+
+}  // namespace
+
+MailViews::MailViews(Mailer& mailer, MailTable& inbox, MailTable& outbox, HandsetState& state,
+                     const HandsetPaths& paths, MailScreen& screen, HandsetScreen& handsetScreen,
+                     quilvane::Browser& browser, Camera& camera, quilvane::Clock& clock)
+    : mailer_(mailer),
+      inbox_(inbox),
+      outbox_(outbox),
+      state_(state),
+      paths_(paths),
+      screen_(screen),
+      handsetScreen_(handsetScreen),
+      browser_(browser),
+      camera_(camera),
+      clock_(clock) {}
+
+void MailViews::PlaceMailPanel() { handsetScreen_.ShowMailPanel(true); }
+
+void MailViews::HideNoticeUnlessSending() {
+    // The send notice stays visible over the screen laid out right after a send.
+    if (!mailer_.NoticeRunning()) screen_.SetShown(MailWidget::SendNotice, false);
+}
+
+void MailViews::ShowMailMenu() {
+    PlaceMailPanel();
+    screen_.SetCaption(MailWidget::Title, "メール " + state_.computerName);
+    HideNoticeUnlessSending();
+    for (MailWidget w : {MailWidget::NewAddressLabel, MailWidget::AddressBox, MailWidget::NewSubjectLabel,
+                         MailWidget::SubjectField, MailWidget::PartyLabel, MailWidget::DateLabel,
+                         MailWidget::BodyField, MailWidget::LeftKey, MailWidget::UpKey, MailWidget::CenterKey,
+                         MailWidget::CameraPanel, MailWidget::PhotoPanel})
+        screen_.SetShown(w, false);
+    screen_.SetListItems({"メール受信 Box", "メール送信 Box", "新規メール作成"});
+    screen_.SetShown(MailWidget::MailList, true);
+}
+
+void MailViews::ShowInboxView() {
+    PlaceMailPanel();
+    screen_.SetCaption(MailWidget::Title, "受信 " + state_.computerName);
+    HideNoticeUnlessSending();
+    for (MailWidget w : {MailWidget::NewAddressLabel, MailWidget::AddressBox, MailWidget::NewSubjectLabel,
+                         MailWidget::SubjectField, MailWidget::CenterKey, MailWidget::PhotoPanel})
+        screen_.SetShown(w, false);
+    screen_.SetCaption(MailWidget::PartyLabel, "差出人");
+    screen_.SetShown(MailWidget::PartyLabel, true);
+    screen_.SetCaption(MailWidget::DateLabel, "日時");
+    screen_.SetShown(MailWidget::DateLabel, true);
+    screen_.SetShown(MailWidget::BodyField, true);
+    const bool any = inbox_.Count() > 0;
+    if (any) screen_.SetCaption(MailWidget::LeftKey, "返信");
+    screen_.SetShown(MailWidget::LeftKey, any);
+    if (any) screen_.SetCaption(MailWidget::UpKey, "削除");
+    screen_.SetShown(MailWidget::UpKey, any);
+}
+
+void MailViews::ShowOutboxView() {
+    PlaceMailPanel();
+    screen_.SetCaption(MailWidget::Title, "送信 " + state_.computerName);
+    HideNoticeUnlessSending();
+    for (MailWidget w : {MailWidget::NewAddressLabel, MailWidget::AddressBox, MailWidget::NewSubjectLabel,
+                         MailWidget::SubjectField, MailWidget::UpKey, MailWidget::CenterKey, MailWidget::PhotoPanel})
+        screen_.SetShown(w, false);
+    screen_.SetCaption(MailWidget::PartyLabel, "宛先");
+    screen_.SetShown(MailWidget::PartyLabel, true);
+    screen_.SetCaption(MailWidget::DateLabel, "日時");
+    screen_.SetShown(MailWidget::DateLabel, true);
+    screen_.SetShown(MailWidget::BodyField, true);
+    const bool any = outbox_.Count() > 0;
+    if (any) {
+        screen_.SetCaption(MailWidget::LeftKey, "再編集");
+        screen_.SetCaption(MailWidget::UpKey, "削除");  // shown once a mail is shown
+    }
+    screen_.SetShown(MailWidget::LeftKey, any);
+}
+
+void MailViews::ShowComposeView() {
+    PlaceMailPanel();
+    screen_.SetCaption(MailWidget::Title, "新規メール作成 " + state_.computerName);
+    HideNoticeUnlessSending();
+    for (MailWidget w : {MailWidget::NewAddressLabel, MailWidget::AddressBox, MailWidget::NewSubjectLabel,
+                         MailWidget::SubjectField, MailWidget::DateLabel, MailWidget::BodyField})
+        screen_.SetShown(w, true);
+    for (MailWidget w : {MailWidget::PartyLabel, MailWidget::MailList, MailWidget::CenterKey})
+        screen_.SetShown(w, false);
+    screen_.SetCaption(MailWidget::DateLabel, "本文");
+    screen_.SetCaption(MailWidget::LeftKey, "送信");
+    screen_.SetShown(MailWidget::LeftKey, true);
+    screen_.SetCaption(MailWidget::UpKey, "カメラ");
+    screen_.SetShown(MailWidget::UpKey, true);
+}
+
+void MailViews::FillMailList(MailBox box) {
+    const MailTable& table = Table(box);
+    std::vector<std::string> subjects;
+    for (int r = table.Count() - 1; r >= 0; --r) subjects.push_back(table.Row(r).subject);
+    screen_.SetListItems(subjects);
+}
+
+int MailViews::SelectedRow(MailBox box) const {
+    const int index = screen_.SelectedIndex();
+    if (index < 0) return -1;
+    return (box == MailBox::Inbox ? inbox_ : outbox_).Count() - 1 - index;
+}
+
+void MailViews::ShowSelectedMail(MailBox box) {
+    const MailTable& table = Table(box);
+    const MailRow& row = table.Row(table.Count() - 1 - screen_.SelectedIndex());
+    screen_.SetCaption(MailWidget::PartyLabel, PartyLabel(box) + row.party);
+    screen_.SetCaption(MailWidget::DateLabel, "日時 " + row.dateTime);
+    const std::size_t token = row.body.find(kPhotoToken);
+    if (token == std::string::npos) {
+        screen_.SetText(MailWidget::BodyField, row.body);
+        screen_.SetShown(MailWidget::PhotoPanel, false);
+    } else {
+        const std::string name = row.body.substr(token + kPhotoToken.size());
+        screen_.SetShown(MailWidget::PhotoPanel, false);
+        // A name with a path in it is no photo of the store: nothing outside it is loaded.
+        if (IsSafePhotoName(name)) {
+            state_.selectedMailPhoto = name;
+            screen_.LoadPhoto(MailPhotoPath(paths_, name));
+            screen_.SetShown(MailWidget::PhotoPanel, true);
+        }
+        screen_.SetText(MailWidget::BodyField, row.body.substr(0, token));
+    }
+    DetectBodyLink();
+}
+
+void MailViews::OpenMailList(MailBox box) {
+    if (box == MailBox::Inbox) ShowInboxView();
+    else ShowOutboxView();
+    FillMailList(box);
+    if (screen_.ListCount() > 0) {
+        screen_.Select(0);
+        ShowSelectedMail(box);
+    } else {
+        screen_.SetText(MailWidget::BodyField, "");
+    }
+}
+
+void MailViews::DetectBodyLink() {
+    screen_.SetShown(MailWidget::UpKey, true);
+    const std::optional<std::string> link = FindBodyLink(screen_.Text(MailWidget::BodyField), paths_.dataDir);
+    if (!link) {
+        screen_.SetShown(MailWidget::CenterKey, false);
+        return;
+    }
+    state_.bodyLink = *link;
+    screen_.SetCaption(MailWidget::CenterKey, "表示");
+    screen_.SetShown(MailWidget::CenterKey, true);
+}
+
+void MailViews::OpenBodyLink() {
+    handsetScreen_.ShowSkinPanel(false);
+    handsetScreen_.ShowMailPanel(false);
+    browser_.Place(kScreenLeft, kScreenTop, kBrowserWidth, kBrowserHeight);
+    state_.viewMode = "W";
+    browser_.Navigate(state_.bodyLink);
+}
+
+void MailViews::ListBox1Click() {
+    screen_.SetShown(MailWidget::CameraPanel, false);
+    screen_.SetShown(MailWidget::PhotoPanel, false);
+    if (state_.viewMode == "M") {
+        const int choice = screen_.SelectedIndex();
+        if (choice < 0) return;
+        // A mail still held by the hidden compose fields goes out now; then whatever
+        // arrived since the last poll comes in.
+        mailer_.SendMail();
+        mailer_.ReceiveMail();
+        if (choice == 0) {
+            state_.viewMode = "RM";
+            OpenMailList(MailBox::Inbox);
+        } else if (choice == 1) {
+            state_.viewMode = "SM";
+            OpenMailList(MailBox::Outbox);
+        } else if (choice == 2) {
+            screen_.SetText(MailWidget::SubjectField, "");
+            screen_.SetText(MailWidget::BodyField, "");
+            ShowComposeView();
+            state_.viewMode = "NM";
+        }
+    } else if (state_.viewMode == "RM") {
+        ShowSelectedMail(MailBox::Inbox);
+    } else if (state_.viewMode == "SM") {
+        ShowSelectedMail(MailBox::Outbox);
+    }
+}
+
+void MailViews::DeleteMailOrCapture() {
+    if (state_.viewMode == "NM") {
+        if (screen_.Caption(MailWidget::UpKey) == "カメラ") StartPreview();
+        else TakeSnapshot();
+        return;
+    }
+    const int index = screen_.SelectedIndex();
+    screen_.SetShown(MailWidget::PhotoPanel, false);
+    if (index < 0) return;
+    MailBox box;
+    if (state_.viewMode == "RM") box = MailBox::Inbox;
+    else if (state_.viewMode == "SM") box = MailBox::Outbox;
+    else return;
+    MailTable& table = Table(box);
+    table.Delete(table.Count() - 1 - index);
+    FillMailList(box);
+    if (table.Count() > 0) {
+        screen_.Select(index < table.Count() ? index : index - 1);
+        ShowSelectedMail(box);
+    } else {
+        screen_.SetCaption(MailWidget::PartyLabel, box == MailBox::Inbox ? "差出人" : "宛先 ");
+        screen_.SetCaption(MailWidget::DateLabel, "日時 ");
+        screen_.SetText(MailWidget::BodyField, "");
+        for (MailWidget w : {MailWidget::LeftKey, MailWidget::UpKey, MailWidget::CenterKey}) screen_.SetShown(w, false);
+    }
+}
+
+void MailViews::StartPreview() {
+    screen_.SetShown(MailWidget::CameraPanel, true);
+    screen_.SetShown(MailWidget::PhotoPanel, false);  // a photo taken before is no longer attached
+    if (!state_.cameraAvailable) return;
+    camera_.StartPreview();
+    screen_.SetCaption(MailWidget::UpKey, "撮影");
+}
+
+void MailViews::TakeSnapshot() {
+    camera_.StartPreview();  // connects only if the device was let go meanwhile
+    const CameraFrame frame = camera_.Snapshot();
+    screen_.ShowSnapshot(frame);
+    const std::string name = PhotoName(state_.computerName, clock_.Now(), [this](const std::string& candidate) {
+        return quilvane::FileExists(MailPhotoPath(paths_, candidate));
+    });
+    std::exception_ptr failure;
+    try {
+        quilvane::ReplaceFileAtomically(CameraSnapshotPath(paths_), EncodeJpeg(frame, kJpegQuality));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    screen_.SetCaption(MailWidget::UpKey, "カメラ");
+    screen_.SetShown(MailWidget::CameraPanel, false);
+    // A snapshot that could not be stored is not attached: a mail would carry a photo that
+    // is not there.
+    if (failure) std::rethrow_exception(failure);
+    screen_.SetShown(MailWidget::PhotoPanel, true);
+    state_.selectedMailPhoto = name;
+    camera_.Disconnect();
+}
+
+void MailViews::RebuildInbox() {
+    ShowInboxView();
+    FillMailList(MailBox::Inbox);
+    if (screen_.ListCount() > 0) {
+        screen_.Select(0);
+        ShowSelectedMail(MailBox::Inbox);
+    }
+}
+
+}  // namespace handset

@@ -1,0 +1,108 @@
+#include "mail/mailer.h"
+
+#include <exception>
+
+namespace handset {
+
+namespace {
+
+// Where the window stands at each of the eight steps of a vibration round, relative to its
+// home position.
+struct Jump {
+    int dx, dy;
+};
+constexpr Jump kJumps[8] = {{15, -15}, {0, 0}, {-15, 15}, {0, 0}, {-15, -15}, {0, 0}, {15, 15}, {0, 0}};
+
+}  // namespace
+
+Mailer::Mailer(MailStore& store, MailTable& inbox, MailTable& outbox, HandsetState& state, ActivityLog& log,
+               MailScreen& screen)
+    : store_(store), inbox_(inbox), outbox_(outbox), state_(state), log_(log), screen_(screen) {}
+
+void Mailer::SendMail() {
+    OutgoingMail mail{screen_.Text(MailWidget::AddressBox), screen_.Text(MailWidget::SubjectField),
+                      screen_.Text(MailWidget::BodyField), std::nullopt};
+    if (mail.address.empty()) return;
+    if (screen_.IsShown(MailWidget::PhotoPanel)) mail.photo = state_.selectedMailPhoto;
+
+    const DeliveryRule rule = store_.Deliver(mail);
+    if (rule == DeliveryRule::Unknown) return;  // the fields keep the mail for a later try
+
+    MailRow row{mail.address, store_.Now(), mail.subject, mail.body};
+    if (mail.photo && rule != DeliveryRule::Spam) row.body += std::string(kPhotoToken) + *mail.photo;
+    outbox_.Add(std::move(row));  // a full outbox keeps no row; the mail is sent all the same
+
+    screen_.SetText(MailWidget::AddressBox, "");
+    screen_.SetText(MailWidget::SubjectField, "");
+    screen_.SetText(MailWidget::BodyField, "");
+
+    noticeTick_ = 0;
+    screen_.SetCaption(MailWidget::SendNotice, "メール送信中");
+    screen_.SetShown(MailWidget::SendNotice, true);
+    screen_.StartNoticeTimer(kNoticeMs);
+    noticeRunning_ = true;
+
+    log_.Log(mail.photo && rule != DeliveryRule::Spam ? "写真つきメール送信" : "メール送信", "");
+}
+
+void Mailer::ReceiveMail() {
+    // The records leave the file before anything else happens to them, so a failure below
+    // never makes the same mail arrive twice.
+    const std::vector<MailRecord> records = store_.TakeMailbox(inbox_.Room());
+    if (records.empty()) return;
+    for (const MailRecord& r : records) inbox_.Add(MailRow{r.sender, r.dateTime, r.subject, r.body});
+    StartVibration();
+    std::exception_ptr firstError;
+    for (const MailRecord& r : records) {
+        try {
+            log_.Log(r.body.find(kPhotoToken) != std::string::npos ? "写真つきメール受信" : "メール受信", "");
+        } catch (...) {
+            if (!firstError) firstError = std::current_exception();
+        }
+    }
+    if (firstError) std::rethrow_exception(firstError);
+}
+
+void Mailer::RefreshAddressesAndReceive() {
+    screen_.SetAddressItems(store_.Addresses());
+    ReceiveMail();
+}
+
+void Mailer::PollTick() { RefreshAddressesAndReceive(); }
+
+void Mailer::StartVibration() {
+    // A vibration that is still running starts again from its first tick around the same home.
+    if (!vibrating_) screen_.WindowPosition(homeLeft_, homeTop_);
+    vibrationTick_ = 0;
+    vibrating_ = true;
+    screen_.StartVibrationTimer(kVibrationMs);
+}
+
+void Mailer::VibrationTick() {
+    if (!vibrating_) return;
+    const int k = vibrationTick_ % 8;
+    screen_.MoveWindow(homeLeft_ + kJumps[k].dx, homeTop_ + kJumps[k].dy);
+    if (k == 0) {
+        screen_.SetCaption(MailWidget::SendNotice, "メールを受信しました");
+        screen_.SetShown(MailWidget::SendNotice, true);
+    }
+    if (++vibrationTick_ < kVibrationTicks) return;
+    screen_.SetShown(MailWidget::SendNotice, false);
+    screen_.StopVibrationTimer();
+    vibrating_ = false;
+    if (state_.viewMode == "RM" && rebuildInbox_) rebuildInbox_();
+}
+
+void Mailer::NoticeTick() {
+    if (!noticeRunning_) return;
+    ++noticeTick_;
+    if (noticeTick_ == 2) {
+        screen_.SetCaption(MailWidget::SendNotice, "送信しました");
+    } else if (noticeTick_ > 2) {
+        screen_.SetShown(MailWidget::SendNotice, false);
+        screen_.StopNoticeTimer();
+        noticeRunning_ = false;
+    }
+}
+
+}  // namespace handset
