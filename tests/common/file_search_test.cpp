@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "quilvane/file_search.h"
+#include "scratch_folder.h"
+
+using namespace quilvane;
+
+namespace {
+
+class FindFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"log_PC02.dat", "log_pc01.dat", "Log_PC03.DAT", "readme", "a.b.html", ".hidden",
+                                 "090503PC01.dat", "090503PC0190507PC02.dat", "\xE5\x86\x99.jpg"})
+            ScratchFolder::PutBytes(folder / name, "");
+        std::filesystem::create_directory(folder / "sub.dat");
+    }
+    ScratchFolder folder;
+};
+
+TEST_F(FindFilesTest, MatchesWindowsStyleWildcardsIgnoringCase) {
+    const struct {
+        const char* pattern;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"log_*.dat", {"log_pc01.dat", "log_PC02.dat", "Log_PC03.DAT"}},
+        {"LOG_PC0?.DAT", {"log_pc01.dat", "log_PC02.dat", "Log_PC03.DAT"}},
+        {"*.*",
+         {".hidden", "090503PC01.dat", "090503PC0190507PC02.dat", "a.b.html", "log_pc01.dat", "log_PC02.dat",
+          "Log_PC03.DAT", "readme", "\xE5\x86\x99.jpg"}},
+        {"*", {".hidden", "090503PC01.dat", "090503PC0190507PC02.dat", "a.b.html", "log_pc01.dat", "log_PC02.dat",
+               "Log_PC03.DAT", "readme", "\xE5\x86\x99.jpg"}},
+        {"readme.*", {"readme"}},  // a trailing ".*" also matches no extension
+        {"*.html", {"a.b.html"}},
+        {"090503PC01*.dat", {"090503PC01.dat", "090503PC0190507PC02.dat"}},
+        {"?.jpg", {"\xE5\x86\x99.jpg"}},  // "?" is one character, not one byte
+        {"log_PC0?", {}},
+        {"*.txt", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindFiles(folder.path(), c.pattern), c.names) << c.pattern;
+}
+
+TEST_F(FindFilesTest, NamesThatDifferOnlyInCaseKeepAStableOrder) {
+    ScratchFolder::PutBytes(folder / "LOG_PC01.dat", "");
+    EXPECT_EQ(FindFiles(folder.path(), "log_pc01.*"), (std::vector<std::string>{"LOG_PC01.dat", "log_pc01.dat"}));
+}
+
+TEST(FindFiles, MissingFolderGivesNoNames) {
+    EXPECT_TRUE(FindFiles("/nonexistent/quilvane/folder", "*.*").empty());
+}
+
+TEST(DeleteFile, RemovesFilesButNeverFoldersOrReadOnlyFiles) {
+    ScratchFolder folder;
+    const std::string file = folder / "log_PC01.dat";
+    const std::string readOnly = folder / "log_PC02.dat";
+    const std::string sub = folder / "sub";
+    ScratchFolder::PutBytes(file, "x");
+    ScratchFolder::PutBytes(readOnly, "x");
+    chmod(readOnly.c_str(), 0444);
+    std::filesystem::create_directory(sub);
+
+    EXPECT_TRUE(DeleteFile(file));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(DeleteFile(file));
+    EXPECT_FALSE(DeleteFile(sub));
+    EXPECT_TRUE(std::filesystem::is_directory(sub));
+    EXPECT_FALSE(DeleteFile(readOnly));
+    EXPECT_TRUE(std::filesystem::exists(readOnly));
+}
+
+}  // namespace
