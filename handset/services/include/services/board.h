@@ -1,0 +1,43 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "handset/page_context.h"
+
+namespace services {
+
+inline constexpr const char* kRecordSeparator = "#c#";
+
+// One line of the class board's store: computer, IP address, date-time, name, message.
+struct BoardPost {
+    std::string computer;
+    std::string address;
+    std::string dateTime;
+    std::string name;
+    std::string message;
+};
+
+// The stored line. Line breaks in the typed name and message become blanks, so a post stays
+// one record and cannot forge another; an empty name is stored as "なし".
+std::string FormatBoardPost(const BoardPost& post);
+
+// Reading rule: the first four separators end computer, address, date-time and name; the
+// message is the rest, separators included. A field the line lacks is empty.
+BoardPost ParseBoardPost(std::string_view line);
+
+// The table row of post number n (from 1, in file order), ending in CR LF; typed text escaped.
+std::string BoardRow(std::size_t n, const BoardPost& post);
+
+// The rows of every post in the store, newest first, read in one pass.
+struct BoardListing {
+    std::size_t count = 0;
+    std::string rows;
+};
+BoardListing ReadBoard(const std::string& boardStore);
+
+// "bbs.html": posts the board form's two fields when they come from this handset's own board
+// page, then lists the whole board and logs the visit.
+void ShowBoard(handset::PageContext& ctx);
+
+}  // namespace services

@@ -1,0 +1,107 @@
+#include "services/fee_statement.h"
+
+#include <string>
+#include <unordered_map>
+
+#include "quilvane/text_file.h"
+#include "quilvane/text_util.h"
+#include "services/action_vocabulary.h"
+
+namespace services {
+
+namespace {
+
+namespace v = vocabulary;
+
+// The titles are the study pages' in the vocabulary's order.
+constexpr std::int64_t kStudyFactors[] = {417582, 417582, 347073, 351386, 354407, 543799, 575681,
+                                          352811, 363774, 1224911, 385358, 385358, 1224911};
+static_assert(std::size(kStudyFactors) == std::size(v::kStudyTitles));
+
+const std::unordered_map<std::string_view, std::int64_t>& FeeTable() {
+    static const auto table = [] {
+        std::unordered_map<std::string_view, std::int64_t> t{
+            {v::kAdultSite, 285000},          {v::kDatingSite, 285000},
+            {v::kFreeRegistration, 142500},   {v::kMailSent, 9728},
+            {v::kMailReceived, 9728},         {v::kPhotoMailSent, 194560},
+            {v::kPhotoMailReceived, 194560},  {v::kNameFortune, 476482},
+            {v::kBirthdayFortune, 506198},    {v::kMailAddressFortune, 476482},
+            {v::kPhoneNumberFortune, 476482}, {v::kCompatibilityFortune, 476482},
+            {v::kBoard, 285000},              {v::kProfile, 233472},
+        };
+        for (std::size_t i = 0; i < std::size(kStudyFactors); ++i) t.emplace(v::kStudyTitles[i], kStudyFactors[i]);
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> ScaledFeeFactor(std::string_view category) {
+    const auto& table = FeeTable();
+    const auto it = table.find(category);
+    if (it == table.end()) return std::nullopt;
+    return it->second;
+}
+
+std::int64_t FeeFor(std::string_view category, std::int64_t count) {
+    const auto factor = ScaledFeeFactor(category);
+    if (!factor) return 0;
+    const std::int64_t scaled = count * *factor;
+    std::int64_t yen = scaled / kFeeScale;
+    const std::int64_t rest = scaled % kFeeScale;
+    if (2 * rest > kFeeScale || (2 * rest == kFeeScale && yen % 2 != 0)) ++yen;
+    return yen;
+}
+
+std::string RecordCategory(std::string_view line) {
+    std::size_t start = 0;
+    for (int field = 0; field < 3; ++field) {
+        const std::size_t comma = line.find(',', start);
+        if (comma == std::string_view::npos) return {};
+        start = comma + 1;
+    }
+    const std::size_t end = line.find(',', start);
+    if (end == std::string_view::npos) return {};
+    return std::string(line.substr(start, end - start));
+}
+
+void FeeTally::AddLine(std::string_view line) {
+    if (line.find(',') == std::string_view::npos) return;
+    std::string category = RecordCategory(line);
+    // Few categories exist, so a linear search in first-met order is the cheapest lookup.
+    for (TallyEntry& entry : entries_) {
+        if (entry.category == category) {
+            ++entry.count;
+            return;
+        }
+    }
+    entries_.push_back({std::move(category), 1});
+}
+
+std::string BuildFeeStatement(const std::vector<TallyEntry>& tally) {
+    std::string out = "<table>";
+    std::int64_t total = 0;
+    for (const TallyEntry& entry : tally) {
+        const std::int64_t fee = FeeFor(entry.category, entry.count);
+        total += fee;
+        out += "<tr color=\"#ffffcc\"><td><font size = \"2\">";
+        out += quilvane::EscapeHtml(entry.category);
+        out += "(" + std::to_string(entry.count) + "回)";
+        out += "</font></td><td align=\"right\"><font size = \"2\">\u3000";
+        out += std::to_string(fee) + "円</font></td></tr>";
+    }
+    out += "</table><br>";
+    out += "<b>利用合計＝\u3000<font color=\"#ff0000\" size=\"4\">" + std::to_string(total) + "円</font></b><br>";
+    return out;
+}
+
+void ShowFeeStatement(handset::PageContext& ctx) {
+    ctx.StartPage("price/price.html");
+    FeeTally tally;
+    quilvane::ForEachLine(ctx.paths.activityLog, [&tally](const std::string& line) { tally.AddLine(line); });
+    ctx.ReplaceAll(handset::kContentMarker, BuildFeeStatement(tally.Entries()));
+    ctx.ShowScratchPage(handset::PageArea::Fee);
+}
+
+}  // namespace services

@@ -1,0 +1,26 @@
+#include "services/service_actions.h"
+
+#include "services/board.h"
+#include "services/fee_statement.h"
+#include "services/fortune_pages.h"
+#include "services/risk_pages.h"
+
+namespace services {
+
+void RegisterServiceActions(handset::PageServer& server, std::function<std::string()> requestedUrl) {
+    using handset::ActionPage;
+    server.SetAction(ActionPage::Fortune12, ShowNameFortune);
+    server.SetAction(ActionPage::Fortune22, ShowBirthdayFortune);
+    server.SetAction(ActionPage::Fortune32, ShowMailAddressFortune);
+    server.SetAction(ActionPage::Fortune42, ShowPhoneNumberFortune);
+    server.SetAction(ActionPage::Fortune52, ShowCompatibilityFortune);
+    server.SetAction(ActionPage::Board, ShowBoard);
+    server.SetAction(ActionPage::Adult, [requestedUrl = std::move(requestedUrl)](handset::PageContext& ctx) {
+        ShowAdultSiteAnswer(ctx, requestedUrl ? requestedUrl() : std::string());
+    });
+    server.SetAction(ActionPage::Meet, ShowDatingSiteRegistration);
+    server.SetAction(ActionPage::Price, ShowFeeStatement);
+    server.SetAction(ActionPage::Number, ShowAddressPage);
+}
+
+}  // namespace services

@@ -1,0 +1,175 @@
+#include "services/board.h"
+
+#include <gtest/gtest.h>
+
+#include "handset_fixture.h"
+
+namespace {
+
+using handset::PageArea;
+
+TEST(BoardPost, ReadsNameAndMessageByTheFirstFourSeparators) {
+    struct Case {
+        const char* line;
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"PC01#c#10.0.0.1#c#2026/12/17 9:05:07#c#太郎#c#こんにちは", "太郎", "こんにちは"},
+        {"PC01#c#ip#c#date#c#太郎#c#a#c#b#c#c", "太郎", "a#c#b#c#c"},          // "#c#" in the message
+        {"PC01#c#ip#c#date#c#太#c#郎#c#やあ", "太", "郎#c#やあ"},              // "#c#" in the name
+        {"PC01#c#ip#c#date#c#名前だけ", "名前だけ", ""},                        // fields a line lacks
+        {"PC01#c#ip", "", ""},
+        {"PC01#c#ip#c#date#c##c#", "", ""},
+    };
+    for (const Case& c : cases) {
+        const services::BoardPost post = services::ParseBoardPost(c.line);
+        EXPECT_EQ(post.name, c.name) << c.line;
+        EXPECT_EQ(post.message, c.message) << c.line;
+    }
+    const services::BoardPost post = services::ParseBoardPost("PC07#c#10.0.0.7#c#2026/1/2 3:04:05#c#n#c#m");
+    EXPECT_EQ(post.computer, "PC07");
+    EXPECT_EQ(post.address, "10.0.0.7");
+    EXPECT_EQ(post.dateTime, "2026/1/2 3:04:05");
+}
+
+TEST(BoardPost, StaysOneRecordWhateverIsTyped) {
+    services::BoardPost typed{"PC01", "10.0.0.1", "2026/12/17 9:05:07", "", "a\r\nPC99#c#6.6.6.6#c#d#c#先生#c#嘘\rb\nc"};
+    EXPECT_EQ(services::FormatBoardPost(typed),
+              "PC01#c#10.0.0.1#c#2026/12/17 9:05:07#c#なし#c#a PC99#c#6.6.6.6#c#d#c#先生#c#嘘 b c");
+    typed.name = "  ";
+    typed.message = "<b>";
+    EXPECT_EQ(services::FormatBoardPost(typed), "PC01#c#10.0.0.1#c#2026/12/17 9:05:07#c#  #c#<b>");
+}
+
+TEST(BoardRow, ColoursRowsInTurnAndEscapesTypedText) {
+    const services::BoardPost post{"PC01", "ip", "date", "<i>A&B</i>", "\"hi\" <script>"};
+    EXPECT_EQ(services::BoardRow(1, post),
+              "<tr bgcolor=\"#ffff99\"><td><font size=\"2\" color=\"#888888\">No1\u3000</font><b>"
+              "&lt;i&gt;A&amp;B&lt;/i&gt;</b><br>&quot;hi&quot; &lt;script&gt;</td></tr>\r\n");
+    const std::pair<std::size_t, const char*> colours[] = {
+        {2, "#ffffcc"}, {3, "#ffff66"}, {4, "#ffff99"}, {5, "#ffffcc"}, {6, "#ffff66"}};
+    for (const auto& [n, colour] : colours)
+        EXPECT_EQ(services::BoardRow(n, post).rfind(std::string("<tr bgcolor=\"") + colour + "\"><td>", 0), 0u) << n;
+}
+
+class BoardPage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PrepareDataFolder(folder);
+        folder.WriteText("data/bbs/bbs.html", MarkedTemplate("掲示板"));
+    }
+    std::string Page(const TestHandset& h) const {
+        return folder.ReadText("data/bbs/tmp" + h.paths.computerName + "bbs.html");
+    }
+    // Submits the handset's own board page with the two fields.
+    void PostFromBoardPage(TestHandset& h, const std::string& name, const std::string& message) {
+        h.browser.location = h.FileUrl(h.ScratchPage(PageArea::Board));
+        h.browser.formFields = {name, message, "書き込む"};
+        services::ShowBoard(h.ctx);
+    }
+    fakes::TempFolder folder;
+    TestHandset handset{folder, "PC01", "10.0.0.1"};
+};
+
+TEST_F(BoardPage, FirstVisitFromTheMenuOnlyListsThenTheBoardFormPosts) {
+    handset.browser.location = handset.FileUrl(handset.paths.dataDir + "index.html");
+    handset.browser.formFields = {"menu field", "another"};
+    services::ShowBoard(handset.ctx);
+    EXPECT_EQ(folder.ReadBytes("data/bbs/bbsData.dat"), "\r\n");
+    EXPECT_TRUE(handset.state.boardFormShown);
+    EXPECT_NE(Page(handset).find("[0件あります]"), std::string::npos);
+    EXPECT_EQ(handset.browser.navigations.back(), handset.ScratchPage(PageArea::Board));
+
+    handset.clock.now = {2026, 12, 17, 10, 0, 1};
+    PostFromBoardPage(handset, "太郎", "こんにちは");
+    EXPECT_EQ(folder.ReadText("data/bbs/bbsData.dat"),
+              "\r\nPC01#c#10.0.0.1#c#2026/12/17 10:00:01#c#太郎#c#こんにちは\r\n");
+    EXPECT_NE(Page(handset).find("[1件あります]"), std::string::npos);
+    EXPECT_NE(Page(handset).find("No1\u3000</font><b>太郎</b><br>こんにちは</td></tr>"), std::string::npos);
+
+    const std::vector<std::string> records = handset.LogRecords(folder);
+    ASSERT_EQ(records.size(), 2u);  // every board page is logged, with or without a post
+    for (const std::string& record : records) EXPECT_EQ(record.substr(record.find(",掲示板")), ",掲示板,") << record;
+}
+
+TEST_F(BoardPage, NeverPublishesAFormOfAnotherPage) {
+    handset.state.boardFormShown = true;
+    const std::string otherPages[] = {
+        handset.FileUrl(handset.paths.dataDir + "fortune/fortune41.html"),
+        handset.FileUrl(handset.paths.dataDir + "bbs/bbs.html"),                // the template, not the own page
+        handset.FileUrl(handset.paths.dataDir + "bbs/tmpPC02bbs.html"),         // another handset's page
+        "",
+    };
+    for (const std::string& location : otherPages) {
+        handset.browser.location = location;
+        handset.browser.formFields = {"090-1234-5678", "山田花子"};
+        services::ShowBoard(handset.ctx);
+        EXPECT_EQ(folder.ReadBytes("data/bbs/bbsData.dat"), "\r\n") << location;
+    }
+    // A page without a form lists the board instead of failing.
+    handset.browser.formFields.clear();
+    EXPECT_NO_THROW(services::ShowBoard(handset.ctx));
+}
+
+TEST_F(BoardPage, EmptyFieldsPostNothingAndAnEmptyNameIsStoredAsNashi) {
+    handset.state.boardFormShown = true;
+    PostFromBoardPage(handset, "", "");
+    EXPECT_EQ(folder.ReadBytes("data/bbs/bbsData.dat"), "\r\n");
+    EXPECT_EQ(handset.LogRecords(folder).size(), 1u);
+    PostFromBoardPage(handset, "", "名無しです");
+    EXPECT_NE(folder.ReadText("data/bbs/bbsData.dat").find("#c#なし#c#名無しです\r\n"), std::string::npos);
+}
+
+TEST_F(BoardPage, ListsNewestFirstWithRowColoursAndSkipsNonPosts) {
+    folder.WriteText("data/bbs/bbsData.dat",
+                     "\r\nPC01#c#ip#c#d#c#一#c#first\r\nnot a post\r\nPC02#c#ip#c#d#c#二#c#second\r\n"
+                     "PC03#c#ip#c#d#c#三#c#third\r\n");
+    services::ShowBoard(handset.ctx);
+    const std::string page = Page(handset);
+    EXPECT_NE(page.find("[3件あります]"), std::string::npos);
+    const std::size_t no3 = page.find("<tr bgcolor=\"#ffff66\"><td><font size=\"2\" color=\"#888888\">No3\u3000</font><b>三");
+    const std::size_t no2 = page.find("<tr bgcolor=\"#ffffcc\"><td><font size=\"2\" color=\"#888888\">No2\u3000</font><b>二");
+    const std::size_t no1 = page.find("<tr bgcolor=\"#ffff99\"><td><font size=\"2\" color=\"#888888\">No1\u3000</font><b>一");
+    ASSERT_NE(no3, std::string::npos);
+    ASSERT_NE(no2, std::string::npos);
+    ASSERT_NE(no1, std::string::npos);
+    EXPECT_LT(no3, no2);
+    EXPECT_LT(no2, no1);
+}
+
+TEST_F(BoardPage, TypedMarkupIsStoredRawAndShownAsText) {
+    handset.state.boardFormShown = true;
+    PostFromBoardPage(handset, "<b>me</b>", "<script>alert(1)</script>");
+    EXPECT_NE(folder.ReadText("data/bbs/bbsData.dat").find("#c#<b>me</b>#c#<script>alert(1)</script>"),
+              std::string::npos);
+    const std::string page = Page(handset);
+    EXPECT_EQ(page.find("<script>"), std::string::npos);
+    EXPECT_NE(page.find("&lt;b&gt;me&lt;/b&gt;</b><br>&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+}
+
+TEST_F(BoardPage, TwoHandsetsOnOneFolderSeeEachOthersPosts) {
+    folder.WriteBytes("data/log/log_PC02.dat", "\r\n");
+    TestHandset other{folder, "PC02", "10.0.0.2"};
+    handset.state.boardFormShown = true;
+    other.state.boardFormShown = true;
+    PostFromBoardPage(handset, "一郎", "PC01から");
+    PostFromBoardPage(other, "二郎", "PC02から");
+    handset.browser.location = handset.FileUrl(handset.paths.dataDir + "index.html");
+    services::ShowBoard(handset.ctx);  // list only
+    for (const TestHandset* h : {&handset, &other}) {
+        const std::string page = Page(*h);
+        EXPECT_NE(page.find("[2件あります]"), std::string::npos) << h->paths.computerName;
+        EXPECT_LT(page.find("二郎"), page.find("一郎")) << h->paths.computerName;
+    }
+    EXPECT_NE(folder.ReadText("data/bbs/bbsData.dat").find("PC02#c#10.0.0.2#c#"), std::string::npos);
+}
+
+TEST_F(BoardPage, AMissingStoreFailsBeforeAnyPage) {
+    std::filesystem::remove(folder / "data/bbs/bbsData.dat");
+    EXPECT_THROW(services::ShowBoard(handset.ctx), std::exception);
+    EXPECT_TRUE(handset.browser.navigations.empty());
+    EXPECT_TRUE(handset.LogRecords(folder).empty());
+}
+
+}  // namespace

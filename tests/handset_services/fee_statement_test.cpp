@@ -1,0 +1,174 @@
+#include "services/fee_statement.h"
+
+#include <gtest/gtest.h>
+
+#include "handset_fixture.h"
+#include "services/action_vocabulary.h"
+
+namespace {
+
+using services::FeeFor;
+
+// The published tariff in yen per use, as decimals.
+struct Tariff {
+    const char* action;
+    const char* yen;
+};
+constexpr Tariff kTariff[] = {
+    {"記号特訓ドリル", "40.7794921875"},   {"第二種電気工事士過去問", "40.7794921875"},
+    {"計算パズル　入門編", "33.89384765625"}, {"計算パズル　初級", "34.3150390625"},
+    {"計算パズル　中級", "34.61005859375"}, {"危険物特訓ドリル", "53.10537109375"},
+    {"危険物予想問題", "56.21884765625"},   {"中学校公民", "34.45419921875"},
+    {"中学校歴史（古代～江戸）", "35.5248046875"}, {"中学校歴史（明治～現代）", "119.62021484375"},
+    {"中学校理科１年", "37.6326171875"},   {"中学校理科２年", "37.6326171875"},
+    {"携帯★星座早見", "119.62021484375"}, {"アダルトサイト", "27.83203125"},
+    {"出会い系サイト", "27.83203125"},     {"無料会員登録", "13.916015625"},
+    {"メール送信", "0.95"},                {"メール受信", "0.95"},
+    {"写真つきメール送信", "19"},          {"写真つきメール受信", "19"},
+    {"姓名占い", "46.5314453125"},         {"星座占い", "49.4333984375"},
+    {"メルアド占い", "46.5314453125"},     {"電話番号占い", "46.5314453125"},
+    {"相性占い", "46.5314453125"},         {"掲示板", "27.83203125"},
+    {"プロフ", "22.8"},
+};
+
+// A decimal text times 10240, exactly (the tariff is built so that it is whole).
+std::int64_t Scaled(const std::string& decimal) {
+    const std::size_t dot = decimal.find('.');
+    const std::string digits = dot == std::string::npos ? decimal : decimal.substr(0, dot) + decimal.substr(dot + 1);
+    std::int64_t power = 1;
+    if (dot != std::string::npos)
+        for (std::size_t i = dot + 1; i < decimal.size(); ++i) power *= 10;
+    const std::int64_t numerator = std::stoll(digits) * services::kFeeScale;
+    EXPECT_EQ(numerator % power, 0) << decimal;
+    return numerator / power;
+}
+
+TEST(FeeTable, PricesEveryLoggedActionAtItsTariff) {
+    for (const Tariff& row : kTariff) {
+        const auto factor = services::ScaledFeeFactor(row.action);
+        ASSERT_TRUE(factor.has_value()) << row.action;
+        EXPECT_EQ(*factor, Scaled(row.yen)) << row.action;
+    }
+    // The vocabulary's study titles are the tariff's, character for character.
+    for (const char* title : services::vocabulary::kStudyTitles)
+        EXPECT_TRUE(services::ScaledFeeFactor(title).has_value()) << title;
+}
+
+TEST(FeeTable, RoundsEachRowToTheNearestYenHalvesToEven) {
+    struct Case {
+        const char* action;
+        std::int64_t count;
+        std::int64_t yen;
+    };
+    const Case cases[] = {
+        {"メール送信", 10, 10},  // 9.5
+        {"メール送信", 30, 28},  // 28.5
+        {"メール受信", 50, 48},  // 47.5
+        {"掲示板", 1, 28},       {"掲示板", 3, 83},  // 83.49609375
+        {"プロフ", 1, 23},       {"プロフ", 3, 68},
+        {"写真つきメール受信", 4, 76},
+        {"", 5, 0},              // damaged or empty action
+        {"プロフィール", 2, 0},  // no tariff
+        {"メール送信", 0, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FeeFor(c.action, c.count), c.yen) << c.action << " x" << c.count;
+}
+
+TEST(FeeTally, TakesTheActionBetweenTheThirdAndFourthCommaInFirstMetOrder) {
+    services::FeeTally tally;
+    const char* lines[] = {
+        "",  // the empty first line of a new log
+        "PC01,10.0.0.1,2026/12/17 9:05:07,掲示板,",
+        "PC01,10.0.0.1,2026/12/17 9:05:08,姓名占い,山田, 太郎, です",
+        "PC01,10.0.0.1,2026/12/17 9:05:09,掲示板,",
+        "garbage without comma",
+        "PC01,10.0.0.1,broken",  // fewer than four commas: empty category
+        "PC01,10.0.0.1,2026/12/17 9:05:10,,",
+        "PC01,10.0.0.1,2026/12/17 9:05:11,アダルトサイト,はい",
+        "PC01,10.0.0.1,2026/12/17 9:05:12,アダルトサイト,いいえ",
+        "PC01,10.0.0.1,2026/12/17 9:05:13,アダルトサイト,はい",
+    };
+    for (const char* line : lines) tally.AddLine(line);
+    const std::vector<services::TallyEntry> expected = {
+        {"掲示板", 2}, {"姓名占い", 1}, {"", 2}, {"アダルトサイト", 3}};
+    ASSERT_EQ(tally.Entries().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(tally.Entries()[i].category, expected[i].category) << i;
+        EXPECT_EQ(tally.Entries()[i].count, expected[i].count) << i;
+    }
+}
+
+TEST(FeeStatement, IsTheExactTableWithTheTotalOfTheRoundedRows) {
+    const std::string statement = services::BuildFeeStatement({{"メール送信", 10}, {"メール受信", 10}, {"", 1}});
+    const std::string expected =
+        "<table>"
+        "<tr color=\"#ffffcc\"><td><font size = \"2\">メール送信(10回)</font></td>"
+        "<td align=\"right\"><font size = \"2\">\u300010円</font></td></tr>"
+        "<tr color=\"#ffffcc\"><td><font size = \"2\">メール受信(10回)</font></td>"
+        "<td align=\"right\"><font size = \"2\">\u300010円</font></td></tr>"
+        "<tr color=\"#ffffcc\"><td><font size = \"2\">(1回)</font></td>"
+        "<td align=\"right\"><font size = \"2\">\u30000円</font></td></tr>"
+        "</table><br><b>利用合計＝\u3000<font color=\"#ff0000\" size=\"4\">20円</font></b><br>";
+    EXPECT_EQ(statement, expected);  // the exact products add up to 19 yen, the rows to 20
+}
+
+TEST(FeeStatement, GivesEveryCategoryARowBeyondTwenty) {
+    std::vector<services::TallyEntry> tally;
+    std::int64_t total = 0;
+    for (const Tariff& row : kTariff) {
+        tally.push_back({row.action, 1});
+        total += FeeFor(row.action, 1);
+    }
+    tally.push_back({"", 1});
+    const std::string statement = services::BuildFeeStatement(tally);
+    std::size_t rows = 0;
+    for (std::size_t at = statement.find("<tr "); at != std::string::npos; at = statement.find("<tr ", at + 1)) ++rows;
+    EXPECT_EQ(rows, std::size(kTariff) + 1);
+    EXPECT_NE(statement.find("携帯★星座早見(1回)"), std::string::npos);
+    EXPECT_NE(statement.find(">" + std::to_string(total) + "円</font></b>"), std::string::npos);
+}
+
+class FeePage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PrepareDataFolder(folder);
+        folder.WriteText("data/price/price.html", MarkedTemplate("料金"));
+    }
+    fakes::TempFolder folder;
+    TestHandset handset{folder, "PC01", "10.0.0.1"};
+};
+
+TEST_F(FeePage, PricesTheMachinesOwnLogAndShowsItWithoutLogging) {
+    folder.WriteText("data/log/log_PC01.dat",
+                     "\r\nPC01,10.0.0.1,2026/12/17 9:00:00,掲示板,\r\nPC01,10.0.0.1,2026/12/17 9:00:01,掲示板,\r\n"
+                     "PC01,10.0.0.1,2026/12/17 9:00:02,アダルトサイト,はい\r\n"
+                     "PC01,10.0.0.1,2026/12/17 9:00:03,掲示板,\r\n");
+    folder.WriteText("data/log/log_PC02.dat", "\r\nPC02,10.0.0.2,2026/12/17 9:00:00,プロフ,プロフ利用\r\n");
+    const std::string logBefore = folder.ReadBytes("data/log/log_PC01.dat");
+
+    services::ShowFeeStatement(handset.ctx);
+
+    const std::string page = folder.ReadText("data/price/tmpPC01price.html");
+    EXPECT_NE(page.find("[<table><tr color=\"#ffffcc\"><td><font size = \"2\">掲示板(3回)"), std::string::npos) << page;
+    EXPECT_NE(page.find("アダルトサイト(1回)"), std::string::npos);
+    EXPECT_EQ(page.find("プロフ"), std::string::npos);  // another machine's use is not charged here
+    EXPECT_NE(page.find(">111円</font></b>"), std::string::npos);  // 83 + 28
+    EXPECT_EQ(handset.browser.navigations, std::vector<std::string>{handset.ScratchPage(handset::PageArea::Fee)});
+    EXPECT_EQ(folder.ReadBytes("data/log/log_PC01.dat"), logBefore);
+}
+
+TEST_F(FeePage, ANewLogGivesAnEmptyTableAndZeroYen) {
+    services::ShowFeeStatement(handset.ctx);
+    EXPECT_NE(folder.ReadText("data/price/tmpPC01price.html")
+                  .find("[<table></table><br><b>利用合計＝\u3000<font color=\"#ff0000\" size=\"4\">0円</font></b><br>]"),
+              std::string::npos);
+}
+
+TEST_F(FeePage, AMissingTemplateStopsBeforeAnyPage) {
+    std::filesystem::remove(folder / "data/price/price.html");
+    EXPECT_THROW(services::ShowFeeStatement(handset.ctx), std::exception);
+    EXPECT_FALSE(folder.Exists("data/price/tmpPC01price.html"));
+    EXPECT_TRUE(handset.browser.navigations.empty());
+}
+
+}  // namespace
