@@ -232,6 +232,10 @@ TEST(LessonTemplates, HoldTheMarkersTheHandsetReplaces) {
     EXPECT_NE(about.find("\"quilvaneAboutText\""), std::string::npos);
     EXPECT_EQ(about.find("//"), std::string::npos);
     EXPECT_EQ(about.find("<pre"), std::string::npos);
+    // The console's own chat script template carries a marker of its own.
+    const auto admin = Lines("kyouzai/contents/gurucha/kanri_gurucha0.js");
+    EXPECT_NE(std::find(admin.begin(), admin.end(), "//quilvaneAdminChatPaths"), admin.end());
+    EXPECT_EQ(std::find(admin.begin(), admin.end(), "//quilvaneChatPaths"), admin.end());
     for (const char* chatFile : {"gurucha.txt", "myregilist.txt", "writenow.txt"})
         EXPECT_TRUE(fs::is_regular_file(kClassroom / "kyouzai/contents/gurucha" / chatFile)) << chatFile;
 }
