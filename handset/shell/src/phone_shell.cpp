@@ -1,0 +1,123 @@
+#include "shell/phone_shell.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "shell/screen_area.h"
+#include "shell/skin_bitmaps.h"
+#include "shell/view_mode.h"
+
+namespace handset {
+
+PhoneShell::PhoneShell(HandsetState& state, const HandsetPaths& paths, HandsetScreen& screen,
+                       quilvane::Browser& browser, MailScreens& mail)
+    : state_(state), paths_(paths), screen_(screen), browser_(browser), mail_(mail) {}
+
+void PhoneShell::ShowBrowser() {
+    browser_.Place(screen_area::kLeft, screen_area::kTop, screen_area::kBrowserWidth, screen_area::kBrowserHeight);
+}
+
+// Out of sight but alive: the page, typed values and history survive.
+void PhoneShell::ParkBrowser() {
+    browser_.Place(screen_area::kParkedLeft, screen_area::kTop, screen_area::kBrowserWidth,
+                   screen_area::kBrowserHeight);
+}
+
+void PhoneShell::ShowWebPage(const std::string& path) {
+    screen_.ShowSkinPanel(false);
+    screen_.ShowMailPanel(false);
+    ShowBrowser();
+    browser_.Navigate(path);
+    state_.viewMode = view_mode::kWeb;
+}
+
+void PhoneShell::StepBack() {
+    mail_.HidePhotoPanelsAndKeys();
+    const std::string& mode = state_.viewMode;
+    if (mode == view_mode::kMailMenu) {
+        // The page shown before the mail menu comes back as it was, without a reload.
+        screen_.ShowSkinPanel(false);
+        screen_.ShowMailPanel(false);
+        ShowBrowser();
+        state_.viewMode = view_mode::kWeb;
+    } else if (mode == view_mode::kWeb) {
+        screen_.ShowSkinPanel(true);
+        screen_.ShowMailPanel(false);
+        ParkBrowser();
+        state_.viewMode = view_mode::kSkinPanel;
+    } else if (mode == view_mode::kSkinPanel) {
+        ShowWebPage(paths_.homePage);
+    } else {
+        state_.viewMode = view_mode::kMailMenu;
+        screen_.SetComposeAddress("");
+        mail_.ShowMailMenu();
+    }
+}
+
+void PhoneShell::MailKeyAction() {
+    screen_.ShowSkinPanel(false);
+    screen_.ShowMailPanel(true);
+    ParkBrowser();
+    const std::string mode = state_.viewMode;
+    if (mode == view_mode::kWeb || mode == view_mode::kSkinPanel) {
+        // The mode is set first: a failing receive leaves the handset in the mail menu.
+        state_.viewMode = view_mode::kMailMenu;
+        mail_.RefreshAddressesAndReceive();
+        mail_.ShowMailMenu();
+    } else if (mode == view_mode::kReceived) {
+        // With nothing selected there is nothing to reply to: stay on the list.
+        const auto mail = mail_.SelectedReceivedMail();
+        if (!mail) return;
+        mail_.ShowComposeView();
+        screen_.SetComposeSubject("Re:" + mail->subject);
+        state_.viewMode = view_mode::kCompose;
+        screen_.SetComposeAddress(mail->party);
+    } else if (mode == view_mode::kSent) {
+        const auto mail = mail_.SelectedSentMail();
+        if (!mail) return;
+        screen_.SetComposeSubject(mail->subject);
+        mail_.ShowComposeView();
+        state_.viewMode = view_mode::kCompose;
+        screen_.SetComposeAddress(mail->party);
+    } else if (mode == view_mode::kCompose) {
+        // A send that fails throws before the menu: the new-mail screen stays.
+        mail_.SendMail();
+        mail_.ShowMailMenu();
+        state_.viewMode = view_mode::kMailMenu;
+    }
+}
+
+void PhoneShell::PrefillCompose(const std::string& address, const std::string& subject, const std::string& body) {
+    screen_.ShowSkinPanel(false);
+    screen_.ShowMailPanel(true);
+    mail_.ShowComposeView();
+    ParkBrowser();
+    state_.viewMode = view_mode::kCompose;
+    screen_.SetComposeAddress(address);
+    screen_.SetComposeSubject(subject);
+    screen_.SetComposeBody(body);
+}
+
+void PhoneShell::HomeKey() { ShowWebPage(paths_.homePage); }
+
+void PhoneShell::SettingsKey() { ShowWebPage(paths_.settingsPage); }
+
+void PhoneShell::BackKey() {
+    try {
+        browser_.GoBack();
+    } catch (const std::exception&) {
+        browser_.Navigate(paths_.homePage);
+    }
+}
+
+void PhoneShell::SkinButton(int number) {
+    if (number < 1 || number > kSkinCount) throw std::out_of_range("no skin button " + std::to_string(number));
+    screen_.LoadSkin(paths_.Data(SkinBitmaps()[number - 1].file));
+}
+
+void PhoneShell::PointerOverSkin(int windowLeft, int windowTop) {
+    state_.savedLeft = windowLeft;
+    state_.savedTop = windowTop;
+}
+
+}  // namespace handset

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fake_browser.h"
+#include "shell/phone_shell.h"
+#include "shell/window_drag.h"
+#include "shell_fakes.h"
+
+namespace {
+
+class PhoneShellTest : public testing::Test {
+protected:
+    PhoneShellTest() : paths_("/classroom", "PC01"), mail_(state_), shell_(state_, paths_, screen_, browser_, mail_) {}
+
+    handset::HandsetState state_;
+    handset::HandsetPaths paths_;
+    fakes::FakeBrowser browser_;
+    shell_fakes::FakeScreen screen_;
+    shell_fakes::FakeMail mail_;
+    handset::PhoneShell shell_;
+};
+
+TEST_F(PhoneShellTest, ReplySubjectPutsReInFrontOfWhateverWasReceived) {
+    const struct {
+        std::string received;
+        std::string reply;
+    } cases[] = {
+        {"Hello", "Re:Hello"},
+        {"Re:Hello", "Re:Re:Hello"},  // a reply to a reply gets a second one
+        {"", "Re:"},
+        {"こんにちは", "Re:こんにちは"},
+    };
+    for (const auto& c : cases) {
+        state_.viewMode = "RM";
+        mail_.received = handset::MailHeading{"PC07", c.received};
+        shell_.MailKeyAction();
+        EXPECT_EQ(screen_.subject, c.reply) << c.received;
+        EXPECT_EQ(state_.viewMode, "NM");
+    }
+}
+
+TEST_F(PhoneShellTest, ReplyAndReEditKeepTheBodyTheMailScreenShowed) {
+    for (const char* mode : {"RM", "SM"}) {
+        state_.viewMode = mode;
+        screen_.body = "the shown mail's body";
+        shell_.MailKeyAction();
+        EXPECT_EQ(screen_.body, "the shown mail's body") << mode;
+    }
+}
+
+TEST_F(PhoneShellTest, ReplyOrReEditWithNothingSelectedStaysOnTheList) {
+    mail_.received.reset();
+    mail_.sent.reset();
+    for (const char* mode : {"RM", "SM"}) {
+        state_.viewMode = mode;
+        mail_.calls.clear();
+        shell_.MailKeyAction();
+        EXPECT_EQ(state_.viewMode, mode);
+        EXPECT_TRUE(mail_.calls.empty()) << mode;
+        EXPECT_EQ(screen_.address, "typed@address");
+        EXPECT_EQ(screen_.subject, "typed subject");
+    }
+}
+
+// The mode changes before the receive, so a failing receive leaves the mail menu's mode
+// with the mail panel in its previous layout, and the error goes to the caller.
+TEST_F(PhoneShellTest, FailingReceiveLeavesModeMWithTheMailPanelShown) {
+    state_.viewMode = "W";
+    mail_.receiveFails = true;
+    EXPECT_THROW(shell_.MailKeyAction(), quilvane::IoError);
+    EXPECT_EQ(state_.viewMode, "M");
+    EXPECT_EQ(screen_.mailPanel, true);
+    EXPECT_EQ(browser_.place.left, 500);
+    EXPECT_EQ(mail_.calls, std::vector<std::string>{"RefreshAddressesAndReceive@M"});
+}
+
+TEST_F(PhoneShellTest, FailingSendKeepsTheNewMailScreen) {
+    state_.viewMode = "NM";
+    mail_.sendFails = true;
+    EXPECT_THROW(shell_.MailKeyAction(), quilvane::IoError);
+    EXPECT_EQ(state_.viewMode, "NM");
+    EXPECT_EQ(mail_.calls, std::vector<std::string>{"SendMail@NM"});
+    EXPECT_EQ(screen_.address, "typed@address");
+}
+
+TEST_F(PhoneShellTest, PrefillOpensTheFilledNewMailScreenFromAnyMode) {
+    for (const char* mode : {"W", "WM", "M", "RM", "SM", "NM"}) {
+        state_.viewMode = mode;
+        mail_.calls.clear();
+        browser_.place = {};
+        shell_.PrefillCompose("spam_Mail", "会員登録します", "メールを送ります");
+        EXPECT_EQ(state_.viewMode, "NM") << mode;
+        EXPECT_EQ(screen_.skinPanel, false);
+        EXPECT_EQ(screen_.mailPanel, true);
+        EXPECT_EQ(browser_.place.left, 500);
+        EXPECT_EQ(mail_.calls, std::vector<std::string>{std::string("ShowComposeView@") + mode});
+        EXPECT_EQ(screen_.address, "spam_Mail");
+        EXPECT_EQ(screen_.subject, "会員登録します");
+        EXPECT_EQ(screen_.body, "メールを送ります");
+    }
+}
+
+// The skin panel always leads back to the home page, while the mail menu shows the page
+// that was there before, unreloaded.
+TEST_F(PhoneShellTest, SkinPanelAndMailMenuReturnToDifferentPages) {
+    state_.viewMode = "W";
+    shell_.StepBack();
+    shell_.StepBack();
+    EXPECT_EQ(browser_.navigations, std::vector<std::string>{paths_.homePage});
+
+    browser_.navigations.clear();
+    shell_.MailKeyAction();
+    shell_.StepBack();
+    EXPECT_EQ(state_.viewMode, "W");
+    EXPECT_TRUE(browser_.navigations.empty());
+    EXPECT_EQ(browser_.place.left, 30);
+}
+
+TEST_F(PhoneShellTest, SkinButtonsLoadTheNineSkinsRowByRow) {
+    for (int number = 1; number <= 9; ++number) shell_.SkinButton(number);
+    const std::string folder = paths_.dataDir + "body_picture/";
+    EXPECT_EQ(screen_.skins, (std::vector<std::string>{
+                                 folder + "smartphoneK.bmp", folder + "smartphoneW.bmp", folder + "smartphoneB.bmp",
+                                 folder + "smartphoneR.bmp", folder + "smartphoneY.bmp", folder + "smartphoneG.bmp",
+                                 folder + "chocolate.bmp", folder + "slaim.bmp", folder + "transparency.bmp"}));
+}
+
+TEST_F(PhoneShellTest, MissingSkinFileIsReportedAndTheModeStays) {
+    state_.viewMode = "WM";
+    screen_.missingSkin = paths_.dataDir + "body_picture/slaim.bmp";
+    EXPECT_THROW(shell_.SkinButton(8), quilvane::IoError);
+    EXPECT_TRUE(screen_.skins.empty());
+    EXPECT_EQ(state_.viewMode, "WM");
+    EXPECT_THROW(shell_.SkinButton(0), std::out_of_range);
+    EXPECT_THROW(shell_.SkinButton(10), std::out_of_range);
+}
+
+TEST_F(PhoneShellTest, PointerOverTheSkinRemembersTheWindowPlace) {
+    EXPECT_EQ(state_.savedLeft, 0);
+    EXPECT_EQ(state_.savedTop, 0);
+    shell_.PointerOverSkin(488, 0);
+    shell_.PointerOverSkin(-20, 340);
+    EXPECT_EQ(state_.savedLeft, -20);
+    EXPECT_EQ(state_.savedTop, 340);
+}
+
+TEST(WindowDrag, TheWindowKeepsItsOffsetToThePointerUntilRelease) {
+    handset::WindowDrag drag;
+    EXPECT_FALSE(drag.Follow(10, 10));
+    drag.Press(500, 300, {488, 0});
+    EXPECT_EQ(drag.Follow(510, 320), (handset::WindowPlace{498, 20}));
+    EXPECT_EQ(drag.Follow(0, 0), (handset::WindowPlace{-12, -300}));
+    drag.Release();
+    EXPECT_FALSE(drag.Active());
+    EXPECT_FALSE(drag.Follow(510, 320));
+}
+
+}  // namespace
