@@ -1,0 +1,10 @@
+#include "wxshell/quiet_log_target.h"
+
+namespace wxshell {
+
+void QuietLogTarget::DoLogTextAtLevel(wxLogLevel level, const wxString& message) {
+    const char* kind = level <= wxLOG_Error ? "error" : level == wxLOG_Warning ? "warning" : "info";
+    out_ << "wx " << kind << ": " << message.utf8_str() << std::endl;
+}
+
+}  // namespace wxshell
