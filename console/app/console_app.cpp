@@ -1,0 +1,24 @@
+#include <wx/app.h>
+
+#include "console/console_shell.h"
+#include "console_frame.h"
+#include "wxshell/message_box_error_report.h"
+#include "wxshell/program_start.h"
+
+// The console program: the wx application and its one window.
+class ConsoleApp : public wxApp {
+public:
+    bool OnInit() override {
+        wxshell::PrepareProgramStart();
+        SetAppDisplayName(wxString::FromUTF8(console::kApplicationTitle));
+        auto* frame = new ConsoleFrame(errors_);
+        frame->Start();
+        frame->Show();
+        return true;
+    }
+
+private:
+    wxshell::MessageBoxErrorReport errors_{console::kApplicationTitle};
+};
+
+wxIMPLEMENT_APP(ConsoleApp);

@@ -1,0 +1,77 @@
+#include "console_frame.h"
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
+
+#include "quilvane/identity.h"
+#include "quilvane/paths.h"
+#include "quilvane/text_util.h"
+
+namespace {
+
+wxString Text(const std::string& utf8) { return wxString::FromUTF8(utf8); }
+
+}  // namespace
+
+ConsoleFrame::ConsoleFrame(quilvane::ErrorReport& errors)
+    : wxFrame(nullptr, wxID_ANY, Text(console::kWindowCaption), wxPoint(0, 0), wxDefaultSize,
+              wxDEFAULT_FRAME_STYLE),
+      errors_(errors) {
+    SetClientSize(1217, 639);
+    page_ = new wxPanel(this, wxID_ANY);
+    page_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INACTIVECAPTION));
+    page_->SetFont(wxFont(wxFontInfo(wxSize(0, 11)).FaceName("Tahoma")));
+
+    // The page area first, so the buttons created after it stay in front of it.
+    browser_ = new wxshell::WebViewPanel(page_, "about:blank");
+    browser_->SetSize(0, 0, 1210, 581);
+    AddButton("■クイルベンZER3　管理者用メインメニューへ戻る", 408, 595, 400, 36, true)
+        ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { quilvane::RunReported(errors_, [&] { shell_->BackToMainMenu(); }); });
+    button2_ = AddButton("■クイルベンLAN2 履歴の消去", 462, 333, 300, 36, true);
+    AddButton("×　管理者用メニューの終了", 896, 595, 225, 36, true)
+        ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { shell_->Quit(); });
+    AddButton("バージョン表示", 1127, 595, 82, 36, false)
+        ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { shell_->ShowVersion(); });
+
+    shell_ = std::make_unique<console::ConsoleShell>(state_, *browser_, *this, menu_);
+    generator_ = std::make_unique<console::AdminPageGenerator>(state_, *browser_, *this, menu_, clock_);
+    browser_->SetErrorReport(errors_);
+    browser_->SetEvents(*this);
+    Bind(wxEVT_SIZE, &ConsoleFrame::OnResize, this);
+}
+
+wxButton* ConsoleFrame::AddButton(const char* caption, int left, int top, int width, int height, bool largeFont) {
+    auto* button = new wxButton(page_, wxID_ANY, Text(caption), wxPoint(left, top), wxSize(width, height));
+    if (largeFont) button->SetFont(wxFont(wxFontInfo(wxSize(0, 19)).FaceName("Tahoma")));
+    button->Raise();
+    return button;
+}
+
+void ConsoleFrame::Start() {
+    console::ConsoleEnvironment env{quilvane::CurrentFolder(), [] { return quilvane::ComputerName(); },
+                                    [] { return quilvane::LocalIpAddress(); }};
+    quilvane::RunReported(errors_, [&] { shell_->Start(env); });
+}
+
+console::ConsoleWindow::Size ConsoleFrame::ClientSize() {
+    const wxSize size = GetClientSize();
+    return {size.GetWidth(), size.GetHeight()};
+}
+
+void ConsoleFrame::SetClearButtonVisible(bool visible) { button2_->Show(visible); }
+
+void ConsoleFrame::ShowMessage(const std::string& text) {
+    wxMessageBox(Text(quilvane::ReplacedAll(text, "\r\n", "\n")), wxTheApp->GetAppDisplayName(), wxOK | wxCENTRE);
+}
+
+void ConsoleFrame::Close() { wxFrame::Close(); }
+
+void ConsoleFrame::BeforeNavigate(const std::string& url) { generator_->BeforeNavigate(url); }
+
+void ConsoleFrame::NavigateComplete(const std::string&) {}
+
+void ConsoleFrame::OnResize(wxSizeEvent& event) {
+    event.Skip();  // the frame still stretches its panel
+    if (shell_) shell_->FitBrowserToClient();
+}

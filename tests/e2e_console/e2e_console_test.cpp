@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "e2e_support.h"
+#include "quilvane/identity.h"
+
+namespace {
+
+// The reports in the order the pages walk through them, each with the rows it must show.
+struct Report {
+    const char* page;
+    const char* next;
+    std::vector<std::string> rows;
+};
+
+const Report kReports[] = {
+    {"admin2.html",
+     "admin4.html",
+     {"<tr bgcolor=\"#ccffff\"><td>1</td><td>192.168.0.11</td><td>PC01</td><td>2014/03/25 9:05:07</td>"
+      "<td>姓名占い</td></tr>",
+      "<tr bgcolor=\"#ccffff\"><td>2</td><td>192.168.0.11</td><td>PC01</td><td>2014/03/25 9:06:00</td>"
+      "<td>&lt;掲示板&gt;</td></tr>",
+      "<tr bgcolor=\"#ccffff\"><td>3</td><td>192.168.0.12</td><td>PC02</td><td>2014/03/25 9:07:00</td>"
+      "<td>相性占い</td></tr>"}},
+    {"admin4.html",
+     "admin41.html",
+     {"<tr bgcolor=\"#ccffff\"><td>1</td><td>192.168.0.11</td><td>PC01</td><td>2014/03/25 9:05:07</td>"
+      "<td>山田,太郎</td><td></td><td></td><td></td></tr>"}},
+    {"admin41.html",
+     "admin6.html",
+     {"<tr bgcolor=\"#ffddee\"><td>1</td><td>192.168.0.11</td><td>PC01</td><td>2014/03/25 9:05:07</td>"
+      "<td>山田,太郎</td><td></td><td></td><td></td><td></td></tr>",
+      "<tr bgcolor=\"#ffddee\"><td>2</td><td>192.168.0.12</td><td>PC02</td><td>2014/03/25 9:07:00</td>"
+      "<td></td><td></td><td></td><td></td><td>A &amp; B</td></tr>"}},
+    {"admin6.html",
+     "admin8.html",
+     {"<tr bgcolor=\"#ddffdd\"><td>1</td><td>192.168.0.12</td><td>PC02</td><td>2014/03/25 10:00:00</td>"
+      "<td>たろう</td><td>こんにちは#c#&lt;b&gt;元気&lt;/b&gt;</td></tr>"}},
+    {"admin8.html",
+     "admin81.html",
+     {"<tr bgcolor=\"#ffeebb\"><td>1</td><td>2014/03/25 11:00:00</td><td>PC01</td><td>PC02</td><td>写真</td>"
+      "<td><img src=\"../../mail_photo/PC01110000.jpg\" border=\"0\" align=\"middle\">見て<br>ね</td></tr>",
+      "<tr bgcolor=\"#ffeebb\"><td>2</td><td>2014/03/25 11:05:00</td><td>PC02</td><td>PC01</td><td>Re:</td>"
+      "<td>1行目<br>2行目</td></tr>"}},
+    {"admin81.html", "", {"<tr><td>1</td><td>", "<tr><td>2</td><td>"}},
+};
+
+class ConsoleEndToEnd : public ::testing::Test {
+protected:
+    ConsoleEndToEnd() {
+        room.WriteText("log/log_PC01.dat",
+                       "\n,starts with a comma\nPC01,192.168.0.11,2014/03/25 9:05:07,姓名占い,山田,太郎\n"
+                       "PC01,192.168.0.11,2014/03/25 9:06:00,<掲示板>,\n");
+        room.WriteText("log/log_PC02.dat", "PC02,192.168.0.12,2014/03/25 9:07:00,相性占い,A & B\n");
+        room.WriteText("bbs/bbsData.dat", "\nPC02#c#192.168.0.12#c#2014/03/25 10:00:00#c#たろう#c#こんにちは#c#<b>元気</b>\n");
+        room.WriteText("mail_log/log_PC01.dat",
+                       "\nPC01#c#192.168.0.11#c#2014/03/25 11:00:00#c#PC02#c#写真#c#見て{BR}ね{Photo}PC01110000.jpg\n");
+        room.WriteText("mail_log/log_PC02.dat", "PC02#c#192.168.0.12#c#2014/03/25 11:05:00#c#PC01#c#Re:#c#1行目{BR}2行目\n");
+        // Each report page goes on to the next once it has been shown; the main page starts.
+        AppendScript("admin1.html", kReports[0].page);
+        for (const Report& report : kReports)
+            if (*report.next) AppendScript(report.page, report.next);
+    }
+    void AppendScript(const std::string& page, const std::string& next) {
+        const std::string path = "admin/data/" + page;
+        std::string text = room.ReadText(path);
+        const auto end = text.rfind("</body>");
+        ASSERT_NE(end, std::string::npos) << page;
+        text.insert(end, "<script type=\"text/javascript\">setTimeout(function(){location.href=\"" + next +
+                             "\";}, 700);</script>\n");
+        room.WriteText(path, text);
+    }
+    std::string Scratch() { return room.ReadText("admin/data/tmp" + quilvane::ComputerName() + ".html"); }
+
+    e2e::Classroom room;
+};
+
+TEST_F(ConsoleEndToEnd, WalksThroughTheListReportsAndEachPageHoldsItsRows) {
+    const auto started = std::chrono::steady_clock::now();
+    e2e::Console console(room);
+    for (const Report& report : kReports) {
+        // Every first row belongs to one report only, so it tells which page is shown.
+        std::string page;
+        const bool shown = e2e::WaitFor(
+            [&] {
+                page = Scratch();
+                return page.find(report.rows.front()) != std::string::npos && page.find("</html>") != std::string::npos;
+            },
+            20000, 20);
+        ASSERT_TRUE(shown) << report.page << " never showed its first row; last page:\n" << page;
+        for (const std::string& row : report.rows) EXPECT_NE(page.find(row), std::string::npos) << report.page << ": " << row;
+        EXPECT_EQ(page.find("<!--quilvaneLAN-->"), std::string::npos) << report.page;
+        EXPECT_EQ(page.find("<head>\r\n"), std::string::npos) << report.page << ": template line breaks kept";
+    }
+    EXPECT_TRUE(console.Running());
+    EXPECT_TRUE(room.Exists("kyouzai/contents/gurucha/kanri_gurucha.js"));
+    console.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
+}
+
+}  // namespace
