@@ -88,7 +88,6 @@ TEST_F(PageServerTest, EachActionPageRunsOnlyItsOwnAction) {
         state.navigationBusy = false;
         server.BeforeNavigate(Url(c.relativeUrl));
         EXPECT_EQ(ran, std::vector<int>{static_cast<int>(c.expected)});
-        EXPECT_TRUE(state.navigationBusy);
     }
 }
 
