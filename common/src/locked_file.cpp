@@ -42,7 +42,9 @@ void LockWholeFile(int fd, short type, const std::string& path) {
         lock.l_whence = SEEK_SET;
         lock.l_start = 0;
         lock.l_len = 0;
-        if (fcntl(fd, F_SETLK, &lock) == 0)
+        // Open-file-description locks: closing another descriptor of the same file in this
+        // process never drops this lock.
+        if (fcntl(fd, F_OFD_SETLK, &lock) == 0)
             return;
         int error = errno;
         if (error == EINTR)
