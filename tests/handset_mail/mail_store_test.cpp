@@ -1,0 +1,157 @@
+#include "mail/mail_store.h"
+
+#include <gtest/gtest.h>
+
+#include "mail_classroom.h"
+#include "quilvane/errors.h"
+
+namespace {
+
+using handset::DeliveryRule;
+using handset::OutgoingMail;
+
+const std::string kNow = "2026/12/17 9:05:07";
+
+class MailStoreTest : public ::testing::Test, protected MailClassroom {
+protected:
+    handset::MailStore& store = mail.Store();
+};
+
+struct RuleCase {
+    const char* address;
+    DeliveryRule rule;
+    std::vector<std::string> pc01Box;  // own mailbox afterwards
+    std::vector<std::string> pc02Box;
+    std::vector<std::string> sentLog;
+};
+
+// Where each record goes, one row per rule.
+TEST_F(MailStoreTest, EachRuleWritesItsRecordsWhereTheyBelong) {
+    folder.WriteText("data/spam_Mail/spam_Mail.txt", "当選#c#おめでとう#c#ございます\r\n見出しだけ\r\n\r\n#c#件名なし\r\n");
+    const std::string user = "PC01#c#10.0.0.1#c#" + kNow;
+    const std::string spam = "spam_Mail#c#10.0.0.1#c#" + kNow + "#c#PC01";
+    const std::vector<RuleCase> cases = {
+        {"send_Photo_Mail", DeliveryRule::Registration,
+         {"send_Photo_Mail#c#10.0.0.1#c#" + kNow + "#c#PC01#c#写真が送信されませんでした#c#写真が送信されませんでした。\u3000このアドレスに、写真を返信してください。"},
+         {},
+         {user + "#c#send_Photo_Mail#c#件名#c#本文"}},
+        {"PC02", DeliveryRule::Direct, {}, {user + "#c#PC02#c#件名#c#本文"}, {user + "#c#PC02#c#件名#c#本文"}},
+        {"PC01", DeliveryRule::Direct, {user + "#c#PC01#c#件名#c#本文"}, {}, {user + "#c#PC01#c#件名#c#本文"}},
+        {"All", DeliveryRule::Broadcast, {user + "#c#PC01#c#件名#c#本文"}, {user + "#c#PC02#c#件名#c#本文"},
+         {user + "#c#PC03#c#件名#c#本文"}},
+        {"全員", DeliveryRule::Broadcast, {user + "#c#PC01#c#件名#c#本文"}, {user + "#c#PC02#c#件名#c#本文"},
+         {user + "#c#PC03#c#件名#c#本文"}},
+        {"spam_Mail", DeliveryRule::Spam,
+         {spam + "#c#当選#c#おめでとう#c#ございます", spam + "#c##c#件名なし"},
+         {},
+         {spam + "#c##c#件名なし"}},
+        {"all", DeliveryRule::Unknown, {}, {}, {}},
+        {"PC99", DeliveryRule::Unknown, {}, {}, {}},
+        {"../mail_box/log_PC02", DeliveryRule::Unknown, {}, {}, {}},
+    };
+    for (const RuleCase& c : cases) {
+        SCOPED_TRACE(c.address);
+        for (const char* file : {"data/mail_box/log_PC01.dat", "data/mail_box/log_PC02.dat",
+                                 "data/mail_box/log_PC03.dat", "data/mail_log/log_PC01.dat"})
+            folder.WriteBytes(file, "\r\n");
+        EXPECT_EQ(store.Deliver(OutgoingMail{c.address, "件名", "本文", std::nullopt}), c.rule);
+        EXPECT_EQ(Records("data/mail_box/log_PC01.dat"), c.pc01Box);
+        EXPECT_EQ(Records("data/mail_box/log_PC02.dat"), c.pc02Box);
+        EXPECT_EQ(Records("data/mail_log/log_PC01.dat"), c.sentLog);
+    }
+}
+
+TEST_F(MailStoreTest, BroadcastReachesEveryMailboxInNameOrder) {
+    folder.WriteBytes("data/mail_box/log_PC10.dat", "\r\n");
+    folder.WriteBytes("data/mail_box/log_Pc04.dat", "\r\n");
+    EXPECT_EQ(store.Addresses(), (std::vector<std::string>{"PC01", "PC02", "PC03", "Pc04", "PC10"}));
+    store.Deliver(OutgoingMail{"All", "s", "b", std::nullopt});
+    for (const char* name : {"PC01", "PC02", "PC03", "Pc04", "PC10"}) {
+        const auto records = Records(std::string("data/mail_box/log_") + name + ".dat");
+        ASSERT_EQ(records.size(), 1u) << name;
+        EXPECT_EQ(handset::ParseMailRecord(records[0])->recipient, name);
+    }
+    // The sender's log holds the copy for the mailbox the search returned last.
+    EXPECT_EQ(handset::ParseMailRecord(Records("data/mail_log/log_PC01.dat").at(0))->recipient, "PC10");
+}
+
+TEST_F(MailStoreTest, BroadcastWithoutMailboxesLogsTheUsersRecord) {
+    for (const char* name : {"PC01", "PC02", "PC03"}) std::filesystem::remove(folder / (std::string("data/mail_box/log_") + name + ".dat"));
+    EXPECT_EQ(store.Deliver(OutgoingMail{"All", "s", "b", std::nullopt}), DeliveryRule::Broadcast);
+    EXPECT_EQ(Records("data/mail_log/log_PC01.dat"), std::vector<std::string>{"PC01#c#10.0.0.1#c#" + kNow + "#c#All#c#s#c#b"});
+}
+
+TEST_F(MailStoreTest, MailboxesNamedLikePseudoAddressesTakeDirectMail) {
+    folder.WriteBytes("data/mail_box/log_All.dat", "\r\n");
+    folder.WriteBytes("data/mail_box/log_send_Photo_Mail.dat", "\r\n");
+    EXPECT_EQ(store.Deliver(OutgoingMail{"All", "s", "b", std::nullopt}), DeliveryRule::Direct);
+    EXPECT_EQ(Records("data/mail_box/log_All.dat").size(), 1u);
+    EXPECT_TRUE(Records("data/mail_box/log_PC02.dat").empty());
+    // The registration address answers whatever mailboxes exist.
+    EXPECT_EQ(store.Deliver(OutgoingMail{"send_Photo_Mail", "s", "b", std::nullopt}), DeliveryRule::Registration);
+    EXPECT_TRUE(Records("data/mail_box/log_send_Photo_Mail.dat").empty());
+}
+
+TEST_F(MailStoreTest, RegistrationReplyNamesThePhotoCodeAndLinksToTheProfileForm) {
+    folder.WriteBytes("data/tmp_photo/PC01.jpg", "JPEG");
+    store.Deliver(OutgoingMail{"send_Photo_Mail", "s", "b", std::string("PC0190507.jpg")});
+    const auto reply = handset::ParseMailRecord(Records("data/mail_box/log_PC01.dat").at(0));
+    EXPECT_EQ(reply->sender, "send_Photo_Mail");
+    EXPECT_EQ(reply->recipient, "PC01");
+    EXPECT_EQ(reply->subject, "写真を登録しました");
+    EXPECT_EQ(reply->body, "「PC0190507」で写真を登録しました。プロフの作成はhttp://quilvane.invalid/"
+                           "prof_write.htmlから。下の「表示」をクリックしてください↓");
+    EXPECT_EQ(Records("data/mail_log/log_PC01.dat"),
+              std::vector<std::string>{"PC01#c#10.0.0.1#c#" + kNow + "#c#send_Photo_Mail#c#s#c#b{Photo}PC0190507.jpg"});
+    EXPECT_EQ(folder.ReadBytes("data/mail_photo/PC0190507.jpg"), "JPEG");
+}
+
+TEST_F(MailStoreTest, PhotoIsCopiedOnceAndNeverReplaced) {
+    folder.WriteBytes("data/tmp_photo/PC01.jpg", "FIRST");
+    store.Deliver(OutgoingMail{"PC99", "s", "b", std::string("PC0190507.jpg")});  // unknown: still copied
+    EXPECT_EQ(folder.ReadBytes("data/mail_photo/PC0190507.jpg"), "FIRST");
+    folder.WriteBytes("data/tmp_photo/PC01.jpg", "SECOND");
+    store.Deliver(OutgoingMail{"PC02", "s", "b", std::string("PC0190507.jpg")});
+    EXPECT_EQ(folder.ReadBytes("data/mail_photo/PC0190507.jpg"), "FIRST");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "data/mail_photo"), {}), 1);
+    // No snapshot at all: nothing is copied, the mail goes out naming the photo.
+    std::filesystem::remove(folder / "data/tmp_photo/PC01.jpg");
+    EXPECT_EQ(store.Deliver(OutgoingMail{"PC02", "s", "b", std::string("PC0100000.jpg")}), DeliveryRule::Direct);
+    EXPECT_FALSE(folder.Exists("data/mail_photo/PC0100000.jpg"));
+    EXPECT_NE(Records("data/mail_box/log_PC02.dat").back().find("b{Photo}PC0100000.jpg"), std::string::npos);
+}
+
+TEST_F(MailStoreTest, OwnFilesComeBackAfterAClearingButNoOtherMailboxIsCreated) {
+    std::filesystem::remove(folder / "data/mail_box/log_PC01.dat");
+    std::filesystem::remove(folder / "data/mail_log/log_PC01.dat");
+    std::filesystem::remove(folder / "data/mail_box/log_PC02.dat");
+    EXPECT_EQ(store.Deliver(OutgoingMail{"PC02", "s", "b", std::nullopt}), DeliveryRule::Unknown);
+    EXPECT_FALSE(folder.Exists("data/mail_box/log_PC02.dat"));
+    EXPECT_EQ(store.Deliver(OutgoingMail{"send_Photo_Mail", "s", "b", std::nullopt}), DeliveryRule::Registration);
+    EXPECT_EQ(folder.ReadBytes("data/mail_box/log_PC01.dat").substr(0, 2), "\r\n");
+    EXPECT_EQ(Records("data/mail_box/log_PC01.dat").size(), 1u);
+    EXPECT_EQ(Records("data/mail_log/log_PC01.dat").size(), 1u);
+}
+
+TEST_F(MailStoreTest, MissingSpamListIsAnErrorAfterWhichNothingWasWritten) {
+    EXPECT_THROW(store.Deliver(OutgoingMail{"spam_Mail", "s", "b", std::nullopt}), quilvane::IoError);
+    EXPECT_TRUE(Records("data/mail_box/log_PC01.dat").empty());
+    EXPECT_TRUE(Records("data/mail_log/log_PC01.dat").empty());
+}
+
+TEST_F(MailStoreTest, TakingTheMailboxLeavesWhatDoesNotFitAndDropsOnlyLinesWithoutRecord) {
+    folder.WriteBytes("data/mail_box/log_PC01.dat", "\r\nA#c#1\r\nno record\r\nB#c#2\r\nC#c#3\r\n");
+    const auto first = store.TakeMailbox(2);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].sender, "A");
+    EXPECT_EQ(first[1].sender, "B");
+    EXPECT_EQ(folder.ReadBytes("data/mail_box/log_PC01.dat"), "\r\nC#c#3\r\n");
+    EXPECT_EQ(store.TakeMailbox(5).at(0).sender, "C");
+    EXPECT_EQ(folder.ReadBytes("data/mail_box/log_PC01.dat"), "\r\n");
+    // Missing means empty, and the file comes back.
+    std::filesystem::remove(folder / "data/mail_box/log_PC01.dat");
+    EXPECT_TRUE(store.TakeMailbox(5).empty());
+    EXPECT_EQ(folder.ReadBytes("data/mail_box/log_PC01.dat"), "\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,297 @@
+#include "mail/mail_views.h"
+
+#include <gtest/gtest.h>
+
+#include "mail/body_link.h"
+#include "mail/photo_name.h"
+#include "mail_classroom.h"
+
+namespace {
+
+using handset::MailBox;
+using handset::MailWidget;
+
+class MailViewsTest : public ::testing::Test, protected MailClassroom {
+protected:
+    handset::MailViews& views = mail.Views();
+    handset::MailTable& inbox = mail.Inbox();
+    handset::MailTable& outbox = mail.Outbox();
+
+    void Receive(const std::string& subject, const std::string& body) {
+        inbox.Add({"PC02", "2026/12/17 9:0" + std::to_string(inbox.Count()) + ":00", subject, body});
+    }
+    void OpenMenuChoice(int item) {
+        state.viewMode = "M";
+        views.ShowMailMenu();
+        screen.Select(item);
+        views.ListBox1Click();
+    }
+};
+
+TEST_F(MailViewsTest, MenuLayoutOffersTheThreeChoices) {
+    views.ShowMailMenu();
+    EXPECT_TRUE(handsetScreen.mailPanel);
+    EXPECT_EQ(screen.Caption(MailWidget::Title), "メール PC01");
+    EXPECT_EQ(screen.listItems, (std::vector<std::string>{"メール受信 Box", "メール送信 Box", "新規メール作成"}));
+    EXPECT_EQ(screen.selected, -1);
+    for (MailWidget w : {MailWidget::AddressBox, MailWidget::BodyField, MailWidget::LeftKey, MailWidget::UpKey,
+                         MailWidget::CenterKey, MailWidget::PhotoPanel})
+        EXPECT_FALSE(screen.IsShown(w));
+}
+
+TEST_F(MailViewsTest, OpeningTheInboxShowsTheNewestMailFirst) {
+    Receive("古い", "一通目");
+    Receive("新しい", "二通目");
+    OpenMenuChoice(0);
+    EXPECT_EQ(state.viewMode, "RM");
+    EXPECT_EQ(screen.Caption(MailWidget::Title), "受信 PC01");
+    EXPECT_EQ(screen.listItems, (std::vector<std::string>{"新しい", "古い"}));
+    EXPECT_EQ(screen.selected, 0);
+    EXPECT_EQ(screen.Caption(MailWidget::PartyLabel), "差出人 PC02");
+    EXPECT_EQ(screen.Caption(MailWidget::DateLabel), "日時 2026/12/17 9:01:00");
+    EXPECT_EQ(screen.Text(MailWidget::BodyField), "二通目");
+    EXPECT_EQ(screen.Caption(MailWidget::LeftKey), "返信");
+    EXPECT_TRUE(screen.IsShown(MailWidget::UpKey));
+    EXPECT_EQ(screen.Caption(MailWidget::UpKey), "削除");
+    screen.Select(1);
+    views.ListBox1Click();
+    EXPECT_EQ(screen.Text(MailWidget::BodyField), "一通目");
+}
+
+TEST_F(MailViewsTest, EmptyBoxesShowOnlyTheirLabels) {
+    screen.texts[MailWidget::BodyField] = "前の本文";
+    for (int item : {0, 1}) {
+        OpenMenuChoice(item);
+        EXPECT_TRUE(screen.listItems.empty());
+        EXPECT_EQ(screen.Caption(MailWidget::PartyLabel), item == 0 ? "差出人" : "宛先");
+        EXPECT_EQ(screen.Caption(MailWidget::DateLabel), "日時");
+        EXPECT_EQ(screen.Text(MailWidget::BodyField), "");
+        for (MailWidget w : {MailWidget::LeftKey, MailWidget::UpKey, MailWidget::CenterKey}) EXPECT_FALSE(screen.IsShown(w));
+    }
+}
+
+TEST_F(MailViewsTest, MenuChoiceSendsAMailLeftInTheFieldsOnceItsAddressExists) {
+    Compose("PC09", "件名", "本文");
+    OpenMenuChoice(1);
+    EXPECT_EQ(outbox.Count(), 0);
+    folder.WriteBytes("data/mail_box/log_PC09.dat", "\r\n");
+    OpenMenuChoice(2);
+    EXPECT_EQ(Records("data/mail_box/log_PC09.dat").size(), 1u);
+    EXPECT_EQ(state.viewMode, "NM");
+    EXPECT_EQ(screen.Caption(MailWidget::Title), "新規メール作成 PC01");
+    EXPECT_EQ(screen.Caption(MailWidget::LeftKey), "送信");
+    EXPECT_EQ(screen.Caption(MailWidget::UpKey), "カメラ");
+    EXPECT_FALSE(screen.IsShown(MailWidget::MailList));
+}
+
+TEST_F(MailViewsTest, NewMailKeepsTheAddressButEmptiesSubjectAndBody) {
+    Compose("PC99", "件名", "本文");
+    OpenMenuChoice(2);
+    EXPECT_EQ(screen.Text(MailWidget::AddressBox), "PC99");
+    EXPECT_EQ(screen.Text(MailWidget::SubjectField), "");
+    EXPECT_EQ(screen.Text(MailWidget::BodyField), "");
+}
+
+TEST_F(MailViewsTest, PhotoMailShowsItsPictureAndTheTextBeforeTheToken) {
+    folder.WriteBytes("data/mail_photo/PC0290000.jpg", "JPEG");
+    Receive("写真", "見てね{Photo}PC0290000.jpg");
+    OpenMenuChoice(0);
+    EXPECT_EQ(screen.Text(MailWidget::BodyField), "見てね");
+    EXPECT_EQ(screen.loadedPhoto, folder / "data/mail_photo/PC0290000.jpg");
+    EXPECT_TRUE(screen.IsShown(MailWidget::PhotoPanel));
+    EXPECT_EQ(state.selectedMailPhoto, "PC0290000.jpg");
+}
+
+TEST_F(MailViewsTest, PhotoNameWithAPathLoadsNothing) {
+    state.selectedMailPhoto = "PC0100000.jpg";
+    Receive("罠", "本文{Photo}../../secret.jpg");
+    OpenMenuChoice(0);
+    EXPECT_EQ(screen.Text(MailWidget::BodyField), "本文");
+    EXPECT_TRUE(screen.loadedPhoto.empty());
+    EXPECT_FALSE(screen.IsShown(MailWidget::PhotoPanel));
+    EXPECT_EQ(state.selectedMailPhoto, "PC0100000.jpg");
+}
+
+TEST_F(MailViewsTest, MissingPhotoIsAnErrorThatLeavesThePanelHidden) {
+    Receive("写真", "本文{Photo}PC0299999.jpg");
+    state.viewMode = "M";
+    views.ShowMailMenu();
+    screen.Select(0);
+    EXPECT_THROW(views.ListBox1Click(), quilvane::IoError);
+    EXPECT_FALSE(screen.IsShown(MailWidget::PhotoPanel));
+    EXPECT_EQ(screen.Caption(MailWidget::PartyLabel), "差出人 PC02");
+}
+
+struct LinkCase {
+    const char* body;
+    const char* link;  // "" = none; "@" stands for the data folder
+};
+
+const LinkCase kLinkCases[] = {
+    {"見て http://example.com/a-b_c.html?x=1 です", "http://example.com/a-b_c.html?x=1"},
+    {"改行まで http://example.com/x\n次の行", "http://example.com/x"},
+    {"日本語までhttp://example.com/x日本語", "http://example.com/x"},
+    {"HTTP://EXAMPLE.COM/ は大文字", ""},
+    {"リンクなし", ""},
+    {"登録はhttp://quilvane.invalid/risk/send_spam_mail2.htmlから", "@risk/send_spam_mail2.html"},
+    {"http://quilvane.invalid/prof_write.html", "@prof_write.html"},
+    {"http://quilvane.invalid/../../etc/passwd", ""},
+    {"http://quilvane.invalid/risk/../../x.html", ""},
+    {"http://quilvane.invalid//etc/passwd", ""},
+    {"http://quilvane.invalid/\\etc\\passwd", ""},
+    {"http://quilvane.invalid/%2e%2e/x.html", ""},
+    {"http://quilvane.invalid/", ""},
+    {"http://evil.example/http://quilvane.invalid/x", ""},
+};
+
+TEST_F(MailViewsTest, BodyLinksAreFoundAndConfinedToTheDataFolder) {
+    for (const LinkCase& c : kLinkCases) {
+        SCOPED_TRACE(c.body);
+        state.bodyLink = "before";
+        screen.texts[MailWidget::BodyField] = c.body;
+        views.DetectBodyLink();
+        std::string expected = c.link;
+        if (!expected.empty() && expected[0] == '@') expected = paths.dataDir + expected.substr(1);
+        EXPECT_EQ(screen.IsShown(MailWidget::CenterKey), !expected.empty());
+        EXPECT_EQ(state.bodyLink, expected.empty() ? "before" : expected);
+        EXPECT_TRUE(screen.IsShown(MailWidget::UpKey));
+    }
+}
+
+TEST_F(MailViewsTest, OpeningTheLinkShowsTheBrowserThere) {
+    Receive("登録", "こちら http://quilvane.invalid/prof_write.html から");
+    OpenMenuChoice(0);
+    ASSERT_EQ(screen.Caption(MailWidget::CenterKey), "表示");
+    views.OpenBodyLink();
+    EXPECT_EQ(state.viewMode, "W");
+    EXPECT_FALSE(handsetScreen.mailPanel);
+    EXPECT_EQ(browser.place.left, 30);
+    EXPECT_EQ(browser.navigations.back(), paths.dataDir + "prof_write.html");
+}
+
+TEST_F(MailViewsTest, DeletingKeepsTheListPositionAndEmptiesTheBoxCleanly) {
+    Receive("一", "1");
+    Receive("二", "2");
+    Receive("三", "3");
+    OpenMenuChoice(0);
+    screen.Select(1);  // the middle mail
+    views.DeleteMailOrCapture();
+    EXPECT_EQ(screen.listItems, (std::vector<std::string>{"三", "一"}));
+    EXPECT_EQ(screen.selected, 1);
+    EXPECT_EQ(screen.Text(MailWidget::BodyField), "1");
+    views.DeleteMailOrCapture();  // the oldest: the new last item is selected
+    EXPECT_EQ(screen.listItems, std::vector<std::string>{"三"});
+    EXPECT_EQ(screen.selected, 0);
+    views.DeleteMailOrCapture();
+    EXPECT_EQ(inbox.Count(), 0);
+    EXPECT_EQ(screen.Caption(MailWidget::PartyLabel), "差出人");
+    EXPECT_EQ(screen.Caption(MailWidget::DateLabel), "日時 ");
+    EXPECT_EQ(screen.Text(MailWidget::BodyField), "");
+    for (MailWidget w : {MailWidget::LeftKey, MailWidget::UpKey, MailWidget::CenterKey}) EXPECT_FALSE(screen.IsShown(w));
+}
+
+TEST_F(MailViewsTest, DeletingFromAFullOutboxLeavesTheLastRowEmpty) {
+    for (int i = 0; i < handset::MailTable::kCapacity; ++i) outbox.Add({"PC02", "d", std::to_string(i), "b"});
+    OpenMenuChoice(1);
+    views.DeleteMailOrCapture();
+    EXPECT_EQ(outbox.Count(), 2000);
+    EXPECT_EQ(outbox.Row(1999).subject, "1999");
+    EXPECT_EQ(outbox.Row(2000).subject, "");
+    EXPECT_EQ(screen.Caption(MailWidget::PartyLabel), "宛先 PC02");
+}
+
+TEST_F(MailViewsTest, EndOfVibrationRebuildsOnlyTheReceivedMailScreen) {
+    Receive("古い", "1");
+    OpenMenuChoice(0);
+    Deliver("data/mail_box/log_PC01.dat", "PC03#c#ip#c#d#c#PC01#c#新着#c#2");
+    mail.Delivery().ReceiveMail();
+    EXPECT_EQ(screen.listItems, std::vector<std::string>{"古い"});
+    for (int i = 0; i < handset::Mailer::kVibrationTicks; ++i) mail.Delivery().VibrationTick();
+    EXPECT_EQ(screen.listItems, (std::vector<std::string>{"新着", "古い"}));
+    EXPECT_EQ(screen.Caption(MailWidget::PartyLabel), "差出人 PC03");
+
+    state.viewMode = "SM";
+    screen.listItems.clear();
+    Deliver("data/mail_box/log_PC01.dat", "PC03#c#ip#c#d#c#PC01#c#また#c#3");
+    mail.Delivery().ReceiveMail();
+    for (int i = 0; i < handset::Mailer::kVibrationTicks; ++i) mail.Delivery().VibrationTick();
+    EXPECT_TRUE(screen.listItems.empty());
+}
+
+TEST_F(MailViewsTest, SendNoticeSurvivesTheLayoutAfterTheSend) {
+    Compose("PC02", "s", "b");
+    state.viewMode = "NM";
+    mail.Delivery().SendMail();
+    views.ShowMailMenu();
+    EXPECT_TRUE(screen.IsShown(MailWidget::SendNotice));
+    for (int i = 0; i < 3; ++i) mail.Delivery().NoticeTick();
+    screen.shown[MailWidget::SendNotice] = true;
+    views.ShowMailMenu();
+    EXPECT_FALSE(screen.IsShown(MailWidget::SendNotice));
+}
+
+TEST_F(MailViewsTest, WithoutACaptureDeviceTheCameraKeyShowsOnlyTheEmptyPanel) {
+    state.cameraAvailable = false;
+    OpenMenuChoice(2);
+    screen.shown[MailWidget::PhotoPanel] = true;
+    views.DeleteMailOrCapture();
+    EXPECT_TRUE(screen.IsShown(MailWidget::CameraPanel));
+    EXPECT_FALSE(screen.IsShown(MailWidget::PhotoPanel));
+    EXPECT_EQ(screen.Caption(MailWidget::UpKey), "カメラ");
+    EXPECT_EQ(camera.previews, 0);
+}
+
+TEST_F(MailViewsTest, SnapshotIsStoredAsJpegAndAttachedUnderANewName) {
+    state.cameraAvailable = true;
+    OpenMenuChoice(2);
+    views.DeleteMailOrCapture();
+    EXPECT_EQ(screen.Caption(MailWidget::UpKey), "撮影");
+    EXPECT_EQ(camera.previews, 1);
+    folder.WriteBytes("data/mail_photo/PC0190507.jpg", "older photo of another day");
+    views.DeleteMailOrCapture();
+    EXPECT_EQ(screen.Caption(MailWidget::UpKey), "カメラ");
+    EXPECT_FALSE(screen.IsShown(MailWidget::CameraPanel));
+    EXPECT_TRUE(screen.IsShown(MailWidget::PhotoPanel));
+    EXPECT_TRUE(screen.snapshotShown);
+    EXPECT_EQ(state.selectedMailPhoto, "PC0190507-2.jpg");
+    EXPECT_EQ(camera.disconnects, 1);
+    const std::string jpeg = folder.ReadBytes("data/tmp_photo/PC01.jpg");
+    ASSERT_GT(jpeg.size(), 4u);
+    EXPECT_EQ(jpeg.substr(0, 3), "\xFF\xD8\xFF");
+
+    // Sending carries the new photo into the store; the older one stays untouched.
+    Compose("PC02", "写真", "どうぞ");
+    mail.Delivery().SendMail();
+    EXPECT_EQ(folder.ReadBytes("data/mail_photo/PC0190507-2.jpg"), jpeg);
+    EXPECT_EQ(folder.ReadBytes("data/mail_photo/PC0190507.jpg"), "older photo of another day");
+    // "カメラ" again drops the attachment.
+    views.DeleteMailOrCapture();
+    EXPECT_FALSE(screen.IsShown(MailWidget::PhotoPanel));
+}
+
+TEST_F(MailViewsTest, SnapshotThatCannotBeWrittenIsNotAttached) {
+    state.cameraAvailable = true;
+    state.selectedMailPhoto = "PC0100000.jpg";
+    std::filesystem::remove_all(folder / "data/tmp_photo");
+    OpenMenuChoice(2);
+    views.DeleteMailOrCapture();
+    EXPECT_THROW(views.DeleteMailOrCapture(), quilvane::IoError);
+    EXPECT_EQ(screen.Caption(MailWidget::UpKey), "カメラ");
+    EXPECT_FALSE(screen.IsShown(MailWidget::PhotoPanel));
+    EXPECT_EQ(state.selectedMailPhoto, "PC0100000.jpg");
+}
+
+TEST(PhotoName, UsesTheTwentyFourHourTimeAndNeverReusesAName) {
+    const std::vector<std::pair<quilvane::LocalDateTime, const char*>> cases = {
+        {{2026, 1, 1, 9, 5, 7}, "PC0190507.jpg"},
+        {{2026, 1, 1, 0, 0, 0}, "PC0100000.jpg"},
+        {{2026, 1, 1, 23, 59, 9}, "PC01235909.jpg"},
+    };
+    for (const auto& [time, name] : cases) EXPECT_EQ(handset::PhotoName("PC01", time, [](const std::string&) { return false; }), name);
+    const std::vector<std::string> taken = {"PC0190507.jpg", "PC0190507-2.jpg"};
+    EXPECT_EQ(handset::PhotoName("PC01", {2026, 1, 1, 9, 5, 7},
+                                 [&](const std::string& n) { return std::find(taken.begin(), taken.end(), n) != taken.end(); }),
+              "PC0190507-3.jpg");
+}
+
+}  // namespace
