@@ -201,13 +201,12 @@ TEST(HomePage, OffersTheServicesButNoFormAndNoBoard) {
 }
 
 TEST(Pages, RelativeLinksReachDeliveredFiles) {
-    // Names the handset answers itself, and a page it generates at start-up.
-    const std::set<std::string> linkOnly = {"MailStart.html", "option1-1.html", "mytables6.js", "adult22.html"};
-    std::vector<fs::path> pages = {kClassroom / "index.html"};
-    for (const char* folder : {"kyouzai", "study"})
-        for (const fs::path& file : FilesUnder(kClassroom / folder))
-            if (IsPage(file)) pages.push_back(file);
-    for (const fs::path& page : pages) {
+    // Names the handset answers itself without a file of that name, and what it generates at start-up.
+    const std::set<std::string> linkOnly = {"MailStart.html",     "option1-1.html",  "mytables6.js",
+                                            "adult22.html",       "prof_write.html", "prof_editlist.html",
+                                            "prof_edit2.html",    "prof_delete2.html"};
+    for (const fs::path& page : FilesUnder(kClassroom)) {
+        if (!IsPage(page)) continue;
         for (const std::string& link : LinksOf(Text(page.lexically_relative(kClassroom)))) {
             const fs::path target = (page.parent_path() / link).lexically_normal();
             if (linkOnly.count(target.filename().string())) continue;
