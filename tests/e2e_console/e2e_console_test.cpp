@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "e2e_support.h"
 #include "quilvane/identity.h"
@@ -58,10 +59,21 @@ protected:
         room.WriteText("mail_log/log_PC01.dat",
                        "\nPC01#c#192.168.0.11#c#2014/03/25 11:00:00#c#PC02#c#写真#c#見て{BR}ね{Photo}PC01110000.jpg\n");
         room.WriteText("mail_log/log_PC02.dat", "PC02#c#192.168.0.12#c#2014/03/25 11:05:00#c#PC01#c#Re:#c#1行目{BR}2行目\n");
-        // Each report page goes on to the next once it has been shown; the main page starts.
+        // The main page goes on to the activity report once it has been shown.
         AppendScript("admin1.html", kReports[0].page);
+    }
+    // Each report page goes on to the next one.
+    void ChainReports() {
         for (const Report& report : kReports)
             if (*report.next) AppendScript(report.page, report.next);
+    }
+    bool WaitForPage(const std::string& text, std::string& page, int timeoutMs = 20000) {
+        return e2e::WaitFor(
+            [&] {
+                page = Scratch();
+                return page.find(text) != std::string::npos && page.find("</html>") != std::string::npos;
+            },
+            timeoutMs, 20);
     }
     void AppendScript(const std::string& page, const std::string& next) {
         const std::string path = "admin/data/" + page;
@@ -79,17 +91,12 @@ protected:
 
 TEST_F(ConsoleEndToEnd, WalksThroughTheListReportsAndEachPageHoldsItsRows) {
     const auto started = std::chrono::steady_clock::now();
+    ChainReports();
     e2e::Console console(room);
     for (const Report& report : kReports) {
         // Every first row belongs to one report only, so it tells which page is shown.
         std::string page;
-        const bool shown = e2e::WaitFor(
-            [&] {
-                page = Scratch();
-                return page.find(report.rows.front()) != std::string::npos && page.find("</html>") != std::string::npos;
-            },
-            20000, 20);
-        ASSERT_TRUE(shown) << report.page << " never showed its first row; last page:\n" << page;
+        ASSERT_TRUE(WaitForPage(report.rows.front(), page)) << report.page << " never showed its first row; last page:\n" << page;
         for (const std::string& row : report.rows) EXPECT_NE(page.find(row), std::string::npos) << report.page << ": " << row;
         EXPECT_EQ(page.find("<!--quilvaneLAN-->"), std::string::npos) << report.page;
         EXPECT_EQ(page.find("<head>\r\n"), std::string::npos) << report.page << ": template line breaks kept";
@@ -98,6 +105,22 @@ TEST_F(ConsoleEndToEnd, WalksThroughTheListReportsAndEachPageHoldsItsRows) {
     EXPECT_TRUE(room.Exists("kyouzai/contents/gurucha/kanri_gurucha.js"));
     console.Stop();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
+}
+
+// Button1 tells the teacher first and, once the box is closed, shows the main page again
+// (which here goes on to the activity report by itself).
+TEST_F(ConsoleEndToEnd, BackButtonAsksThenReturnsToTheMainPage) {
+    e2e::Console console(room);
+    std::string page;
+    ASSERT_TRUE(WaitForPage(kReports[0].rows.front(), page));
+    std::string window;
+    ASSERT_TRUE(e2e::WaitFor([&] { return !(window = console.Window()).empty(); }, 10000));
+    e2e::Run("xdotool mousemove --window " + window + " 608 613 click 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_NE(Scratch().find(kReports[0].rows.front()), std::string::npos) << "the page changed before the box closed";
+    e2e::Run("xdotool key Return");
+    EXPECT_TRUE(WaitForPage("管理者用メインメニュー", page, 10000)) << page;
+    console.Stop();
 }
 
 }  // namespace
