@@ -24,7 +24,11 @@ public:
         out_ += raw;
         return *this;
     }
-    RowWriter& Escaped(std::string_view text) { return Cell(quilvane::EscapeHtml(text)); }
+    RowWriter& Escaped(std::string_view text) {
+        // Most fields hold nothing to escape; they go in without a temporary copy.
+        if (text.find_first_of("&<>\"") == std::string_view::npos) return Cell(text);
+        return Cell(quilvane::EscapeHtml(text));
+    }
     void End() { out_ += "</td></tr>\r\n"; }
 
 private:
