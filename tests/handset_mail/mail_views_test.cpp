@@ -295,3 +295,20 @@ TEST(PhotoName, UsesTheTwentyFourHourTimeAndNeverReusesAName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MailViewsTest, ShellSeesTheSelectedMailsPartyAndSubject) {
+    Receive("古い", "1");
+    Receive("新しい", "2");
+    EXPECT_FALSE(mail.SelectedReceivedMail());
+    OpenMenuChoice(0);
+    screen.Select(1);
+    const auto heading = mail.SelectedReceivedMail();
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(heading->party, "PC02");
+    EXPECT_EQ(heading->subject, "古い");
+    EXPECT_FALSE(mail.SelectedSentMail());
+}
+
+}  // namespace

@@ -11,4 +11,11 @@ MailSystem::MailSystem(HandsetState& state, const HandsetPaths& paths, ActivityL
     mailer_.SetInboxRebuild([this] { views_.RebuildInbox(); });
 }
 
+std::optional<MailHeading> MailSystem::Selected(MailBox box) {
+    const int row = views_.SelectedRow(box);
+    const MailTable& table = box == MailBox::Inbox ? inbox_ : outbox_;
+    if (row < 0 || row >= table.Count()) return std::nullopt;
+    return MailHeading{table.Row(row).party, table.Row(row).subject};
+}
+
 }  // namespace handset

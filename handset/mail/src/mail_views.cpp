@@ -267,6 +267,11 @@ void MailViews::TakeSnapshot() {
     camera_.Disconnect();
 }
 
+void MailViews::HidePhotoPanelsAndKeys() {
+    for (MailWidget w : {MailWidget::CameraPanel, MailWidget::PhotoPanel, MailWidget::UpKey, MailWidget::CenterKey})
+        screen_.SetShown(w, false);
+}
+
 void MailViews::RebuildInbox() {
     ShowInboxView();
     FillMailList(MailBox::Inbox);

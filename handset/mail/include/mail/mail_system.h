@@ -4,12 +4,13 @@
 #include "mail/mail_table.h"
 #include "mail/mail_views.h"
 #include "mail/mailer.h"
+#include "shell/mail_screens.h"
 
 namespace handset {
 
 // The handset's mail as one part: the tables, the files, sending and receiving, and the
-// screens, wired together.
-class MailSystem {
+// screens, wired together; the phone shell reaches it as its MailScreens.
+class MailSystem : public MailScreens {
 public:
     MailSystem(HandsetState& state, const HandsetPaths& paths, ActivityLog& log, MailScreen& screen,
                HandsetScreen& handsetScreen, quilvane::Browser& browser, Camera& camera, quilvane::Clock& clock);
@@ -20,7 +21,17 @@ public:
     Mailer& Delivery() { return mailer_; }
     MailViews& Views() { return views_; }
 
+    void ShowMailMenu() override { views_.ShowMailMenu(); }
+    void ShowComposeView() override { views_.ShowComposeView(); }
+    void RefreshAddressesAndReceive() override { mailer_.RefreshAddressesAndReceive(); }
+    void SendMail() override { mailer_.SendMail(); }
+    void HidePhotoPanelsAndKeys() override { views_.HidePhotoPanelsAndKeys(); }
+    std::optional<MailHeading> SelectedReceivedMail() override { return Selected(MailBox::Inbox); }
+    std::optional<MailHeading> SelectedSentMail() override { return Selected(MailBox::Outbox); }
+
 private:
+    std::optional<MailHeading> Selected(MailBox box);
+
     MailTable inbox_;
     MailTable outbox_;
     MailStore store_;

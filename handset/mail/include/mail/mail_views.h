@@ -35,6 +35,9 @@ public:
     void DeleteMailOrCapture();
     void ListBox1Click();
 
+    // The camera panel, the attached-photo panel, the up key and the centre key.
+    void HidePhotoPanelsAndKeys();
+
     // The received-mail screen rebuilt with the newest mail shown (end of a vibration).
     void RebuildInbox();
 

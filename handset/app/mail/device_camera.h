@@ -1,0 +1,7 @@
+#pragma once
+#include <memory>
+
+#include "mail/capture.h"
+
+// The camera of the mail screens on the machine's first video-capture device.
+std::unique_ptr<handset::CaptureCamera> MakeDeviceCamera();
