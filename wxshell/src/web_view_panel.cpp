@@ -47,6 +47,7 @@ WebViewPanel::WebViewPanel(wxWindow* parent, const std::string& firstTarget) : w
     SetSizer(sizer);
     ConfigureBackend();
     view_->Bind(wxEVT_WEBVIEW_NAVIGATING, &WebViewPanel::OnNavigating, this);
+    view_->Bind(wxEVT_WEBVIEW_NAVIGATED, &WebViewPanel::OnNavigated, this);
     view_->Bind(wxEVT_WEBVIEW_LOADED, &WebViewPanel::OnLoaded, this);
     view_->Bind(wxEVT_WEBVIEW_ERROR, &WebViewPanel::OnError, this);
     view_->Bind(wxEVT_WEBVIEW_NEWWINDOW, &WebViewPanel::OnNewWindow, this);
@@ -54,6 +55,7 @@ WebViewPanel::WebViewPanel(wxWindow* parent, const std::string& firstTarget) : w
 
 WebViewPanel::~WebViewPanel() {
     view_->Unbind(wxEVT_WEBVIEW_NAVIGATING, &WebViewPanel::OnNavigating, this);
+    view_->Unbind(wxEVT_WEBVIEW_NAVIGATED, &WebViewPanel::OnNavigated, this);
     view_->Unbind(wxEVT_WEBVIEW_LOADED, &WebViewPanel::OnLoaded, this);
     view_->Unbind(wxEVT_WEBVIEW_ERROR, &WebViewPanel::OnError, this);
     view_->Unbind(wxEVT_WEBVIEW_NEWWINDOW, &WebViewPanel::OnNewWindow, this);
@@ -126,6 +128,10 @@ std::string WebViewPanel::Evaluate(const std::string& script) {
 
 void WebViewPanel::OnNavigating(wxWebViewEvent& event) {
     const std::string url = ReportedUrl(Utf8(event.GetURL()));
+    // Frames of the page start their loads while it is loading; only the page's own
+    // navigations are the program's business.
+    if (mainFrameCommitted_ && IsFrameLoad(url))
+        return;
     NavigationInHandler navigation;
     NavigationInHandler* outer = innermostNavigation_;
     innermostNavigation_ = &navigation;
@@ -145,19 +151,63 @@ void WebViewPanel::OnNavigating(wxWebViewEvent& event) {
     }
 }
 
+// WebKit's policy decision does not say which frame navigates; a frame element of the shown
+// document whose source is this URL does.
+bool WebViewPanel::IsFrameLoad(const std::string& url) {
+    std::string sources;
+    try {
+        sources = Evaluate(
+            "Array.prototype.map.call(document.querySelectorAll('iframe,frame'),"
+            "function(f){return f.src;}).join('\\n')");
+    } catch (const quilvane::BrowserError&) {
+        return false;
+    }
+    std::size_t start = 0;
+    while (start <= sources.size()) {
+        std::size_t end = sources.find('\n', start);
+        if (end == std::string::npos)
+            end = sources.size();
+        if (end > start && ReportedUrl(sources.substr(start, end - start)) == url)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+void WebViewPanel::OnNavigated(wxWebViewEvent& event) {
+    mainFrameCommitted_ = true;
+    staleLoadPending_ = false;
+    if (failedUrl_ && ReportedUrl(Utf8(event.GetURL())) != *failedUrl_)
+        failedUrl_.reset();
+}
+
 void WebViewPanel::OnLoaded(wxWebViewEvent& event) {
-    if (loadsToSwallow_ > 0) {
-        --loadsToSwallow_;
+    mainFrameCommitted_ = false;
+    const std::string url = ReportedUrl(Utf8(event.GetURL()));
+    // After a failure WebKit ends the failed load with a LOADED for the page it stayed on,
+    // then commits and loads its own error page under the failed URL: neither is a navigation
+    // of the program.
+    if (staleLoadPending_) {
+        staleLoadPending_ = false;
         return;
     }
-    RaiseNavigateComplete(ReportedUrl(Utf8(event.GetURL())));
+    if (failedUrl_ && url == *failedUrl_) {
+        failedUrl_.reset();
+        return;
+    }
+    RaiseNavigateComplete(url);
 }
 
 void WebViewPanel::OnError(wxWebViewEvent& event) {
-    // The requested URL completes here, once; the LOADED for the page left behind and the
-    // one for WebKit's error page follow and are not navigations of the program.
-    loadsToSwallow_ = 2;
-    RaiseNavigateComplete(ReportedUrl(Utf8(event.GetURL())));
+    mainFrameCommitted_ = false;
+    staleLoadPending_ = true;
+    // A load cancelled by the next navigation never completes.
+    if (event.GetInt() == wxWEBVIEW_NAV_ERR_USER_CANCELLED)
+        return;
+    // The requested URL completes here, once, so the program's area tests still see it.
+    const std::string url = ReportedUrl(Utf8(event.GetURL()));
+    failedUrl_ = url;
+    RaiseNavigateComplete(url);
 }
 
 void WebViewPanel::OnNewWindow(wxWebViewEvent& event) {

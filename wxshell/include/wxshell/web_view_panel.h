@@ -47,7 +47,9 @@ private:
 
     void ConfigureBackend();
     void OnNavigating(wxWebViewEvent& event);
+    void OnNavigated(wxWebViewEvent& event);
     void OnLoaded(wxWebViewEvent& event);
+    bool IsFrameLoad(const std::string& url);
     void OnError(wxWebViewEvent& event);
     void OnNewWindow(wxWebViewEvent& event);
     void RaiseNavigateComplete(const std::string& url);
@@ -60,9 +62,12 @@ private:
     NavigationInHandler* innermostNavigation_ = nullptr;
     int handlerDepth_ = 0;
     int scriptDepth_ = 0;
-    // After a failed load WebKit reports a LOADED for the page it stayed on and then loads
-    // its own error page; navigate-complete was already raised for the failed URL.
-    int loadsToSwallow_ = 0;
+    // State of a failed load (see OnLoaded): a LOADED still due for the page left in place,
+    // and the URL under which WebKit shows its error page.
+    bool staleLoadPending_ = false;
+    std::optional<std::string> failedUrl_;
+    // Between a top-level page's commit and its load end, its frames start their own loads.
+    bool mainFrameCommitted_ = false;
 };
 
 }  // namespace wxshell

@@ -1,0 +1,40 @@
+#pragma once
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "quilvane/browser.h"
+#include "quilvane/error_report.h"
+
+namespace wxtest {
+
+// Records the browser's events; a test adds what its handler does through the hooks.
+class RecordingBrowserEvents : public quilvane::BrowserEvents {
+public:
+    std::vector<std::string> before;
+    std::vector<std::string> complete;
+    std::chrono::steady_clock::time_point lastComplete;
+    std::function<void(const std::string&)> onBefore;
+    std::function<void(const std::string&)> onComplete;
+
+    void BeforeNavigate(const std::string& url) override {
+        before.push_back(url);
+        if (onBefore)
+            onBefore(url);
+    }
+    void NavigateComplete(const std::string& url) override {
+        complete.push_back(url);
+        lastComplete = std::chrono::steady_clock::now();
+        if (onComplete)
+            onComplete(url);
+    }
+};
+
+class RecordingErrorReport : public quilvane::ErrorReport {
+public:
+    std::vector<std::string> shown;
+    void ShowError(const std::string& message) override { shown.push_back(message); }
+};
+
+}  // namespace wxtest
