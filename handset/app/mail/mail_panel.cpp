@@ -34,9 +34,7 @@ const wxRect kCenterKey{128, 497, 90, 40};
 
 MailPanel::MailPanel(wxWindow* parent, const wxPoint& place, MailPanelEvents events, handset::CaptureCamera* camera)
     : wxPanel(parent, wxID_ANY, place, wxSize(340, 550), wxBORDER_NONE),
-      events_(std::move(events)),
-      vibrationTimer_(this),
-      noticeTimer_(this) {
+      events_(std::move(events)) {
     SetBackgroundColour(kPanelFace);
     auto label = [this](MailWidget w, const wxRect& r, const wxFont& font, const wxColour& text, const wxColour& back,
                         bool centred, const char* caption) {
@@ -81,15 +79,7 @@ MailPanel::MailPanel(wxWindow* parent, const wxPoint& place, MailPanelEvents eve
     label(MailWidget::SendNotice, {48, 171, 257, 50}, Pixels(27, true), *wxWHITE,
           wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT), true, "メール送信中");
 
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { if (events_.vibrationTick) events_.vibrationTick(); },
-         vibrationTimer_.GetId());
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { if (events_.noticeTick) events_.noticeTick(); }, noticeTimer_.GetId());
     for (MailWidget w : {MailWidget::CameraPanel, MailWidget::PhotoPanel, MailWidget::SendNotice}) SetShown(w, false);
-}
-
-MailPanel::~MailPanel() {
-    vibrationTimer_.Stop();
-    noticeTimer_.Stop();
 }
 
 wxWindow* MailPanel::Widget(MailWidget widget) const {
@@ -162,10 +152,10 @@ void MailPanel::LoadPhoto(const std::string& path) { photo_->Load(path); }
 
 void MailPanel::ShowSnapshot(const handset::CameraFrame& frame) { photo_->Show(frame); }
 
-void MailPanel::StartVibrationTimer(int intervalMs) { vibrationTimer_.Start(intervalMs); }
-void MailPanel::StopVibrationTimer() { vibrationTimer_.Stop(); }
-void MailPanel::StartNoticeTimer(int intervalMs) { noticeTimer_.Start(intervalMs); }
-void MailPanel::StopNoticeTimer() { noticeTimer_.Stop(); }
+void MailPanel::StartVibrationTimer(int intervalMs) { events_.startVibrationTimer(intervalMs); }
+void MailPanel::StopVibrationTimer() { events_.stopVibrationTimer(); }
+void MailPanel::StartNoticeTimer(int intervalMs) { events_.startNoticeTimer(intervalMs); }
+void MailPanel::StopNoticeTimer() { events_.stopNoticeTimer(); }
 
 void MailPanel::WindowPosition(int& left, int& top) const {
     const wxPoint place = wxGetTopLevelParent(const_cast<MailPanel*>(this))->GetPosition();

@@ -1,6 +1,5 @@
 #pragma once
 #include <wx/panel.h>
-#include <wx/timer.h>
 
 #include <functional>
 #include <map>
@@ -17,15 +16,18 @@ class MailLabel;
 class PhotoView;
 class CameraPreview;
 
-// What the mail panel's keys, list and timers hand on (each a few lines in the program).
+// What the mail panel's keys and list hand on, and the window's vibration (Timer2) and
+// send-notice (Timer3) timers, whose ticks the window gives the program.
 struct MailPanelEvents {
     std::function<void()> listClick;
     std::function<void()> leftKey;    // lblButtonLeft
     std::function<void()> upKey;      // lblButtonUp
     std::function<void()> rightKey;   // lblButtonRight, "もどる"
     std::function<void()> centerKey;  // lblButtonCenter, "表示"
-    std::function<void()> vibrationTick;
-    std::function<void()> noticeTick;
+    std::function<void(int intervalMs)> startVibrationTimer;
+    std::function<void()> stopVibrationTimer;
+    std::function<void(int intervalMs)> startNoticeTimer;
+    std::function<void()> stopNoticeTimer;
 };
 
 // pnlMail: the widgets of the four mail screens, placed as the phone shows them.
@@ -33,7 +35,6 @@ class MailPanel : public wxPanel, public handset::MailScreen {
 public:
     // camera may be null (no capture device).
     MailPanel(wxWindow* parent, const wxPoint& place, MailPanelEvents events, handset::CaptureCamera* camera);
-    ~MailPanel() override;
 
     void SetShown(handset::MailWidget widget, bool shown) override;
     bool IsShown(handset::MailWidget widget) const override;
@@ -66,6 +67,4 @@ private:
     wxTextCtrl* body_ = nullptr;
     wxListBox* list_ = nullptr;
     PhotoView* photo_ = nullptr;
-    wxTimer vibrationTimer_;
-    wxTimer noticeTimer_;
 };
