@@ -11,12 +11,16 @@ namespace handset {
 
 namespace {
 
-// Until the phone shell is wired in, the page server's calls on it do nothing.
-class NoShell : public ShellActions {
+// Until the mail part is wired in, the shell's calls on the mail screens do nothing.
+class NoMailScreens : public MailScreens {
 public:
-    void StepBack() override {}
-    void MailKeyAction() override {}
-    void PrefillCompose(const std::string&, const std::string&, const std::string&) override {}
+    void ShowMailMenu() override {}
+    void ShowComposeView() override {}
+    void RefreshAddressesAndReceive() override {}
+    void SendMail() override {}
+    void HidePhotoPanelsAndKeys() override {}
+    std::optional<MailHeading> SelectedReceivedMail() override { return std::nullopt; }
+    std::optional<MailHeading> SelectedSentMail() override { return std::nullopt; }
 };
 
 }  // namespace
@@ -27,10 +31,15 @@ HandsetProgram::HandsetProgram(HandsetWidgets widgets, std::string workFolder)
       paths_(workFolder_, ""),
       activityLog_(paths_, state_, clock_),
       context_(state_, paths_, widgets_.browser, activityLog_, clock_),
-      shell_(std::make_unique<NoShell>()),
-      pageServer_(context_, *shell_) {}
+      mailScreens_(std::make_unique<NoMailScreens>()),
+      shell_(state_, paths_, widgets_.screen, widgets_.browser, *mailScreens_),
+      pageServer_(context_, shell_) {}
 
 HandsetProgram::~HandsetProgram() = default;
+
+void HandsetProgram::MailPollTick() {}
+void HandsetProgram::VibrationTick() {}
+void HandsetProgram::NoticeTick() {}
 
 void HandsetProgram::Start() {
     StartupEnvironment env;

@@ -13,6 +13,8 @@
 #include "quilvane/browser.h"
 #include "quilvane/date_time.h"
 #include "quilvane/error_report.h"
+#include "shell/mail_screens.h"
+#include "shell/phone_shell.h"
 
 namespace handset {
 
@@ -38,6 +40,13 @@ public:
     quilvane::BrowserEvents& BrowserEvents() { return pageServer_; }
     HandsetState& State() { return state_; }
     const HandsetPaths& Paths() const { return paths_; }
+    // The keys and view modes; the window's key clicks go here.
+    PhoneShell& Shell() { return shell_; }
+
+    // Timer ticks: Timer1 (mail poll), Timer2 (vibration), Timer3 (send notice).
+    void MailPollTick();
+    void VibrationTick();
+    void NoticeTick();
 
 private:
     HandsetWidgets widgets_;
@@ -47,7 +56,8 @@ private:
     quilvane::SystemClock clock_;
     ActivityLog activityLog_;
     PageContext context_;
-    std::unique_ptr<ShellActions> shell_;
+    std::unique_ptr<MailScreens> mailScreens_;
+    PhoneShell shell_;
     PageServer pageServer_;
 };
 
