@@ -1,0 +1,160 @@
+#include "phone_frame.h"
+
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/region.h>
+
+#include <filesystem>
+
+#include "key_button.h"
+#include "key_glyphs.h"
+#include "phone_layout.h"
+#include "pixel_font.h"
+#include "program/handset_program.h"
+#include "quilvane/errors.h"
+#include "skin_choice_panel.h"
+#include "skin_panel.h"
+#include "wxshell/web_view_panel.h"
+
+namespace {
+
+const char* const kAppTitle = "スマートフォン指導用ソフトQuilvaneZER3";
+
+// No capture device is reached from here yet: the camera key then shows an empty panel.
+class NoCamera : public handset::Camera {
+public:
+    bool Connect() override { return false; }
+};
+
+}  // namespace
+
+PhoneFrame::PhoneFrame(const std::string& workFolder)
+    : wxFrame(nullptr, wxID_ANY, "QuilvaneZER3", phone_layout::kWindowPlace, phone_layout::kWindow,
+              wxFRAME_SHAPED | wxBORDER_NONE),
+      errors_(kAppTitle),
+      camera_(std::make_unique<NoCamera>()) {
+    SetBackgroundColour(wxColour(255, 0, 255));
+    skin_ = new SkinPanel(this, phone_layout::kWindow,
+                          {[this](const wxPoint& p) { OnSkinPress(p); }, [this](const wxPoint& p) { OnSkinMove(p); },
+                           [this] { drag_.Release(); }});
+    skin_->SetFont(PixelFont(11));
+
+    skinChoice_ = new SkinChoicePanel(
+        skin_, [this](int number) { Handle([&] { program_->Shell().SkinButton(number); }); },
+        [this] { Handle([&] { program_->Shell().StepBack(); }); });
+
+    // The mail screens' own panel takes this place when the mail part brings it.
+    mailPanel_ = new wxPanel(skin_, wxID_ANY, phone_layout::kMailPanel.GetPosition(),
+                             phone_layout::kMailPanel.GetSize(), wxBORDER_NONE);
+    mailPanel_->SetBackgroundColour(*wxWHITE);
+
+    browser_ = new wxshell::WebViewPanel(skin_, handset::HandsetPaths(workFolder, "").startPage);
+    browser_->SetSize(wxRect(phone_layout::kBrowserBeforeStart, phone_layout::kBrowser));
+    browser_->SetErrorReport(errors_);
+
+    CreateKeys();
+    CreateTimers();
+
+    program_ = std::make_unique<handset::HandsetProgram>(
+        handset::HandsetWidgets{*browser_, *this, *camera_, errors_}, workFolder);
+    browser_->SetEvents(program_->BrowserEvents());
+}
+
+PhoneFrame::~PhoneFrame() {
+    pollTimer_.Stop();
+    vibrationTimer_.Stop();
+    noticeTimer_.Stop();
+}
+
+void PhoneFrame::Start() { program_->Start(); }
+
+template <class Work>
+void PhoneFrame::Handle(Work&& work) {
+    quilvane::RunReported(errors_, std::forward<Work>(work));
+}
+
+void PhoneFrame::CreateKeys() {
+    struct KeySpec {
+        const wxRect& place;
+        KeyGlyph glyph;
+        const char* name;
+        void (handset::PhoneShell::*handler)();
+    };
+    const KeySpec keys[] = {
+        {phone_layout::kBackKey, KeyGlyph::Back, "BitBtnLeft", &handset::PhoneShell::BackKey},
+        {phone_layout::kHomeKey, KeyGlyph::Home, "BitBtnDown", &handset::PhoneShell::HomeKey},
+        {phone_layout::kSettingsKey, KeyGlyph::Settings, "BitBtnNet", &handset::PhoneShell::SettingsKey},
+    };
+    for (const KeySpec& key : keys) {
+        auto* button = new KeyButton(skin_, key.place, [this, handler = key.handler] {
+            Handle([&] { (program_->Shell().*handler)(); });
+        });
+        button->SetName(key.name);
+        button->SetPicture(DrawKeyGlyph(key.glyph, key.place.GetSize()));
+    }
+    // The power key closes the window, which ends the program; nothing is saved.
+    auto* power = new KeyButton(skin_, phone_layout::kPowerKey, [this] { Close(true); });
+    power->SetName("btnEnd");
+    power->SetCaption(wxString::FromUTF8("電源"), PixelFont(11), *wxBLACK, wxColour(224, 224, 224));
+}
+
+void PhoneFrame::CreateTimers() {
+    pollTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (!TimerMustWait()) Handle([&] { program_->MailPollTick(); });
+    });
+    vibrationTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (!TimerMustWait()) Handle([&] { program_->VibrationTick(); });
+    });
+    noticeTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (!TimerMustWait()) Handle([&] { program_->NoticeTick(); });
+    });
+}
+
+bool PhoneFrame::TimerMustWait() const { return browser_->InEventHandler() || errors_.IsShowing(); }
+
+void PhoneFrame::OnSkinPress(const wxPoint& screen) {
+    drag_.Press(screen.x, screen.y, {GetPosition().x, GetPosition().y});
+    program_->Shell().PointerOverSkin(GetPosition().x, GetPosition().y);
+}
+
+void PhoneFrame::OnSkinMove(const wxPoint& screen) {
+    if (const auto place = drag_.Follow(screen.x, screen.y)) Move(place->left, place->top);
+    program_->Shell().PointerOverSkin(GetPosition().x, GetPosition().y);
+}
+
+void PhoneFrame::ShowSkinPanel(bool shown) { skinChoice_->Show(shown); }
+
+void PhoneFrame::ShowMailPanel(bool shown) { mailPanel_->Show(shown); }
+
+void PhoneFrame::ShowPhotoPanels(bool) {}
+
+void PhoneFrame::ShowMailSendLabel(bool) {}
+
+void PhoneFrame::SetComposeAddress(const std::string& text) { composeAddress_ = text; }
+
+void PhoneFrame::SetComposeSubject(const std::string& text) { composeSubject_ = text; }
+
+void PhoneFrame::SetComposeBody(const std::string& text) { composeBody_ = text; }
+
+void PhoneFrame::LoadSkin(const std::string& path) {
+    // Loaded whole before anything changes: a skin that cannot be read leaves the shown one.
+    wxImage image;
+    {
+        wxLogNull quiet;
+        if (!std::filesystem::is_regular_file(path) || !image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_BMP))
+            throw quilvane::IoError("Cannot load skin picture " + path);
+    }
+    // The skin's own transparent colour is its bottom-left pixel; those pixels are cut out
+    // of the window for drawing and for the mouse.
+    const int bottom = image.GetHeight() - 1;
+    const wxColour cutOut(image.GetRed(0, bottom), image.GetGreen(0, bottom), image.GetBlue(0, bottom));
+    const wxBitmap skin(image);
+    skin_->SetSkin(skin);
+    SetShape(wxRegion(skin, cutOut));
+}
+
+void PhoneFrame::StartMailPoll(int intervalMs) { pollTimer_.Start(intervalMs); }
+
+void PhoneFrame::StopVibrationTimer() { vibrationTimer_.Stop(); }
+
+void PhoneFrame::StopNoticeTimer() { noticeTimer_.Stop(); }

@@ -1,0 +1,71 @@
+#pragma once
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <memory>
+#include <string>
+
+#include "handset/camera.h"
+#include "handset/screen.h"
+#include "shell/window_drag.h"
+#include "wxshell/message_box_error_report.h"
+
+namespace handset {
+class HandsetProgram;
+}
+namespace wxshell {
+class WebViewPanel;
+}
+class SkinPanel;
+class SkinChoicePanel;
+
+// The phone-shaped window: a borderless frame cut to its skin's outline, with the keys, the
+// skin-colour panel, the mail panel and the browser. It gives the program its widgets and
+// forwards every click, browser event and timer tick; the logic lives in the program.
+class PhoneFrame : public wxFrame, public handset::HandsetScreen {
+public:
+    explicit PhoneFrame(const std::string& workFolder);
+    ~PhoneFrame() override;
+
+    // Start-up, once the window and its widgets exist.
+    void Start();
+
+    // HandsetScreen
+    void ShowSkinPanel(bool shown) override;
+    void ShowMailPanel(bool shown) override;
+    void ShowPhotoPanels(bool shown) override;
+    void ShowMailSendLabel(bool shown) override;
+    void SetComposeAddress(const std::string& text) override;
+    void SetComposeSubject(const std::string& text) override;
+    void SetComposeBody(const std::string& text) override;
+    void LoadSkin(const std::string& path) override;
+    void StartMailPoll(int intervalMs) override;
+    void StopVibrationTimer() override;
+    void StopNoticeTimer() override;
+
+private:
+    void CreateKeys();
+    void CreateTimers();
+    // Runs a click's work; an error it raises is shown in the error box.
+    template <class Work>
+    void Handle(Work&& work);
+    // Timers skip a tick while a browser handler waits or the error box is open.
+    bool TimerMustWait() const;
+    void OnSkinPress(const wxPoint& screen);
+    void OnSkinMove(const wxPoint& screen);
+
+    wxshell::MessageBoxErrorReport errors_;
+    SkinPanel* skin_ = nullptr;
+    SkinChoicePanel* skinChoice_ = nullptr;
+    wxWindow* mailPanel_ = nullptr;
+    wxshell::WebViewPanel* browser_ = nullptr;
+    std::unique_ptr<handset::Camera> camera_;
+    std::unique_ptr<handset::HandsetProgram> program_;
+    handset::WindowDrag drag_;
+    wxTimer pollTimer_;       // Timer1
+    wxTimer vibrationTimer_;  // Timer2
+    wxTimer noticeTimer_;     // Timer3
+    std::string composeAddress_;
+    std::string composeSubject_;
+    std::string composeBody_;
+};

@@ -1,0 +1,8 @@
+#include "pixel_font.h"
+
+wxFont PixelFont(int pixels, bool bold) {
+    wxFontInfo info(wxSize(0, pixels));
+    info.FaceName("IPAPGothic");
+    if (bold) info.Bold();
+    return wxFont(info);
+}

@@ -1,0 +1,5 @@
+#pragma once
+#include <wx/font.h>
+
+// A Japanese-capable font at a size in pixels, as the phone's captions are specified.
+wxFont PixelFont(int pixels, bool bold = false);
