@@ -13,7 +13,7 @@ public:
     explicit QuietLogTarget(std::ostream& out = std::cerr) : out_(out) {}
 
 protected:
-    void DoLogTextAtLevel(wxLogLevel level, const wxString& message) override;
+    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo& info) override;
 
 private:
     std::ostream& out_;
