@@ -185,9 +185,11 @@ std::string ToCp932(std::string_view utf8) {
     std::size_t i = 0;
     while (i < utf8.size()) {
         unsigned char b = static_cast<unsigned char>(utf8[i]);
-        if (b < 0x80) {  // ASCII maps to itself
-            out += static_cast<char>(b);
-            ++i;
+        if (b < 0x80) {  // ASCII maps to itself: copy the whole run at once
+            std::size_t end = i + 1;
+            while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80) ++end;
+            out.append(utf8.data() + i, end - i);
+            i = end;
             continue;
         }
         char32_t cp;
@@ -215,8 +217,10 @@ std::string FromCp932(std::string_view cp932) {
     while (i < cp932.size()) {
         unsigned char b = static_cast<unsigned char>(cp932[i]);
         if (b < 0x80) {
-            out += static_cast<char>(b);
-            ++i;
+            std::size_t end = i + 1;
+            while (end < cp932.size() && static_cast<unsigned char>(cp932[end]) < 0x80) ++end;
+            out.append(cp932.data() + i, end - i);
+            i = end;
             continue;
         }
         if (IsCp932LeadByte(b)) {
