@@ -9,37 +9,22 @@
 
 namespace handset {
 
-namespace {
-
-// Until the mail part is wired in, the shell's calls on the mail screens do nothing.
-class NoMailScreens : public MailScreens {
-public:
-    void ShowMailMenu() override {}
-    void ShowComposeView() override {}
-    void RefreshAddressesAndReceive() override {}
-    void SendMail() override {}
-    void HidePhotoPanelsAndKeys() override {}
-    std::optional<MailHeading> SelectedReceivedMail() override { return std::nullopt; }
-    std::optional<MailHeading> SelectedSentMail() override { return std::nullopt; }
-};
-
-}  // namespace
-
 HandsetProgram::HandsetProgram(HandsetWidgets widgets, std::string workFolder)
     : widgets_(widgets),
       workFolder_(std::move(workFolder)),
       paths_(workFolder_, ""),
       activityLog_(paths_, state_, clock_),
       context_(state_, paths_, widgets_.browser, activityLog_, clock_),
-      mailScreens_(std::make_unique<NoMailScreens>()),
-      shell_(state_, paths_, widgets_.screen, widgets_.browser, *mailScreens_),
+      mail_(std::make_unique<MailSystem>(state_, paths_, activityLog_, widgets_.mailScreen, widgets_.screen,
+                                         widgets_.browser, widgets_.camera, clock_)),
+      shell_(state_, paths_, widgets_.screen, widgets_.browser, *mail_),
       pageServer_(context_, shell_) {}
 
 HandsetProgram::~HandsetProgram() = default;
 
-void HandsetProgram::MailPollTick() {}
-void HandsetProgram::VibrationTick() {}
-void HandsetProgram::NoticeTick() {}
+void HandsetProgram::MailPollTick() { mail_->Delivery().PollTick(); }
+void HandsetProgram::VibrationTick() { mail_->Delivery().VibrationTick(); }
+void HandsetProgram::NoticeTick() { mail_->Delivery().NoticeTick(); }
 
 void HandsetProgram::Start() {
     StartupEnvironment env;

@@ -10,6 +10,8 @@
 #include "handset/page_server.h"
 #include "handset/screen.h"
 #include "handset/shell_actions.h"
+#include "mail/mail_screen.h"
+#include "mail/mail_system.h"
 #include "quilvane/browser.h"
 #include "quilvane/date_time.h"
 #include "quilvane/error_report.h"
@@ -24,6 +26,7 @@ struct HandsetWidgets {
     HandsetScreen& screen;
     Camera& camera;
     quilvane::ErrorReport& errors;
+    MailScreen& mailScreen;  // the mail panel's widgets
 };
 
 // The handset: state, paths, activity log, page server and the parts that serve its pages,
@@ -42,6 +45,8 @@ public:
     const HandsetPaths& Paths() const { return paths_; }
     // The keys and view modes; the window's key clicks go here.
     PhoneShell& Shell() { return shell_; }
+    // The mail screens; the mail panel's list, up key and centre key go here.
+    MailViews& MailView() { return mail_->Views(); }
 
     // Timer ticks: Timer1 (mail poll), Timer2 (vibration), Timer3 (send notice).
     void MailPollTick();
@@ -56,7 +61,7 @@ private:
     quilvane::SystemClock clock_;
     ActivityLog activityLog_;
     PageContext context_;
-    std::unique_ptr<MailScreens> mailScreens_;
+    std::unique_ptr<MailSystem> mail_;
     PhoneShell shell_;
     PageServer pageServer_;
 };
