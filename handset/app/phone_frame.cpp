@@ -8,6 +8,8 @@
 
 #include "key_button.h"
 #include "key_glyphs.h"
+#include "mail/device_camera.h"
+#include "mail/mail_panel.h"
 #include "phone_layout.h"
 #include "pixel_font.h"
 #include "program/handset_program.h"
@@ -20,19 +22,12 @@ namespace {
 
 const char* const kAppTitle = "スマートフォン指導用ソフトQuilvaneZER3";
 
-// No capture device is reached from here yet: the camera key then shows an empty panel.
-class NoCamera : public handset::Camera {
-public:
-    bool Connect() override { return false; }
-};
-
 }  // namespace
 
 PhoneFrame::PhoneFrame(const std::string& workFolder)
     : wxFrame(nullptr, wxID_ANY, "QuilvaneZER3", phone_layout::kWindowPlace, phone_layout::kWindow,
               wxFRAME_SHAPED | wxBORDER_NONE),
-      errors_(kAppTitle),
-      camera_(std::make_unique<NoCamera>()) {
+      errors_(kAppTitle) {
     SetBackgroundColour(wxColour(255, 0, 255));
     skin_ = new SkinPanel(this, phone_layout::kWindow,
                           {[this](const wxPoint& p) { OnSkinPress(p); }, [this](const wxPoint& p) { OnSkinMove(p); },
@@ -43,10 +38,19 @@ PhoneFrame::PhoneFrame(const std::string& workFolder)
         skin_, [this](int number) { Handle([&] { program_->Shell().SkinButton(number); }); },
         [this] { Handle([&] { program_->Shell().StepBack(); }); });
 
-    // The mail screens' own panel takes this place when the mail part brings it.
-    mailPanel_ = new wxPanel(skin_, wxID_ANY, phone_layout::kMailPanel.GetPosition(),
-                             phone_layout::kMailPanel.GetSize(), wxBORDER_NONE);
-    mailPanel_->SetBackgroundColour(*wxWHITE);
+    auto camera = MakeDeviceCamera();
+    handset::CaptureCamera* preview = camera.get();
+    camera_ = std::move(camera);
+    mailPanel_ = new MailPanel(
+        skin_, phone_layout::kMailPanel.GetPosition(),
+        {[this] { Handle([&] { program_->MailView().ListBox1Click(); }); },
+         [this] { Handle([&] { program_->Shell().MailKeyAction(); }); },
+         [this] { Handle([&] { program_->MailView().DeleteMailOrCapture(); }); },
+         [this] { Handle([&] { program_->Shell().StepBack(); }); },
+         [this] { Handle([&] { program_->MailView().OpenBodyLink(); }); },
+         [this](int ms) { vibrationTimer_.Start(ms); }, [this] { vibrationTimer_.Stop(); },
+         [this](int ms) { noticeTimer_.Start(ms); }, [this] { noticeTimer_.Stop(); }},
+        preview);
 
     browser_ = new wxshell::WebViewPanel(skin_, handset::HandsetPaths(workFolder, "").startPage);
     browser_->SetSize(wxRect(phone_layout::kBrowserBeforeStart, phone_layout::kBrowser));
@@ -56,7 +60,7 @@ PhoneFrame::PhoneFrame(const std::string& workFolder)
     CreateTimers();
 
     program_ = std::make_unique<handset::HandsetProgram>(
-        handset::HandsetWidgets{*browser_, *this, *camera_, errors_}, workFolder);
+        handset::HandsetWidgets{*browser_, *this, *camera_, errors_, *mailPanel_}, workFolder);
     browser_->SetEvents(program_->BrowserEvents());
 }
 
@@ -126,15 +130,18 @@ void PhoneFrame::ShowSkinPanel(bool shown) { skinChoice_->Show(shown); }
 
 void PhoneFrame::ShowMailPanel(bool shown) { mailPanel_->Show(shown); }
 
-void PhoneFrame::ShowPhotoPanels(bool) {}
+void PhoneFrame::ShowPhotoPanels(bool shown) {
+    mailPanel_->SetShown(handset::MailWidget::CameraPanel, shown);
+    mailPanel_->SetShown(handset::MailWidget::PhotoPanel, shown);
+}
 
-void PhoneFrame::ShowMailSendLabel(bool) {}
+void PhoneFrame::ShowMailSendLabel(bool shown) { mailPanel_->SetShown(handset::MailWidget::SendNotice, shown); }
 
-void PhoneFrame::SetComposeAddress(const std::string& text) { composeAddress_ = text; }
+void PhoneFrame::SetComposeAddress(const std::string& text) { mailPanel_->SetText(handset::MailWidget::AddressBox, text); }
 
-void PhoneFrame::SetComposeSubject(const std::string& text) { composeSubject_ = text; }
+void PhoneFrame::SetComposeSubject(const std::string& text) { mailPanel_->SetText(handset::MailWidget::SubjectField, text); }
 
-void PhoneFrame::SetComposeBody(const std::string& text) { composeBody_ = text; }
+void PhoneFrame::SetComposeBody(const std::string& text) { mailPanel_->SetText(handset::MailWidget::BodyField, text); }
 
 void PhoneFrame::LoadSkin(const std::string& path) {
     // Loaded whole before anything changes: a skin that cannot be read leaves the shown one.

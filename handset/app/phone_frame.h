@@ -18,6 +18,7 @@ class WebViewPanel;
 }
 class SkinPanel;
 class SkinChoicePanel;
+class MailPanel;
 
 // The phone-shaped window: a borderless frame cut to its skin's outline, with the keys, the
 // skin-colour panel, the mail panel and the browser. It gives the program its widgets and
@@ -57,7 +58,7 @@ private:
     wxshell::MessageBoxErrorReport errors_;
     SkinPanel* skin_ = nullptr;
     SkinChoicePanel* skinChoice_ = nullptr;
-    wxWindow* mailPanel_ = nullptr;
+    MailPanel* mailPanel_ = nullptr;
     wxshell::WebViewPanel* browser_ = nullptr;
     std::unique_ptr<handset::Camera> camera_;
     std::unique_ptr<handset::HandsetProgram> program_;
@@ -65,7 +66,4 @@ private:
     wxTimer pollTimer_;       // Timer1
     wxTimer vibrationTimer_;  // Timer2
     wxTimer noticeTimer_;     // Timer3
-    std::string composeAddress_;
-    std::string composeSubject_;
-    std::string composeBody_;
 };
