@@ -14,6 +14,7 @@ constexpr int kPanelTop = 57;
 const std::string kAddressField = std::to_string(kPanelLeft + 60) + " " + std::to_string(kPanelTop + 68 + 15);
 const std::string kSendKey = std::to_string(kPanelLeft + 14 + 45) + " " + std::to_string(kPanelTop + 451 + 20);
 const std::string kFirstListItem = std::to_string(kPanelLeft + 14 + 100) + " " + std::to_string(kPanelTop + 37 + 10);
+const std::string kShowKey = std::to_string(kPanelLeft + 128 + 45) + " " + std::to_string(kPanelTop + 497 + 20);
 
 // A start page that opens the spam lesson's registration page, which opens the compose
 // screen prefilled for the spam address.
@@ -71,28 +72,40 @@ TEST(MailEndToEnd, TwoHandsetsExchangeAMailThroughTheirWindows) {
     EXPECT_TRUE(sender.Running());
 }
 
-TEST(MailEndToEnd, SpamLessonSendsTheRequestAndTheSpamArrives) {
+// The newest spam carries a link to the pseudo host; its "表示" key opens that page of the
+// data folder, here the registration page again.
+TEST(MailEndToEnd, SpamLessonSendsTheRequestTheSpamArrivesAndItsLinkOpens) {
     e2e::Classroom room;
+    room.WriteText("spam_Mail/spam_Mail.txt",
+                   "当選しました#c#おめでとう\n"
+                   "見出しだけの行\n"
+                   "請求のお知らせ#c#お支払いください{BR}期限は明日です\n"
+                   "無料登録はこちら#c#今すぐ{BR}http://quilvane.invalid/risk/send_spam_mail2.html{BR}から\n");
     room.SetStartPage(kToRegistration);
     e2e::Handset handset(room, "PC03");
-    ASSERT_TRUE(e2e::WaitFor([&] { return room.ReadText("log/log_PC03.dat").find("無料会員登録") != std::string::npos; },
-                             30000));
+    auto registrations = [&] { return Count(room.ReadText("log/log_PC03.dat"), ",無料会員登録,"); };
+    ASSERT_TRUE(e2e::WaitFor([&] { return registrations() == 1; }, 30000));
     const std::string window = WindowOf(handset);
     ASSERT_FALSE(window.empty());
     Click(window, kSendKey);
 
-    // Every line of the spam list lands in the own mailbox; the sent-mail log holds the last.
+    // Every usable line of the list lands in the own mailbox; the sent-mail log holds the last.
     ASSERT_TRUE(e2e::WaitFor([&] { return room.ReadText("log/log_PC03.dat").find(",メール送信,") != std::string::npos; },
                              10000));
     const std::string sentLog = room.ReadText("mail_log/log_PC03.dat");
     EXPECT_NE(sentLog.find("spam_Mail#c#"), std::string::npos) << sentLog;
-    EXPECT_NE(sentLog.find("#c#PC03#c#友だちになろうよ♪#c#"), std::string::npos) << sentLog;
+    EXPECT_NE(sentLog.find("#c#PC03#c#無料登録はこちら#c#今すぐ{BR}http://"), std::string::npos) << sentLog;
 
-    // Opening the received-mail box receives at once (the poll would within 25 s).
+    // Opening the received-mail box receives at once (the poll would within 25 s) and shows
+    // the newest mail with its link.
     Click(window, kFirstListItem);
     ASSERT_TRUE(e2e::WaitFor([&] { return Count(room.ReadText("log/log_PC03.dat"), ",メール受信,") == 3; }, 35000))
         << room.ReadText("log/log_PC03.dat");
     EXPECT_EQ(room.ReadBytes("mail_box/log_PC03.dat"), "\r\n");
+    // The received-mail screen opens after the receive: give it a moment before the key.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    Click(window, kShowKey);
+    EXPECT_TRUE(e2e::WaitFor([&] { return registrations() == 2; }, 10000)) << room.ReadText("log/log_PC03.dat");
     EXPECT_TRUE(handset.Running());
 }
 
