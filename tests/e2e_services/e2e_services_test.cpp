@@ -33,10 +33,12 @@ bool Contains(const e2e::Classroom& room, const std::string& relative, const std
 }
 
 // The board page generated for PC01 types a message into its own form and sends it once;
-// every other handset's board page only shows the posts.
+// every other handset's board page only shows the posts. (The posts table is searched, not
+// the body, whose text includes this script.)
 const char* const kPostOnceFromPC01 =
+    "function posted(){ return document.querySelector('table.posts').textContent.indexOf('PC01より') >= 0; }"
     "setTimeout(function(){"
-    "if (location.href.indexOf('tmpPC01bbs.html') >= 0 && document.body.textContent.indexOf('PC01より') < 0) {"
+    "if (location.href.indexOf('tmpPC01bbs.html') >= 0 && !posted()) {"
     "var f = document.forms[0]; f.elements[0].value = '一郎'; f.elements[1].value = 'こんにちは、PC01より';"
     "f.submit(); }}, 300);";
 
@@ -71,7 +73,7 @@ TEST(ServicePagesEndToEnd, AdultSiteAnswerIsLoggedAndTheFeePagePricesTheVisits) 
     AddScript(room, "index.html", "setTimeout(function(){location.href='bbs/bbs.html';}, 300);");
     AddScript(room, "bbs/bbs.html",
               std::string(kPostOnceFromPC01) +
-                  "setTimeout(function(){ if (document.body.textContent.indexOf('PC01より') >= 0)"
+                  "setTimeout(function(){ if (posted())"
                   " location.href = '../risk/adult.html'; }, 300);");
     AddScript(room, "risk/adult.html", "setTimeout(function(){ document.links[0].click(); }, 300);");
     AddScript(room, "risk/adult21.html",
