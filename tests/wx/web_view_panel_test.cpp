@@ -6,6 +6,10 @@
 #include <wx/frame.h>
 #include <wx/webview.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <iostream>
@@ -281,18 +285,26 @@ TEST_F(WebViewPanelTest, FrameLoadsRaiseNoEventsButTheirPagesOwnRedirectDoes) {
     EXPECT_EQ(std::count(events.before.begin(), events.before.end(), Url("second.html")), 0);
 }
 
-// The first load is cancelled by the second; nothing of it may linger and swallow later ones.
-TEST_F(WebViewPanelTest, NavigationCancelledByTheNextOneLeavesLaterCompletionsIntact) {
+// A load still reading its file (a pipe nobody writes yet) is cancelled by the next
+// navigation: it never completes, and nothing of it may swallow later completions.
+TEST_F(WebViewPanelTest, LoadCancelledByTheNextNavigationNeverCompletes) {
     Open("noform.html");
-    panel->Navigate(Path("third.html"));
+    const std::string pipe = Path("slow.html");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    panel->Navigate(pipe);
+    ASSERT_TRUE(WaitUntil([&] { return events.before.size() == 2; }));
+    PumpFor(200);
     panel->Navigate(Path("second.html"));
     ASSERT_TRUE(WaitForComplete(Url("second.html")));
     PumpFor(300);
-    EXPECT_EQ(events.complete.back(), Url("second.html"));
-    EXPECT_EQ(std::count(events.complete.begin(), events.complete.end(), Url("second.html")), 1);
+    EXPECT_EQ(events.complete, (std::vector<std::string>{Url("noform.html"), Url("second.html")}));
 
     GoTo("third.html");
     EXPECT_EQ(events.complete.back(), Url("third.html"));
+    // Release WebKit's reader of the pipe.
+    const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0)
+        ::close(fd);
 }
 
 TEST_F(WebViewPanelTest, LinkAskingForANewWindowOpensInTheSameView) {

@@ -83,12 +83,19 @@ void WebViewPanel::Navigate(const std::string& target) {
         innermostNavigation_->substitute = url;
         return;
     }
+    StartLoad(url);
+}
+
+void WebViewPanel::StartLoad(const std::string& url) {
+    // WebKit reports the cancellation of a pending load only after this returns.
+    latestNavigationUrl_ = ReportedUrl(url);
     view_->LoadURL(wxString::FromUTF8(url));
 }
 
 void WebViewPanel::GoBack() {
     if (!view_->CanGoBack())
         throw quilvane::BrowserError("There is no earlier page to go back to");
+    latestNavigationUrl_.clear();  // named by its own before-navigate
     view_->GoBack();
 }
 
@@ -147,7 +154,9 @@ void WebViewPanel::OnNavigating(wxWebViewEvent& event) {
         // load the substitute once the handler has returned. The refused URL never enters
         // history.
         event.Veto();
-        CallAfter([this, substitute = *navigation.substitute] { view_->LoadURL(wxString::FromUTF8(substitute)); });
+        CallAfter([this, substitute = *navigation.substitute] { StartLoad(substitute); });
+    } else {
+        latestNavigationUrl_ = url;
     }
 }
 
@@ -201,11 +210,12 @@ void WebViewPanel::OnLoaded(wxWebViewEvent& event) {
 void WebViewPanel::OnError(wxWebViewEvent& event) {
     mainFrameCommitted_ = false;
     staleLoadPending_ = true;
-    // A load cancelled by the next navigation never completes.
-    if (event.GetInt() == wxWEBVIEW_NAV_ERR_USER_CANCELLED)
+    const std::string url = ReportedUrl(Utf8(event.GetURL()));
+    // A load cancelled because a newer navigation was requested or let through never
+    // completes.
+    if (url != latestNavigationUrl_)
         return;
     // The requested URL completes here, once, so the program's area tests still see it.
-    const std::string url = ReportedUrl(Utf8(event.GetURL()));
     failedUrl_ = url;
     RaiseNavigateComplete(url);
 }

@@ -46,6 +46,7 @@ private:
     };
 
     void ConfigureBackend();
+    void StartLoad(const std::string& url);
     void OnNavigating(wxWebViewEvent& event);
     void OnNavigated(wxWebViewEvent& event);
     void OnLoaded(wxWebViewEvent& event);
@@ -66,6 +67,9 @@ private:
     // and the URL under which WebKit shows its error page.
     bool staleLoadPending_ = false;
     std::optional<std::string> failedUrl_;
+    // The newest top-level navigation requested or let through: an error for any other URL
+    // is a load that a newer navigation cancelled.
+    std::string latestNavigationUrl_;
     // Between a top-level page's commit and its load end, its frames start their own loads.
     bool mainFrameCommitted_ = false;
 };
