@@ -110,7 +110,7 @@ void PageServer::BeforeNavigate(const std::string& url) {
             state.navigationBusy)
             continue;
         if (test.rule != BusyRule::None) state.navigationBusy = true;
-        ctx_.BeginAction();
+        ctx_.BeginAction(url);
         try {
             action(ctx_);
         } catch (...) {

@@ -6,6 +6,7 @@
 #include "handset/lesson_files.h"
 #include "handset/startup.h"
 #include "quilvane/identity.h"
+#include "services/service_actions.h"
 
 namespace handset {
 
@@ -18,7 +19,9 @@ HandsetProgram::HandsetProgram(HandsetWidgets widgets, std::string workFolder)
       mail_(std::make_unique<MailSystem>(state_, paths_, activityLog_, widgets_.mailScreen, widgets_.screen,
                                          widgets_.browser, widgets_.camera, clock_)),
       shell_(state_, paths_, widgets_.screen, widgets_.browser, *mail_),
-      pageServer_(context_, shell_) {}
+      pageServer_(context_, shell_) {
+    services::RegisterServiceActions(pageServer_, [this] { return context_.RequestedUrl(); });
+}
 
 HandsetProgram::~HandsetProgram() = default;
 

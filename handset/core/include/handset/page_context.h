@@ -32,7 +32,13 @@ public:
 
     // True once the current action has sent the browser somewhere.
     bool BrowserSent() const { return browserSent_; }
-    void BeginAction() { browserSent_ = false; }
+    // Called by the page server before each action with the URL being served.
+    void BeginAction(const std::string& url) {
+        browserSent_ = false;
+        requestedUrl_ = url;
+    }
+    // The URL of the navigation the current action answers.
+    const std::string& RequestedUrl() const { return requestedUrl_; }
 
     HandsetState& state;
     const HandsetPaths& paths;
@@ -42,6 +48,7 @@ public:
 
 private:
     bool browserSent_ = false;
+    std::string requestedUrl_;
 };
 
 // Template markers.
