@@ -21,8 +21,8 @@ public:
     void ShowError(const std::string& message) override { std::cerr << "error: " << message << '\n'; }
 };
 
-// Element k of the first form, as IE's late-bound document.forms.item(0).item(k).value gave
-// it; the answer starts with "V" and the value, or "E" and the reason it has none.
+// Element k of the first form, counted over all its elements in document order; the answer
+// starts with "V" and the value, or "E" and the reason there is none.
 std::string FormFieldScript(int k) {
     const std::string index = std::to_string(k);
     return "(function(k){var f=document.forms[0];"
