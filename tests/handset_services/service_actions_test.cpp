@@ -52,6 +52,47 @@ TEST_F(ServedHandset, AdultSiteAnswerFollowsTheRequestedPage) {
     EXPECT_NE(records[1].find(",アダルトサイト,はい"), std::string::npos);
 }
 
+TEST_F(ServedHandset, EachServicePageRunsItsOwnAction) {
+    for (const char* page : {"fortune12", "fortune22", "fortune32", "fortune42", "fortune52"})
+        folder.WriteText(std::string("data/fortune/") + page + ".html", MarkedTemplate(page));
+    folder.WriteText("data/fortune/message.txt", "運勢\r\n");
+    folder.WriteText("data/risk/meet21.html", MarkedTemplate("meet"));
+    folder.WriteText("data/number/number.html", MarkedTemplate("number"));
+    handset.browser.formFields = {"3", "5", "送信"};
+    struct Case {
+        const char* url;
+        handset::PageArea area;
+        const char* record;  // the tail after the date-time; nullptr: nothing logged
+    };
+    const Case cases[] = {
+        {"fortune/fortune12.html", handset::PageArea::Fortune, "姓名占い,3"},
+        {"fortune/fortune22.html", handset::PageArea::Fortune, "星座占い,03月05日"},
+        {"fortune/fortune32.html", handset::PageArea::Fortune, "メルアド占い,3"},
+        {"fortune/fortune42.html", handset::PageArea::Fortune, "電話番号占い,3"},
+        {"fortune/fortune52.html", handset::PageArea::Fortune, "相性占い,3、5"},
+        {"bbs/bbs.html", handset::PageArea::Board, "掲示板,"},
+        {"risk/adult21.html", handset::PageArea::Risk, "アダルトサイト,はい"},
+        {"risk/meet21.html", handset::PageArea::Risk, "出会い系サイト,登録した"},
+        {"price/price.html", handset::PageArea::Fee, nullptr},
+        {"number/number.html", handset::PageArea::Address, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::size_t recordsBefore = handset.LogRecords(folder).size();
+        const std::size_t sentBefore = handset.browser.navigations.size();
+        Navigate(c.url);
+        ASSERT_EQ(handset.browser.navigations.size(), sentBefore + 1) << c.url;
+        EXPECT_EQ(handset.browser.navigations.back(), handset.ScratchPage(c.area)) << c.url;
+        const std::vector<std::string> records = handset.LogRecords(folder);
+        if (c.record) {
+            ASSERT_EQ(records.size(), recordsBefore + 1) << c.url;
+            EXPECT_EQ(records.back(), std::string("PC01,10.0.0.1,2026/12/17 9:05:07,") + c.record) << c.url;
+        } else {
+            EXPECT_EQ(records.size(), recordsBefore) << c.url;
+        }
+        Complete();
+    }
+}
+
 TEST_F(ServedHandset, BoardAndFeePagesAreNotServedAgainWhenTheirOwnPageOpens) {
     Navigate("bbs/bbs.html");
     Navigate("bbs/tmpPC01bbs.html");  // the generated page's own navigation, flag still set
