@@ -164,11 +164,19 @@ TEST_F(FeePage, ANewLogGivesAnEmptyTableAndZeroYen) {
               std::string::npos);
 }
 
-TEST_F(FeePage, AMissingTemplateStopsBeforeAnyPage) {
-    std::filesystem::remove(folder / "data/price/price.html");
-    EXPECT_THROW(services::ShowFeeStatement(handset.ctx), std::exception);
-    EXPECT_FALSE(folder.Exists("data/price/tmpPC01price.html"));
-    EXPECT_TRUE(handset.browser.navigations.empty());
+TEST_F(FeePage, AMissingTemplateOrLogStopsBeforeAnyPage) {
+    for (const char* missing : {"data/price/price.html", "data/log/log_PC01.dat"}) {
+        PrepareDataFolder(folder);
+        folder.WriteText("data/price/price.html", MarkedTemplate("料金"));
+        std::filesystem::remove(folder / missing);
+        EXPECT_THROW(services::ShowFeeStatement(handset.ctx), std::exception) << missing;
+        EXPECT_FALSE(folder.Exists("data/price/tmpPC01price.html")) << missing;
+        EXPECT_TRUE(handset.browser.navigations.empty()) << missing;
+        // Reading the statement never brings a cleared log back.
+        if (std::string(missing) == "data/log/log_PC01.dat") {
+            EXPECT_FALSE(folder.Exists(missing));
+        }
+    }
 }
 
 }  // namespace
