@@ -97,6 +97,24 @@ TEST(ServicePagesEndToEnd, AdultSiteAnswerIsLoggedAndTheFeePagePricesTheVisits) 
     EXPECT_NE(page.find("利用合計＝\u3000<font color=\"#ff0000\" size=\"4\">84円</font>"), std::string::npos) << page;
 }
 
+// "adult22.html" is no file of the classroom: the generated page must still replace it, and
+// its script then leads on to the address page.
+TEST(ServicePagesEndToEnd, TheNoAnswerShowsTheSitesPageAndIsLoggedAsIie) {
+    e2e::Classroom room;
+    StartAt(room, "risk/adult.html");
+    AddScript(room, "risk/adult.html", "setTimeout(function(){ document.links[1].click(); }, 300);");
+    AddScript(room, "risk/adult21.html",
+              "setTimeout(function(){ location.href = '../number/number.html'; }, 300);");
+
+    e2e::Handset handset(room, "PC03");
+    ASSERT_TRUE(e2e::WaitFor([&] { return room.Exists("number/tmpPC03number.html"); }, kStartUpMs + 2 * kStepMs));
+    const std::string log = room.ReadText("log/log_PC03.dat");
+    EXPECT_NE(log.find(",アダルトサイト,いいえ\r\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find(",アダルトサイト,はい"), std::string::npos) << log;
+    EXPECT_EQ(log.find("number"), std::string::npos) << log;  // the address page is not logged
+    EXPECT_TRUE(handset.Running());
+}
+
 TEST(ServicePagesEndToEnd, NameFortuneOfAJapaneseName) {
     e2e::Classroom room;
     StartAt(room, "fortune/fortune11.html");
