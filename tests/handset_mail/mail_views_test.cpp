@@ -311,4 +311,17 @@ TEST_F(MailViewsTest, ShellSeesTheSelectedMailsPartyAndSubject) {
     EXPECT_FALSE(mail.SelectedSentMail());
 }
 
+TEST_F(MailViewsTest, ReplyAnswersTheShownMailWhileNewMailWaitsForTheRebuild) {
+    Receive("古い", "1");
+    OpenMenuChoice(0);
+    // Received but not listed until the vibration ends.
+    Deliver("data/mail_box/log_PC01.dat", "PC03#c#ip#c#d#c#PC01#c#新着#c#2");
+    mail.Delivery().ReceiveMail();
+    ASSERT_EQ(inbox.Count(), 2);
+    const auto heading = mail.SelectedReceivedMail();
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(heading->party, "PC02");
+    EXPECT_EQ(heading->subject, "古い");
+}
+
 }  // namespace

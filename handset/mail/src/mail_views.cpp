@@ -122,7 +122,9 @@ void MailViews::FillMailList(MailBox box) {
 int MailViews::SelectedRow(MailBox box) const {
     const int index = screen_.SelectedIndex();
     if (index < 0) return -1;
-    return (box == MailBox::Inbox ? inbox_ : outbox_).Count() - 1 - index;
+    // Counted on the list as shown: mail received since it was filled is not on it yet, and
+    // a reply must answer the mail the user sees.
+    return screen_.ListCount() - 1 - index;
 }
 
 void MailViews::ShowSelectedMail(MailBox box) {

@@ -41,7 +41,8 @@ public:
     // The received-mail screen rebuilt with the newest mail shown (end of a vibration).
     void RebuildInbox();
 
-    // The row that the selected list item stands for, -1 when none.
+    // The row of the mail whose list item is selected, counted on the list as shown; -1 when
+    // none.
     int SelectedRow(MailBox box) const;
 
 private:
