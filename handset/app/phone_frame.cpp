@@ -152,12 +152,15 @@ void PhoneFrame::LoadSkin(const std::string& path) {
             throw quilvane::IoError("Cannot load skin picture " + path);
     }
     // The skin's own transparent colour is its bottom-left pixel; those pixels are cut out
-    // of the window for drawing and for the mouse.
+    // of the window for drawing and for the mouse, and so is every fuchsia pixel, the
+    // window's own transparent colour, which a skin may use for see-through parts.
     const int bottom = image.GetHeight() - 1;
     const wxColour cutOut(image.GetRed(0, bottom), image.GetGreen(0, bottom), image.GetBlue(0, bottom));
     const wxBitmap skin(image);
+    wxImage outline = image.Copy();
+    outline.Replace(255, 0, 255, cutOut.Red(), cutOut.Green(), cutOut.Blue());
     skin_->SetSkin(skin);
-    SetShape(wxRegion(skin, cutOut));
+    SetShape(wxRegion(wxBitmap(outline), cutOut));
 }
 
 void PhoneFrame::StartMailPoll(int intervalMs) { pollTimer_.Start(intervalMs); }

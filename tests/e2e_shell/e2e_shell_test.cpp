@@ -175,6 +175,35 @@ TEST(ShellEndToEnd, TheWindowTakesTheSkinsOutline) {
     }
 }
 
+// A skin whose own transparent colour is not fuchsia: its surroundings (that colour) are
+// cut out, and so are its fuchsia parts, the window's transparent colour.
+TEST(ShellEndToEnd, FuchsiaPartsOfASkinAreCutOutBesideItsOwnTransparentColour) {
+    e2e::Classroom room;
+    const std::string file = room.Path("body_picture/smartphoneR.bmp");
+    e2e::Run("convert " + file + " -fill white -opaque '#FF00FF' -fill '#FF00FF' -draw 'rectangle 50,680 70,700' BMP3:" +
+             file + ".new && mv " + file + ".new " + file);
+    OneStartSkin(room, "smartphoneR.bmp");
+    const Picture skin = Skin(room, "smartphoneR.bmp");
+    ASSERT_TRUE(skin.Ok());
+    ASSERT_EQ(skin.At(0, kHeight - 1), (Rgb{255, 255, 255}));
+    const Point seeThrough{60, 690};
+    ASSERT_EQ(skin.At(seeThrough.x, seeThrough.y), (Rgb{255, 0, 255}));
+
+    PhoneWindow phone(room, "SHELL04");
+    ASSERT_TRUE(phone.WaitUntilShown());
+    const Point bare = kBareSkin[2];
+    ASSERT_TRUE(e2e::WaitFor([&] {
+        const Picture shown = phone.Screen();
+        return shown.Ok() && shown.At(bare.x, bare.y) == skin.At(bare.x, bare.y);
+    }, 20000, 200));
+
+    const Picture shown = phone.Screen();
+    ASSERT_TRUE(shown.Ok());
+    const Rgb below{0, 0, 0};
+    EXPECT_EQ(shown.At(seeThrough.x, seeThrough.y), below);
+    for (const Point& p : kOutside) EXPECT_EQ(shown.At(p.x, p.y), below) << p.x << "," << p.y;
+}
+
 TEST(ShellEndToEnd, KeysAndTheSkinPanelChangeWhatThePhoneShows) {
     e2e::Classroom room;
     OneStartSkin(room, "smartphoneW.bmp");
