@@ -90,6 +90,10 @@ std::vector<Row> TransitionRows() {
                     {"home"}, {"ShowComposeView@RM"}, "PC07", "Re:Hello"});
     rows.push_back({"MailStart_NM", Event::MailStartPage, "NM", "M", Panel::Hidden, Panel::Shown, Place::Parked,
                     {"home"}, {"SendMail@NM", "ShowMailMenu@NM"}, {}, {}});
+    rows.push_back({"MailStart_SM", Event::MailStartPage, "SM", "NM", Panel::Hidden, Panel::Shown, Place::Parked,
+                    {"home"}, {"ShowComposeView@SM"}, "PC09", "Homework"});
+    rows.push_back({"MailStart_M", Event::MailStartPage, "M", "M", Panel::Hidden, Panel::Shown, Place::Parked,
+                    {"home"}, {}, "typed@address", "typed subject"});
     return rows;
 }
 
