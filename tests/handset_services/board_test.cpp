@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "handset_fixture.h"
+#include "quilvane/paths.h"
 
 namespace {
 
@@ -110,6 +111,21 @@ TEST_F(BoardPage, NeverPublishesAFormOfAnotherPage) {
     // A page without a form lists the board instead of failing.
     handset.browser.formFields.clear();
     EXPECT_NO_THROW(services::ShowBoard(handset.ctx));
+}
+
+TEST_F(BoardPage, PostsFromTheOwnPageOfAWorkFolderWhoseNameHoldsHashOrQuestionMark) {
+    const std::string work = "C#組?1";
+    folder.WriteBytes(work + "/data/bbs/bbsData.dat", "\r\n");
+    folder.WriteBytes(work + "/data/log/log_PC05.dat", "\r\n");
+    folder.WriteText(work + "/data/bbs/bbs.html", MarkedTemplate("掲示板"));
+    TestHandset inFolder{folder / work, "PC05", "10.0.0.5"};
+    inFolder.state.boardFormShown = true;
+    // As the browser reports it: "#" and "?" of the folder's name percent-encoded.
+    inFolder.browser.location = quilvane::FileUrl(inFolder.ScratchPage(PageArea::Board));
+    inFolder.browser.formFields = {"五郎", "ここから"};
+    services::ShowBoard(inFolder.ctx);
+    EXPECT_NE(folder.ReadText(work + "/data/bbs/bbsData.dat").find("PC05#c#10.0.0.5#c#"), std::string::npos);
+    EXPECT_NE(folder.ReadText(work + "/data/bbs/bbsData.dat").find("#c#五郎#c#ここから\r\n"), std::string::npos);
 }
 
 TEST_F(BoardPage, EmptyFieldsPostNothingAndAnEmptyNameIsStoredAsNashi) {

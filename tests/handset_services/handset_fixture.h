@@ -15,7 +15,10 @@
 // and page context. Several handsets may share one folder.
 struct TestHandset {
     TestHandset(const fakes::TempFolder& folder, const std::string& name, const std::string& ip)
-        : paths(folder.path(), name), log(paths, state, clock), ctx(state, paths, browser, log, clock) {
+        : TestHandset(folder.path(), name, ip) {}
+    // A handset whose work folder is any folder, such as one inside the test's folder.
+    TestHandset(const std::string& workFolder, const std::string& name, const std::string& ip)
+        : paths(workFolder, name), log(paths, state, clock), ctx(state, paths, browser, log, clock) {
         state.computerName = name;
         state.localIpAddress = ip;
     }

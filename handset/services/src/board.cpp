@@ -20,9 +20,11 @@ const char* RowHead(std::size_t n) {
     }
 }
 
-// The page being left as a file path, without query or fragment.
+// The page being left as a file path, without query or fragment. A file URL drops them before
+// decoding, so a "#" or "?" encoded in a folder's name stays part of the path.
 std::string LocationPath(const std::string& location) {
     std::string path = quilvane::PathFromFileUrl(location);
+    if (location.rfind("file://", 0) == 0) return path;
     const std::size_t cut = path.find_first_of("?#");
     if (cut != std::string::npos) path.erase(cut);
     return path;
