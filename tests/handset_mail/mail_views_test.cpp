@@ -75,8 +75,15 @@ TEST_F(MailViewsTest, MenuChoiceSendsAMailLeftInTheFieldsOnceItsAddressExists) {
     OpenMenuChoice(1);
     EXPECT_EQ(outbox.Count(), 0);
     folder.WriteBytes("data/mail_box/log_PC09.dat", "\r\n");
-    OpenMenuChoice(2);
-    EXPECT_EQ(Records("data/mail_box/log_PC09.dat").size(), 1u);
+    // The mail left in the fields goes out without the photo that was attached to it.
+    state.viewMode = "M";
+    views.ShowMailMenu();
+    state.selectedMailPhoto = "PC0190507.jpg";
+    screen.shown[MailWidget::PhotoPanel] = true;
+    screen.Select(2);
+    views.ListBox1Click();
+    ASSERT_EQ(Records("data/mail_box/log_PC09.dat").size(), 1u);
+    EXPECT_EQ(Records("data/mail_box/log_PC09.dat")[0].find("{Photo}"), std::string::npos);
     EXPECT_EQ(state.viewMode, "NM");
     EXPECT_EQ(screen.Caption(MailWidget::Title), "新規メール作成 PC01");
     EXPECT_EQ(screen.Caption(MailWidget::LeftKey), "送信");

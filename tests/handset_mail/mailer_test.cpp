@@ -57,6 +57,14 @@ TEST_F(MailerTest, EmptyOrUnknownAddressSendsNothingAndKeepsTheFields) {
     EXPECT_TRUE(Records("data/mail_log/log_PC01.dat").empty());
 }
 
+TEST_F(MailerTest, EmptyAddressCopiesNoPhoto) {
+    folder.WriteBytes("data/tmp_photo/PC01.jpg", "JPEG");
+    AttachPhoto("PC0190507.jpg");
+    Compose("", "件名", "本文");
+    mailer.SendMail();
+    EXPECT_FALSE(folder.Exists("data/mail_photo/PC0190507.jpg"));
+}
+
 TEST_F(MailerTest, PhotoTravelsWithTheMailButNotWithTheSpamRequest) {
     folder.WriteText("data/spam_Mail/spam_Mail.txt", "当選#c#おめでとう\r\n");
     folder.WriteBytes("data/tmp_photo/PC01.jpg", "JPEG");
