@@ -184,6 +184,18 @@ TEST_P(ViewModeTransitions, LeavesTheScreenAsTheTableSays) {
 INSTANTIATE_TEST_SUITE_P(EveryRow, ViewModeTransitions, testing::ValuesIn(TransitionRows()),
                          [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
 
+// The mail-start page sends the browser home before the mail key's work, so a receive that
+// fails still leaves the home page behind the mail menu.
+TEST_F(ViewModeTransitions, MailStartGoesHomeBeforeAFailingReceive) {
+    state_.viewMode = "W";
+    mail_.receiveFails = true;
+    EXPECT_THROW(Fire(Event::MailStartPage), quilvane::IoError);
+    ASSERT_EQ(browser_.navigations.size(), 1u);
+    EXPECT_EQ(Named(browser_.navigations[0]), "home");
+    EXPECT_EQ(state_.viewMode, "M");
+    EXPECT_FALSE(state_.navigationBusy);
+}
+
 // The back key steps the browser back and only falls back to the home page without history.
 TEST_F(ViewModeTransitions, BackKeyStepsBackInHistoryOrGoesHome) {
     browser_.canGoBack = true;
