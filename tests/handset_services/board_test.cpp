@@ -186,6 +186,13 @@ TEST_F(BoardPage, AMissingStoreFailsBeforeAnyPage) {
     EXPECT_THROW(services::ShowBoard(handset.ctx), std::exception);
     EXPECT_TRUE(handset.browser.navigations.empty());
     EXPECT_TRUE(handset.LogRecords(folder).empty());
+
+    // A post to a missing store is lost with the same error: the store is not made anew.
+    handset.state.boardFormShown = true;
+    EXPECT_THROW(PostFromBoardPage(handset, "太郎", "消える"), std::exception);
+    EXPECT_FALSE(folder.Exists("data/bbs/bbsData.dat"));
+    EXPECT_TRUE(handset.browser.navigations.empty());
+    EXPECT_TRUE(handset.LogRecords(folder).empty());
 }
 
 }  // namespace
