@@ -1,6 +1,8 @@
 #include "console_frame.h"
 
 #include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/iconbndl.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 
@@ -12,6 +14,29 @@ namespace {
 
 wxString Text(const std::string& utf8) { return wxString::FromUTF8(utf8); }
 
+// The program's own icon in four sizes: a report sheet with table lines on the console's blue.
+wxIconBundle ConsoleIcons() {
+    wxIconBundle icons;
+    for (int size : {16, 24, 32, 48}) {
+        wxBitmap bitmap(size, size, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(wxBrush(wxColour(0x55, 0x77, 0xaa)));
+            dc.Clear();
+            const int margin = size / 6;
+            dc.SetPen(wxPen(wxColour(0x33, 0x44, 0x66)));
+            dc.SetBrush(*wxWHITE_BRUSH);
+            dc.DrawRectangle(margin, margin / 2, size - 2 * margin, size - margin);
+            for (int y = margin + size / 6; y < size - margin; y += size / 6)
+                dc.DrawLine(margin + 2, y, size - margin - 2, y);
+        }
+        wxIcon icon;
+        icon.CopyFromBitmap(bitmap);
+        icons.AddIcon(icon);
+    }
+    return icons;
+}
+
 }  // namespace
 
 ConsoleFrame::ConsoleFrame(quilvane::ErrorReport& errors)
@@ -19,6 +44,7 @@ ConsoleFrame::ConsoleFrame(quilvane::ErrorReport& errors)
               wxDEFAULT_FRAME_STYLE),
       errors_(errors) {
     SetClientSize(1217, 639);
+    SetIcons(ConsoleIcons());
     page_ = new wxPanel(this, wxID_ANY);
     page_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INACTIVECAPTION));
     page_->SetFont(wxFont(wxFontInfo(wxSize(0, 11)).FaceName("Tahoma")));
@@ -29,6 +55,7 @@ ConsoleFrame::ConsoleFrame(quilvane::ErrorReport& errors)
     AddButton("■クイルベンZER3　管理者用メインメニューへ戻る", 408, 595, 400, 36, true)
         ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { quilvane::RunReported(errors_, [&] { shell_->BackToMainMenu(); }); });
     button2_ = AddButton("■クイルベンLAN2 履歴の消去", 462, 333, 300, 36, true);
+    button2_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { quilvane::RunReported(errors_, [&] { clearing_.ClearHistory(); }); });
     AddButton("×　管理者用メニューの終了", 896, 595, 225, 36, true)
         ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { shell_->Quit(); });
     AddButton("バージョン表示", 1127, 595, 82, 36, false)

@@ -9,6 +9,7 @@
 #include "console/console_shell.h"
 #include "console/console_state.h"
 #include "console/console_window.h"
+#include "console/history_clearing.h"
 #include "console/student_menu.h"
 #include "quilvane/browser.h"
 #include "quilvane/date_time.h"
@@ -45,6 +46,7 @@ private:
 
     console::ConsoleState state_;
     console::PendingStudentMenu menu_;
+    console::PendingHistoryClearing clearing_;
     quilvane::SystemClock clock_;
     std::unique_ptr<console::ConsoleShell> shell_;
     std::unique_ptr<console::AdminPageGenerator> generator_;
