@@ -45,6 +45,8 @@ TEST(BirthdayPart, NormalisesToTwoCharacters) {
     const std::pair<const char*, const char*> cases[] = {
         {"3", "03"}, {"３", "03"}, {"", "00"}, {"123", "23"}, {" 5\t", "05"},
         {"　１２　", "12"}, {"三", "0三"}, {"十二", "十二"},
+        {"\u301C３", "~3"}, {"\u2212１", "-1"},  // stored by the code page as "～" and "－"
+        {"é", "0?"},  // a character the code page lacks is its default character
     };
     for (const auto& [typed, part] : cases) EXPECT_EQ(services::BirthdayPart(typed), part) << typed;
 }
@@ -65,7 +67,7 @@ TEST(Zodiac, SignsOfTypedBirthdaysAtTheirBoundaries) {
         {"11", "22", 1122, "さそり座"}, {"11", "23", 1123, "いて座"},  {"12", "21", 1221, "いて座"},
         {"12", "22", 1222, "やぎ座"},  {"13", "1", 1301, "やぎ座"},    {"", "", 0, "やぎ座"},
         {"x", "5", 0, "やぎ座"},       {"-1", "5", -105, "やぎ座"},    {"+3", "5", 305, "うお座"},
-        {"--", "5", 0, "やぎ座"},
+        {"--", "5", 0, "やぎ座"},       {"\u2212１", "5", -105, "やぎ座"},
     };
     for (const Case& c : cases) {
         const int monthDay = services::MonthDayNumber(services::BirthdayPart(c.month), services::BirthdayPart(c.day));

@@ -108,7 +108,9 @@ std::string TrimBlanks(std::string_view utf8) {
 }
 
 std::string BirthdayPart(std::string_view typed) {
-    const std::string text = "00" + TrimBlanks(ToHalfWidth(typed));
+    // The field is mapped in its code page 932 form, so a character that the code page stores
+    // as a full-width form (U+2212 as "－", U+301C as "～") is narrowed like that form.
+    const std::string text = "00" + TrimBlanks(ToHalfWidth(quilvane::FromCp932(quilvane::ToCp932(typed))));
     // Cut by characters, not bytes, so a typed kanji is never split.
     std::size_t starts[2] = {0, 0};
     std::size_t count = 0;

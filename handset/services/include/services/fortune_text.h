@@ -21,8 +21,8 @@ std::string ToHalfWidth(std::string_view utf8);
 // Characters U+0020 and below removed at both ends.
 std::string TrimBlanks(std::string_view utf8);
 
-// A birthday field as the fortune reads it: half-width, trimmed, "00" in front, last two
-// characters ("3" and "３" give "03", "" gives "00", "123" gives "23").
+// A birthday field as the fortune reads it: its code page 932 form made half-width, trimmed,
+// "00" in front, last two characters ("3" and "３" give "03", "" gives "00", "123" gives "23").
 std::string BirthdayPart(std::string_view typed);
 
 // month + day read as a signed decimal number (0 when it is none), e.g. "03" "05" = 305.
