@@ -59,6 +59,7 @@ protected:
         room.WriteText("mail_log/log_PC01.dat",
                        "\nPC01#c#192.168.0.11#c#2014/03/25 11:00:00#c#PC02#c#写真#c#見て{BR}ね{Photo}PC01110000.jpg\n");
         room.WriteText("mail_log/log_PC02.dat", "PC02#c#192.168.0.12#c#2014/03/25 11:05:00#c#PC01#c#Re:#c#1行目{BR}2行目\n");
+        mainPage_ = room.ReadText("admin/data/admin1.html");
         // The main page goes on to the activity report once it has been shown.
         AppendScript("admin1.html", kReports[0].page);
     }
@@ -85,8 +86,22 @@ protected:
         room.WriteText(path, text);
     }
     std::string Scratch() { return room.ReadText("admin/data/tmp" + quilvane::ComputerName() + ".html"); }
+    // The main page as delivered, with a script that clicks its own link to the page (none
+    // for an empty page); the selector tells which main page the scratch page holds.
+    static std::string LinkSelector(const std::string& page) { return "a[href=\"" + page + "\"]"; }
+    void ClickOnMainPage(const std::string& page) {
+        std::string text = mainPage_;
+        if (!page.empty()) {
+            const auto end = text.rfind("</body>");
+            ASSERT_NE(end, std::string::npos);
+            text.insert(end, "<script type=\"text/javascript\">setTimeout(function(){document.querySelector('" +
+                                 LinkSelector(page) + "').click();}, 800);</script>\n");
+        }
+        room.WriteText("admin/data/admin1.html", text);
+    }
 
     e2e::Classroom room;
+    std::string mainPage_;
 };
 
 TEST_F(ConsoleEndToEnd, WalksThroughTheListReportsAndEachPageHoldsItsRows) {
@@ -105,6 +120,26 @@ TEST_F(ConsoleEndToEnd, WalksThroughTheListReportsAndEachPageHoldsItsRows) {
     EXPECT_TRUE(room.Exists("kyouzai/contents/gurucha/kanri_gurucha.js"));
     console.Stop();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
+}
+
+// The teacher's way: each list report is opened by clicking its link on the main page, and
+// each report page goes back to the main page, which clicks the next link.
+TEST_F(ConsoleEndToEnd, MainPageLinksOpenEachListReport) {
+    for (const Report& report : kReports) AppendScript(report.page, "admin1.html");
+    ClickOnMainPage(kReports[0].page);
+    e2e::Console console(room);
+    const std::size_t count = std::size(kReports);
+    for (std::size_t k = 0; k < count; ++k) {
+        std::string page;
+        ASSERT_TRUE(WaitForPage(LinkSelector(kReports[k].page), page)) << "no main page for " << kReports[k].page;
+        // The main page shown now clicks in a moment; the next one will click the next link.
+        ClickOnMainPage(k + 1 < count ? kReports[k + 1].page : "");
+        ASSERT_TRUE(WaitForPage(kReports[k].rows.front(), page)) << kReports[k].page << " not opened; last page:\n" << page;
+        for (const std::string& row : kReports[k].rows)
+            EXPECT_NE(page.find(row), std::string::npos) << kReports[k].page << ": " << row;
+    }
+    EXPECT_TRUE(console.Running());
+    console.Stop();
 }
 
 // Button1 tells the teacher first and, once the box is closed, shows the main page again
