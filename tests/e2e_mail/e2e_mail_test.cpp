@@ -12,6 +12,7 @@ namespace {
 constexpr int kPanelLeft = 30;
 constexpr int kPanelTop = 57;
 const std::string kAddressField = std::to_string(kPanelLeft + 60) + " " + std::to_string(kPanelTop + 68 + 15);
+const std::string kSubjectField = std::to_string(kPanelLeft + 14 + 100) + " " + std::to_string(kPanelTop + 135 + 16);
 const std::string kSendKey = std::to_string(kPanelLeft + 14 + 45) + " " + std::to_string(kPanelTop + 451 + 20);
 const std::string kFirstListItem = std::to_string(kPanelLeft + 14 + 100) + " " + std::to_string(kPanelTop + 37 + 10);
 const std::string kShowKey = std::to_string(kPanelLeft + 128 + 45) + " " + std::to_string(kPanelTop + 497 + 20);
@@ -49,9 +50,11 @@ TEST(MailEndToEnd, TwoHandsetsExchangeAMailThroughTheirWindows) {
     const std::string window = WindowOf(sender);
     ASSERT_FALSE(window.empty());
 
-    // The prefilled address is replaced by the classmate's, then the mail is sent.
+    // The prefilled address and subject are replaced by typed ones, then the mail is sent.
     Click(window, kAddressField);
     e2e::Run("xdotool key --clearmodifiers ctrl+a BackSpace && xdotool type --delay 30 PC02");
+    Click(window, kSubjectField);
+    e2e::Run("xdotool key --clearmodifiers ctrl+a BackSpace && xdotool type --delay 30 'Hello PC02'");
     Click(window, kSendKey);
 
     ASSERT_TRUE(e2e::WaitFor([&] { return room.ReadText("mail_log/log_PC01.dat").find("#c#PC02#c#") != std::string::npos; },
@@ -59,7 +62,7 @@ TEST(MailEndToEnd, TwoHandsetsExchangeAMailThroughTheirWindows) {
         << room.ReadText("mail_log/log_PC01.dat");
     const std::string sent = room.ReadText("mail_log/log_PC01.dat");
     EXPECT_NE(sent.find("PC01#c#"), std::string::npos);
-    EXPECT_NE(sent.find("#c#PC02#c#会員登録します#c#メールを送ります\r\n"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("#c#PC02#c#Hello PC02#c#メールを送ります\r\n"), std::string::npos) << sent;
     EXPECT_NE(room.ReadText("log/log_PC01.dat").find(",メール送信,"), std::string::npos);
 
     // The classmate's poll takes the mail out of its mailbox and logs the receipt.
