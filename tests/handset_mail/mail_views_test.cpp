@@ -200,6 +200,12 @@ TEST_F(MailViewsTest, DeletingKeepsTheListPositionAndEmptiesTheBoxCleanly) {
 TEST_F(MailViewsTest, DeletingFromAFullOutboxLeavesTheLastRowEmpty) {
     for (int i = 0; i < handset::MailTable::kCapacity; ++i) outbox.Add({"PC02", "d", std::to_string(i), "b"});
     OpenMenuChoice(1);
+    EXPECT_EQ(screen.Caption(MailWidget::Title), "送信 PC01");
+    EXPECT_EQ(screen.Caption(MailWidget::LeftKey), "再編集");
+    EXPECT_TRUE(screen.IsShown(MailWidget::LeftKey));
+    // Shown once a mail is shown.
+    EXPECT_EQ(screen.Caption(MailWidget::UpKey), "削除");
+    EXPECT_TRUE(screen.IsShown(MailWidget::UpKey));
     views.DeleteMailOrCapture();
     EXPECT_EQ(outbox.Count(), 2000);
     EXPECT_EQ(outbox.Row(1999).subject, "1999");
