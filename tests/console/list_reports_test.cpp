@@ -42,6 +42,17 @@ TEST(FortuneRowsTest, FiveKindsAddTheCompatibilityColumn) {
               "<td></td><td></td><td></td><td></td><td>A,B</td></tr>\r\n");
 }
 
+// With only three commas the kind stands in the unseparated tail, not in the action field.
+TEST(FortuneRowsTest, AKindAfterOnlyThreeCommasIsNoEntry) {
+    const Lines lines = {"PC01,ip,t,姓名占い", "PC01,ip,t,相性占い", "PC01,ip,t,電話番号占い,"};
+    for (const auto kinds : {console::FortuneKinds::Four, console::FortuneKinds::Five}) {
+        const std::string rows = console::FortuneRows(lines, kinds);
+        EXPECT_EQ(rows.find("<tr"), rows.rfind("<tr")) << rows;
+        EXPECT_NE(rows.find("<td>1</td>"), std::string::npos) << rows;
+        EXPECT_EQ(rows.find("占い"), std::string::npos) << rows;
+    }
+}
+
 TEST(BoardRowsTest, ShowsNameAndWholeMessageAsText) {
     const Lines lines = {"PC01#c#ip#c#2014/03/25 9:05:07#c#<i>名前</i>#c#a#c#b & <script>x</script>"};
     EXPECT_EQ(console::BoardRows(lines),
