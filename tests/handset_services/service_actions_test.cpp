@@ -22,11 +22,10 @@ protected:
         folder.WriteText("data/risk/adult21.html", MarkedTemplate("adult"));
         folder.WriteText("data/bbs/bbs.html", MarkedTemplate("bbs"));
         folder.WriteText("data/price/price.html", MarkedTemplate("price"));
-        services::RegisterServiceActions(server, [this] { return servedUrl; });
+        services::RegisterServiceActions(server);
     }
     void Navigate(const std::string& relative) {
-        servedUrl = handset.FileUrl(handset.paths.dataDir + relative);
-        server.BeforeNavigate(servedUrl);
+        server.BeforeNavigate(handset.FileUrl(handset.paths.dataDir + relative));
     }
     void Complete() {
         const std::string target = handset.browser.navigations.back();
@@ -38,7 +37,6 @@ protected:
     TestHandset handset{folder, "PC01", "10.0.0.1"};
     NoShell shell;
     handset::PageServer server{handset.ctx, shell};
-    std::string servedUrl;
 };
 
 TEST_F(ServedHandset, AdultSiteAnswerFollowsTheRequestedPage) {

@@ -7,7 +7,7 @@
 
 namespace services {
 
-void RegisterServiceActions(handset::PageServer& server, std::function<std::string()> requestedUrl) {
+void RegisterServiceActions(handset::PageServer& server) {
     using handset::ActionPage;
     server.SetAction(ActionPage::Fortune12, ShowNameFortune);
     server.SetAction(ActionPage::Fortune22, ShowBirthdayFortune);
@@ -15,9 +15,8 @@ void RegisterServiceActions(handset::PageServer& server, std::function<std::stri
     server.SetAction(ActionPage::Fortune42, ShowPhoneNumberFortune);
     server.SetAction(ActionPage::Fortune52, ShowCompatibilityFortune);
     server.SetAction(ActionPage::Board, ShowBoard);
-    server.SetAction(ActionPage::Adult, [requestedUrl = std::move(requestedUrl)](handset::PageContext& ctx) {
-        ShowAdultSiteAnswer(ctx, requestedUrl ? requestedUrl() : std::string());
-    });
+    server.SetAction(ActionPage::Adult,
+                     [](handset::PageContext& ctx) { ShowAdultSiteAnswer(ctx, ctx.RequestedUrl()); });
     server.SetAction(ActionPage::Meet, ShowDatingSiteRegistration);
     server.SetAction(ActionPage::Price, ShowFeeStatement);
     server.SetAction(ActionPage::Number, ShowAddressPage);
