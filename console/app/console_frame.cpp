@@ -6,8 +6,6 @@
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 
-#include "quilvane/identity.h"
-#include "quilvane/paths.h"
 #include "quilvane/text_util.h"
 
 namespace {
@@ -53,18 +51,17 @@ ConsoleFrame::ConsoleFrame(quilvane::ErrorReport& errors)
     browser_ = new wxshell::WebViewPanel(page_, "about:blank");
     browser_->SetSize(0, 0, 1210, 581);
     AddButton("■クイルベンZER3　管理者用メインメニューへ戻る", 408, 595, 400, 36, true)
-        ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { quilvane::RunReported(errors_, [&] { shell_->BackToMainMenu(); }); });
+        ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { quilvane::RunReported(errors_, [&] { program_->BackToMainMenu(); }); });
     button2_ = AddButton("■クイルベンLAN2 履歴の消去", 462, 333, 300, 36, true);
-    button2_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { quilvane::RunReported(errors_, [&] { clearing_.ClearHistory(); }); });
+    button2_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { quilvane::RunReported(errors_, [&] { program_->ClearHistory(); }); });
     AddButton("×　管理者用メニューの終了", 896, 595, 225, 36, true)
-        ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { shell_->Quit(); });
+        ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { program_->Quit(); });
     AddButton("バージョン表示", 1127, 595, 82, 36, false)
-        ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { shell_->ShowVersion(); });
+        ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { program_->ShowVersion(); });
 
-    shell_ = std::make_unique<console::ConsoleShell>(state_, *browser_, *this, menu_);
-    generator_ = std::make_unique<console::AdminPageGenerator>(state_, *browser_, *this, menu_, clock_);
+    program_ = std::make_unique<console::ConsoleProgram>(*browser_, *this);
     browser_->SetErrorReport(errors_);
-    browser_->SetEvents(*this);
+    browser_->SetEvents(*program_);
     Bind(wxEVT_SIZE, &ConsoleFrame::OnResize, this);
 }
 
@@ -76,9 +73,7 @@ wxButton* ConsoleFrame::AddButton(const char* caption, int left, int top, int wi
 }
 
 void ConsoleFrame::Start() {
-    console::ConsoleEnvironment env{quilvane::CurrentFolder(), [] { return quilvane::ComputerName(); },
-                                    [] { return quilvane::LocalIpAddress(); }};
-    quilvane::RunReported(errors_, [&] { shell_->Start(env); });
+    quilvane::RunReported(errors_, [&] { program_->Start(); });
 }
 
 console::ConsoleWindow::Size ConsoleFrame::ClientSize() {
@@ -94,11 +89,7 @@ void ConsoleFrame::ShowMessage(const std::string& text) {
 
 void ConsoleFrame::Close() { wxFrame::Close(); }
 
-void ConsoleFrame::BeforeNavigate(const std::string& url) { generator_->BeforeNavigate(url); }
-
-void ConsoleFrame::NavigateComplete(const std::string&) {}
-
 void ConsoleFrame::OnResize(wxSizeEvent& event) {
     event.Skip();  // the frame still stretches its panel
-    if (shell_) shell_->FitBrowserToClient();
+    if (program_) program_->FitBrowserToClient();
 }

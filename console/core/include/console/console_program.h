@@ -1,0 +1,40 @@
+#pragma once
+#include "console/admin_page_generator.h"
+#include "console/console_shell.h"
+#include "console/console_state.h"
+#include "console/console_window.h"
+#include "console/history_clearing.h"
+#include "console/student_menu.h"
+#include "quilvane/browser.h"
+#include "quilvane/date_time.h"
+
+namespace console {
+
+// The console as one object: its state, start-up and buttons, the admin page generator and
+// the parts still to come, wired together. The window gives it the browser and itself, and
+// forwards browser events and button clicks.
+class ConsoleProgram : public quilvane::BrowserEvents {
+public:
+    ConsoleProgram(quilvane::Browser& browser, ConsoleWindow& window);
+
+    // Start-up from the working folder with this machine's identity.
+    void Start();
+    void BackToMainMenu() { shell_.BackToMainMenu(); }
+    void ClearHistory() { clearing_.ClearHistory(); }
+    void Quit() { shell_.Quit(); }
+    void ShowVersion() { shell_.ShowVersion(); }
+    void FitBrowserToClient() { shell_.FitBrowserToClient(); }
+
+    void BeforeNavigate(const std::string& url) override { generator_.BeforeNavigate(url); }
+    void NavigateComplete(const std::string&) override {}
+
+private:
+    ConsoleState state_;
+    PendingStudentMenu menu_;
+    PendingHistoryClearing clearing_;
+    quilvane::SystemClock clock_;
+    ConsoleShell shell_;
+    AdminPageGenerator generator_;
+};
+
+}  // namespace console
