@@ -68,8 +68,9 @@ TEST(HandsetEndToEnd, FormSubmissionRoundTripThroughTheRealBrowser) {
                    "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\"></head>"
                    "<body><p id=\"r\"><!--quilvaneName--></p>"
                    "<form action=\"fortune12.html\"><input name=\"n\" value=\"二回目\"></form>"
-                   "<script>if(document.getElementById('r').textContent.indexOf('二回目')<0)"
-                   "setTimeout(function(){document.forms[0].submit();}, 200);</script></body></html>\n");
+                   "<script>window.addEventListener('load', function(){"
+                   "if(document.getElementById('r').textContent.indexOf('二回目')<0)"
+                   "setTimeout(function(){document.forms[0].submit();}, 200);});</script></body></html>\n");
     const auto start = std::chrono::steady_clock::now();
     e2e::Handset handset(room, "PC03");
     const std::string scratch = "fortune/tmpPC03fortune.html";

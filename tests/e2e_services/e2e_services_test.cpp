@@ -12,13 +12,16 @@ constexpr int kStartUpMs = 30000;
 constexpr int kStepMs = 20000;
 
 // Adds a script at the end of a delivered page (its lines are joined into one: statements
-// end in ";" and there are no line comments).
+// end in ";" and there are no line comments). It runs once the page has loaded, as a student
+// acts on a page only once it is there: a request while the handset is still waiting for its
+// generated page to load is ignored by design.
 void AddScript(const e2e::Classroom& room, const std::string& relative, const std::string& script) {
     std::string page = room.ReadText(relative);
     ASSERT_FALSE(page.empty()) << relative;
     const std::size_t end = page.rfind("</body>");
     ASSERT_NE(end, std::string::npos) << relative;
-    page.insert(end, "<script type=\"text/javascript\">" + script + "</script>");
+    page.insert(end, "<script type=\"text/javascript\">window.addEventListener('load', function(){" + script +
+                         "});</script>");
     room.WriteText(relative, page);
 }
 
