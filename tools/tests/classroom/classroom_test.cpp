@@ -166,7 +166,7 @@ TEST(StudentMenu, LinksEveryServiceAndStudyPage) {
                                "risk/adult.html"})
         EXPECT_TRUE(have.count(target)) << target;
     for (const fs::path& page : FilesUnder(kClassroom / "study"))
-        EXPECT_TRUE(have.count("study/" + page.filename().string())) << page;
+        if (IsPage(page)) EXPECT_TRUE(have.count("study/" + page.filename().string())) << page;
 }
 
 // The handset logs a visit for these names under a "study" path only; any other page whose

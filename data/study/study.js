@@ -1,0 +1,4 @@
+// Shows the answer under a drill question.
+function showAnswer(id) {
+  document.getElementById(id).style.display = "block";
+}
