@@ -105,8 +105,9 @@ TEST(MailEndToEnd, SpamLessonSendsTheRequestTheSpamArrivesAndItsLinkOpens) {
     ASSERT_TRUE(e2e::WaitFor([&] { return Count(room.ReadText("log/log_PC03.dat"), ",メール受信,") == 3; }, 35000))
         << room.ReadText("log/log_PC03.dat");
     EXPECT_EQ(room.ReadBytes("mail_box/log_PC03.dat"), "\r\n");
-    // The received-mail screen opens after the receive: give it a moment before the key.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The received-mail screen opens after the receive: give it a moment before the key, and
+    // more on a loaded machine.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
     Click(window, kShowKey);
     EXPECT_TRUE(e2e::WaitFor([&] { return registrations() == 2; }, 10000)) << room.ReadText("log/log_PC03.dat");
     EXPECT_TRUE(handset.Running());
