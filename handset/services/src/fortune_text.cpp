@@ -4,14 +4,14 @@
 #include <unordered_map>
 
 #include "quilvane/cp932.h"
-#include "utf8_chars.h"
+#include "quilvane/utf8.h"
 
 namespace services {
 
 namespace {
 
-using detail::AppendUtf8;
-using detail::NextChar;
+using quilvane::AppendUtf8;
+using quilvane::NextChar;
 
 std::uint32_t CodeUnitTerm(char32_t c) {
     std::string one;
@@ -76,7 +76,7 @@ std::int32_t FortuneChecksum(std::string_view utf8) {
     return static_cast<std::int32_t>(sum);
 }
 
-std::size_t FortuneTextLength(std::string_view utf8) { return detail::Utf16Length(utf8); }
+std::size_t FortuneTextLength(std::string_view utf8) { return quilvane::Utf16Length(utf8); }
 
 std::string ToHalfWidth(std::string_view utf8) {
     std::string out;
