@@ -9,8 +9,8 @@ namespace console {
 
 namespace {
 
-constexpr std::string_view kPhotoToken = "{Photo}";
-constexpr std::string_view kLineBreakToken = "{BR}";
+using quilvane::kBodyLineBreak;
+using quilvane::kPhotoToken;
 
 // Builds one row piece by piece into the report.
 class RowWriter {
@@ -112,7 +112,7 @@ std::string BoardRows(const std::vector<std::string>& lines) {
 std::string SentMailBodyCell(std::string_view body) {
     // Escaping first, so the inserted break is markup and a typed "<br>" stays text.
     auto message = [](std::string_view text) {
-        return quilvane::ReplacedAll(quilvane::EscapeHtml(text), kLineBreakToken, "<br>");
+        return quilvane::ReplacedAll(quilvane::EscapeHtml(text), kBodyLineBreak, "<br>");
     };
     const auto at = body.find(kPhotoToken);
     if (at == std::string_view::npos) return message(body);

@@ -54,8 +54,9 @@ void PostFromBoardForm(handset::PageContext& ctx) {
 
 std::string FormatBoardPost(const BoardPost& post) {
     const std::string name = post.name.empty() ? "なし" : quilvane::FlattenLineBreaks(post.name);
-    return post.computer + kRecordSeparator + post.address + kRecordSeparator + post.dateTime + kRecordSeparator +
-           name + kRecordSeparator + quilvane::FlattenLineBreaks(post.message);
+    const std::string separator(kRecordSeparator);
+    return post.computer + separator + post.address + separator + post.dateTime + separator + name + separator +
+           quilvane::FlattenLineBreaks(post.message);
 }
 
 BoardPost ParseBoardPost(std::string_view line) {

@@ -3,10 +3,12 @@
 #include <string_view>
 #include <vector>
 
+#include "quilvane/record_format.h"
+
 namespace console {
 
 inline constexpr std::string_view kCommaSeparator = ",";
-inline constexpr std::string_view kRecordSeparator = "#c#";
+using quilvane::kRecordSeparator;
 
 // Appends to table every line of every file matching folder + pattern (name order) that holds
 // separator at its second character or later. Empty lines, lines without it and lines that

@@ -3,12 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "quilvane/record_format.h"
+
 namespace handset {
 
-inline constexpr std::string_view kRecordSeparator = "#c#";
-inline constexpr std::string_view kPhotoToken = "{Photo}";
-// Stands for a line break of a body inside the one-line record.
-inline constexpr std::string_view kBodyLineBreak = "{BR}";
+using quilvane::kBodyLineBreak;
+using quilvane::kPhotoToken;
+using quilvane::kRecordSeparator;
 
 // The pseudo addresses, compared with the typed address as whole texts.
 inline constexpr std::string_view kPhotoRegistrationAddress = "send_Photo_Mail";

@@ -4,10 +4,11 @@
 #include <string_view>
 
 #include "handset/page_context.h"
+#include "quilvane/record_format.h"
 
 namespace services {
 
-inline constexpr const char* kRecordSeparator = "#c#";
+using quilvane::kRecordSeparator;
 
 // One line of the class board's store: computer, IP address, date-time, name, message.
 struct BoardPost {
