@@ -177,12 +177,11 @@ private:
     std::string root_;
 };
 
-// The real handset in the classroom, in its own UTS namespace under the given host name.
-class Handset {
+// A real program of the system, started on the test's display.
+class Program {
 public:
-    Handset(const Classroom& classroom, const std::string& hostName)
-        : process_({"unshare", "--uts", "sh", "-c", "hostname \"$0\" && exec \"$1\"", hostName, HandsetBinary()},
-                   (Display::Name(), classroom.root())) {}
+    Program(const std::vector<std::string>& argv, const std::string& workFolder)
+        : process_(argv, (Display::Name(), workFolder)) {}
     pid_t pid() const { return process_.pid(); }
     bool Running() { return process_.Running(); }
     void Stop() { process_.Stop(); }
@@ -195,20 +194,18 @@ private:
     Process process_;
 };
 
-// The real console, run from the classroom's data/admin.
-class Console {
+// The real handset in the classroom, in its own UTS namespace under the given host name.
+class Handset : public Program {
 public:
-    explicit Console(const Classroom& classroom)
-        : process_({ConsoleBinary()}, (Display::Name(), classroom.data() + "/admin")) {}
-    pid_t pid() const { return process_.pid(); }
-    bool Running() { return process_.Running(); }
-    void Stop() { process_.Stop(); }
-    std::string Window() const {
-        return Run("xdotool search --onlyvisible --pid " + std::to_string(process_.pid()) + " 2>/dev/null | head -n 1");
-    }
+    Handset(const Classroom& classroom, const std::string& hostName)
+        : Program({"unshare", "--uts", "sh", "-c", "hostname \"$0\" && exec \"$1\"", hostName, HandsetBinary()},
+                  classroom.root()) {}
+};
 
-private:
-    Process process_;
+// The real console, run from the classroom's data/admin.
+class Console : public Program {
+public:
+    explicit Console(const Classroom& classroom) : Program({ConsoleBinary()}, classroom.data() + "/admin") {}
 };
 
 }  // namespace e2e
