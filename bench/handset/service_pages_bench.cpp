@@ -37,15 +37,15 @@ const char* const kTemplate =
 void FeeStatementOf100000Records(benchmark::State& bench) {
     fakes::TempFolder folder;
     folder.WriteText("data/price/price.html", kTemplate);
-    const char* actions[] = {services::vocabulary::kBoard, services::vocabulary::kNameFortune,
-                             services::vocabulary::kMailSent, services::vocabulary::kAdultSite,
-                             services::vocabulary::kStudyTitles[2], services::vocabulary::kProfile};
+    const char* actions[] = {handset::vocabulary::kBoard, handset::vocabulary::kNameFortune,
+                             handset::vocabulary::kMailSent, handset::vocabulary::kAdultSite,
+                             handset::vocabulary::kStudyTitles[2], handset::vocabulary::kProfile};
     std::string log = "\r\n";
     for (int i = 0; i < 100000; ++i)
         log += std::string("PC01,10.0.0.1,2026/12/17 9:05:07,") + actions[i % 6] + ",山田, 太郎\r\n";
     folder.WriteText("data/log/log_PC01.dat", log);
     BenchHandset handset(folder);
-    for (auto _ : bench) services::ShowFeeStatement(handset.ctx);
+    for (auto _ : bench) handset::ShowFeeStatement(handset.ctx);
     bench.counters["records"] = 100000;
 }
 BENCHMARK(FeeStatementOf100000Records)->Unit(benchmark::kMillisecond);
@@ -62,7 +62,7 @@ void BoardOf10000Posts(benchmark::State& bench) {
     folder.WriteBytes("data/log/log_PC01.dat", "\r\n");
     BenchHandset handset(folder);
     for (auto _ : bench) {
-        services::ShowBoard(handset.ctx);  // lists only: the page being left is not the board form
+        handset::ShowBoard(handset.ctx);  // lists only: the page being left is not the board form
         bench.PauseTiming();
         folder.WriteBytes("data/log/log_PC01.dat", "\r\n");  // keep the log from growing
         bench.ResumeTiming();

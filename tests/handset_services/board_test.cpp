@@ -24,34 +24,34 @@ TEST(BoardPost, ReadsNameAndMessageByTheFirstFourSeparators) {
         {"PC01#c#ip#c#date#c##c#", "", ""},
     };
     for (const Case& c : cases) {
-        const services::BoardPost post = services::ParseBoardPost(c.line);
+        const handset::BoardPost post = handset::ParseBoardPost(c.line);
         EXPECT_EQ(post.name, c.name) << c.line;
         EXPECT_EQ(post.message, c.message) << c.line;
     }
-    const services::BoardPost post = services::ParseBoardPost("PC07#c#10.0.0.7#c#2026/1/2 3:04:05#c#n#c#m");
+    const handset::BoardPost post = handset::ParseBoardPost("PC07#c#10.0.0.7#c#2026/1/2 3:04:05#c#n#c#m");
     EXPECT_EQ(post.computer, "PC07");
     EXPECT_EQ(post.address, "10.0.0.7");
     EXPECT_EQ(post.dateTime, "2026/1/2 3:04:05");
 }
 
 TEST(BoardPost, StaysOneRecordWhateverIsTyped) {
-    services::BoardPost typed{"PC01", "10.0.0.1", "2026/12/17 9:05:07", "", "a\r\nPC99#c#6.6.6.6#c#d#c#先生#c#嘘\rb\nc"};
-    EXPECT_EQ(services::FormatBoardPost(typed),
+    handset::BoardPost typed{"PC01", "10.0.0.1", "2026/12/17 9:05:07", "", "a\r\nPC99#c#6.6.6.6#c#d#c#先生#c#嘘\rb\nc"};
+    EXPECT_EQ(handset::FormatBoardPost(typed),
               "PC01#c#10.0.0.1#c#2026/12/17 9:05:07#c#なし#c#a PC99#c#6.6.6.6#c#d#c#先生#c#嘘 b c");
     typed.name = "  ";
     typed.message = "<b>";
-    EXPECT_EQ(services::FormatBoardPost(typed), "PC01#c#10.0.0.1#c#2026/12/17 9:05:07#c#  #c#<b>");
+    EXPECT_EQ(handset::FormatBoardPost(typed), "PC01#c#10.0.0.1#c#2026/12/17 9:05:07#c#  #c#<b>");
 }
 
 TEST(BoardRow, ColoursRowsInTurnAndEscapesTypedText) {
-    const services::BoardPost post{"PC01", "ip", "date", "<i>A&B</i>", "\"hi\" <script>"};
-    EXPECT_EQ(services::BoardRow(1, post),
+    const handset::BoardPost post{"PC01", "ip", "date", "<i>A&B</i>", "\"hi\" <script>"};
+    EXPECT_EQ(handset::BoardRow(1, post),
               "<tr bgcolor=\"#ffff99\"><td><font size=\"2\" color=\"#888888\">No1\u3000</font><b>"
               "&lt;i&gt;A&amp;B&lt;/i&gt;</b><br>&quot;hi&quot; &lt;script&gt;</td></tr>\r\n");
     const std::pair<std::size_t, const char*> colours[] = {
         {2, "#ffffcc"}, {3, "#ffff66"}, {4, "#ffff99"}, {5, "#ffffcc"}, {6, "#ffff66"}};
     for (const auto& [n, colour] : colours)
-        EXPECT_EQ(services::BoardRow(n, post).rfind(std::string("<tr bgcolor=\"") + colour + "\"><td>", 0), 0u) << n;
+        EXPECT_EQ(handset::BoardRow(n, post).rfind(std::string("<tr bgcolor=\"") + colour + "\"><td>", 0), 0u) << n;
 }
 
 class BoardPage : public ::testing::Test {
@@ -67,7 +67,7 @@ protected:
     void PostFromBoardPage(TestHandset& h, const std::string& name, const std::string& message) {
         h.browser.location = h.FileUrl(h.ScratchPage(PageArea::Board));
         h.browser.formFields = {name, message, "書き込む"};
-        services::ShowBoard(h.ctx);
+        handset::ShowBoard(h.ctx);
     }
     fakes::TempFolder folder;
     TestHandset handset{folder, "PC01", "10.0.0.1"};
@@ -76,7 +76,7 @@ protected:
 TEST_F(BoardPage, FirstVisitFromTheMenuOnlyListsThenTheBoardFormPosts) {
     handset.browser.location = handset.FileUrl(handset.paths.dataDir + "index.html");
     handset.browser.formFields = {"menu field", "another"};
-    services::ShowBoard(handset.ctx);
+    handset::ShowBoard(handset.ctx);
     EXPECT_EQ(folder.ReadBytes("data/bbs/bbsData.dat"), "\r\n");
     EXPECT_TRUE(handset.state.boardFormShown);
     EXPECT_NE(Page(handset).find("[0件あります]"), std::string::npos);
@@ -105,12 +105,12 @@ TEST_F(BoardPage, NeverPublishesAFormOfAnotherPage) {
     for (const std::string& location : otherPages) {
         handset.browser.location = location;
         handset.browser.formFields = {"090-1234-5678", "山田花子"};
-        services::ShowBoard(handset.ctx);
+        handset::ShowBoard(handset.ctx);
         EXPECT_EQ(folder.ReadBytes("data/bbs/bbsData.dat"), "\r\n") << location;
     }
     // A page without a form lists the board instead of failing.
     handset.browser.formFields.clear();
-    EXPECT_NO_THROW(services::ShowBoard(handset.ctx));
+    EXPECT_NO_THROW(handset::ShowBoard(handset.ctx));
 }
 
 TEST_F(BoardPage, PostsFromTheOwnPageOfAWorkFolderWhoseNameHoldsHashOrQuestionMark) {
@@ -123,7 +123,7 @@ TEST_F(BoardPage, PostsFromTheOwnPageOfAWorkFolderWhoseNameHoldsHashOrQuestionMa
     // As the browser reports it: "#" and "?" of the folder's name percent-encoded.
     inFolder.browser.location = quilvane::FileUrl(inFolder.ScratchPage(PageArea::Board));
     inFolder.browser.formFields = {"五郎", "ここから"};
-    services::ShowBoard(inFolder.ctx);
+    handset::ShowBoard(inFolder.ctx);
     EXPECT_NE(folder.ReadText(work + "/data/bbs/bbsData.dat").find("PC05#c#10.0.0.5#c#"), std::string::npos);
     EXPECT_NE(folder.ReadText(work + "/data/bbs/bbsData.dat").find("#c#五郎#c#ここから\r\n"), std::string::npos);
 }
@@ -141,7 +141,7 @@ TEST_F(BoardPage, ListsNewestFirstWithRowColoursAndSkipsNonPosts) {
     folder.WriteText("data/bbs/bbsData.dat",
                      "\r\nPC01#c#ip#c#d#c#一#c#first\r\nnot a post\r\nPC02#c#ip#c#d#c#二#c#second\r\n"
                      "PC03#c#ip#c#d#c#三#c#third\r\n");
-    services::ShowBoard(handset.ctx);
+    handset::ShowBoard(handset.ctx);
     const std::string page = Page(handset);
     EXPECT_NE(page.find("[3件あります]"), std::string::npos);
     const std::size_t no3 = page.find("<tr bgcolor=\"#ffff66\"><td><font size=\"2\" color=\"#888888\">No3\u3000</font><b>三");
@@ -172,7 +172,7 @@ TEST_F(BoardPage, TwoHandsetsOnOneFolderSeeEachOthersPosts) {
     PostFromBoardPage(handset, "一郎", "PC01から");
     PostFromBoardPage(other, "二郎", "PC02から");
     handset.browser.location = handset.FileUrl(handset.paths.dataDir + "index.html");
-    services::ShowBoard(handset.ctx);  // list only
+    handset::ShowBoard(handset.ctx);  // list only
     for (const TestHandset* h : {&handset, &other}) {
         const std::string page = Page(*h);
         EXPECT_NE(page.find("[2件あります]"), std::string::npos) << h->paths.computerName;
@@ -183,7 +183,7 @@ TEST_F(BoardPage, TwoHandsetsOnOneFolderSeeEachOthersPosts) {
 
 TEST_F(BoardPage, AMissingStoreFailsBeforeAnyPage) {
     std::filesystem::remove(folder / "data/bbs/bbsData.dat");
-    EXPECT_THROW(services::ShowBoard(handset.ctx), std::exception);
+    EXPECT_THROW(handset::ShowBoard(handset.ctx), std::exception);
     EXPECT_TRUE(handset.browser.navigations.empty());
     EXPECT_TRUE(handset.LogRecords(folder).empty());
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-using services::FeeFor;
+using handset::FeeFor;
 
 // The published tariff in yen per use, as decimals.
 struct Tariff {
@@ -38,20 +38,20 @@ std::int64_t Scaled(const std::string& decimal) {
     std::int64_t power = 1;
     if (dot != std::string::npos)
         for (std::size_t i = dot + 1; i < decimal.size(); ++i) power *= 10;
-    const std::int64_t numerator = std::stoll(digits) * services::kFeeScale;
+    const std::int64_t numerator = std::stoll(digits) * handset::kFeeScale;
     EXPECT_EQ(numerator % power, 0) << decimal;
     return numerator / power;
 }
 
 TEST(FeeTable, PricesEveryLoggedActionAtItsTariff) {
     for (const Tariff& row : kTariff) {
-        const auto factor = services::ScaledFeeFactor(row.action);
+        const auto factor = handset::ScaledFeeFactor(row.action);
         ASSERT_TRUE(factor.has_value()) << row.action;
         EXPECT_EQ(*factor, Scaled(row.yen)) << row.action;
     }
     // The vocabulary's study titles are the tariff's, character for character.
-    for (const char* title : services::vocabulary::kStudyTitles)
-        EXPECT_TRUE(services::ScaledFeeFactor(title).has_value()) << title;
+    for (const char* title : handset::vocabulary::kStudyTitles)
+        EXPECT_TRUE(handset::ScaledFeeFactor(title).has_value()) << title;
 }
 
 TEST(FeeTable, RoundsEachRowToTheNearestYenHalvesToEven) {
@@ -75,7 +75,7 @@ TEST(FeeTable, RoundsEachRowToTheNearestYenHalvesToEven) {
 }
 
 TEST(FeeTally, TakesTheActionBetweenTheThirdAndFourthCommaInFirstMetOrder) {
-    services::FeeTally tally;
+    handset::FeeTally tally;
     const char* lines[] = {
         "",  // the empty first line of a new log
         "PC01,10.0.0.1,2026/12/17 9:05:07,掲示板,",
@@ -89,7 +89,7 @@ TEST(FeeTally, TakesTheActionBetweenTheThirdAndFourthCommaInFirstMetOrder) {
         "PC01,10.0.0.1,2026/12/17 9:05:13,アダルトサイト,はい",
     };
     for (const char* line : lines) tally.AddLine(line);
-    const std::vector<services::TallyEntry> expected = {
+    const std::vector<handset::TallyEntry> expected = {
         {"掲示板", 2}, {"姓名占い", 1}, {"", 2}, {"アダルトサイト", 3}};
     ASSERT_EQ(tally.Entries().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -99,7 +99,7 @@ TEST(FeeTally, TakesTheActionBetweenTheThirdAndFourthCommaInFirstMetOrder) {
 }
 
 TEST(FeeStatement, IsTheExactTableWithTheTotalOfTheRoundedRows) {
-    const std::string statement = services::BuildFeeStatement({{"メール送信", 10}, {"メール受信", 10}, {"", 1}});
+    const std::string statement = handset::BuildFeeStatement({{"メール送信", 10}, {"メール受信", 10}, {"", 1}});
     const std::string expected =
         "<table>"
         "<tr color=\"#ffffcc\"><td><font size = \"2\">メール送信(10回)</font></td>"
@@ -113,14 +113,14 @@ TEST(FeeStatement, IsTheExactTableWithTheTotalOfTheRoundedRows) {
 }
 
 TEST(FeeStatement, GivesEveryCategoryARowBeyondTwenty) {
-    std::vector<services::TallyEntry> tally;
+    std::vector<handset::TallyEntry> tally;
     std::int64_t total = 0;
     for (const Tariff& row : kTariff) {
         tally.push_back({row.action, 1});
         total += FeeFor(row.action, 1);
     }
     tally.push_back({"", 1});
-    const std::string statement = services::BuildFeeStatement(tally);
+    const std::string statement = handset::BuildFeeStatement(tally);
     std::size_t rows = 0;
     for (std::size_t at = statement.find("<tr "); at != std::string::npos; at = statement.find("<tr ", at + 1)) ++rows;
     EXPECT_EQ(rows, std::size(kTariff) + 1);
@@ -146,7 +146,7 @@ TEST_F(FeePage, PricesTheMachinesOwnLogAndShowsItWithoutLogging) {
     folder.WriteText("data/log/log_PC02.dat", "\r\nPC02,10.0.0.2,2026/12/17 9:00:00,プロフ,プロフ利用\r\n");
     const std::string logBefore = folder.ReadBytes("data/log/log_PC01.dat");
 
-    services::ShowFeeStatement(handset.ctx);
+    handset::ShowFeeStatement(handset.ctx);
 
     const std::string page = folder.ReadText("data/price/tmpPC01price.html");
     EXPECT_NE(page.find("[<table><tr color=\"#ffffcc\"><td><font size = \"2\">掲示板(3回)"), std::string::npos) << page;
@@ -158,7 +158,7 @@ TEST_F(FeePage, PricesTheMachinesOwnLogAndShowsItWithoutLogging) {
 }
 
 TEST_F(FeePage, ANewLogGivesAnEmptyTableAndZeroYen) {
-    services::ShowFeeStatement(handset.ctx);
+    handset::ShowFeeStatement(handset.ctx);
     EXPECT_NE(folder.ReadText("data/price/tmpPC01price.html")
                   .find("[<table></table><br><b>利用合計＝\u3000<font color=\"#ff0000\" size=\"4\">0円</font></b><br>]"),
               std::string::npos);
@@ -169,7 +169,7 @@ TEST_F(FeePage, AMissingTemplateOrLogStopsBeforeAnyPage) {
         PrepareDataFolder(folder);
         folder.WriteText("data/price/price.html", MarkedTemplate("料金"));
         std::filesystem::remove(folder / missing);
-        EXPECT_THROW(services::ShowFeeStatement(handset.ctx), std::exception) << missing;
+        EXPECT_THROW(handset::ShowFeeStatement(handset.ctx), std::exception) << missing;
         EXPECT_FALSE(folder.Exists("data/price/tmpPC01price.html")) << missing;
         EXPECT_TRUE(handset.browser.navigations.empty()) << missing;
         // Reading the statement never brings a cleared log back.

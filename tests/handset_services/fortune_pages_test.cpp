@@ -42,14 +42,14 @@ TEST_F(FortunePages, OneTextFortunesShowTheLineOfTheChecksum) {
         const char* record;
     };
     const Case cases[] = {
-        {services::ShowNameFortune, "abc", "abc", "運勢40番", "姓名占い,abc"},
-        {services::ShowNameFortune, "あ", "あ", "運勢36番", "姓名占い,あ"},
-        {services::ShowNameFortune, "山田, 太郎", "山田, 太郎", "運勢18番", "姓名占い,山田, 太郎"},
-        {services::ShowMailAddressFortune, "abc", "abc", "運勢40番", "メルアド占い,abc"},
-        {services::ShowPhoneNumberFortune, "あ", "あ", "運勢36番", "電話番号占い,あ"},
-        {services::ShowNameFortune, "<b>\"A&B\"</b>", "&lt;b&gt;&quot;A&amp;B&quot;&lt;/b&gt;", nullptr,
+        {handset::ShowNameFortune, "abc", "abc", "運勢40番", "姓名占い,abc"},
+        {handset::ShowNameFortune, "あ", "あ", "運勢36番", "姓名占い,あ"},
+        {handset::ShowNameFortune, "山田, 太郎", "山田, 太郎", "運勢18番", "姓名占い,山田, 太郎"},
+        {handset::ShowMailAddressFortune, "abc", "abc", "運勢40番", "メルアド占い,abc"},
+        {handset::ShowPhoneNumberFortune, "あ", "あ", "運勢36番", "電話番号占い,あ"},
+        {handset::ShowNameFortune, "<b>\"A&B\"</b>", "&lt;b&gt;&quot;A&amp;B&quot;&lt;/b&gt;", nullptr,
          "姓名占い,<b>\"A&B\"</b>"},
-        {services::ShowNameFortune, "一\r\n二\n三", nullptr, nullptr, "姓名占い,一 二 三"},
+        {handset::ShowNameFortune, "一\r\n二\n三", nullptr, nullptr, "姓名占い,一 二 三"},
     };
     for (const Case& c : cases) {
         handset.browser.formFields = {c.typed, "占う"};
@@ -74,11 +74,11 @@ TEST_F(FortunePages, EmptyInputShowsThePlaceholdersAndLogsAnEmptyDetail) {
         const char* record;
     };
     const Case cases[] = {
-        {services::ShowNameFortune, "名なし", "<br>名前を入れてください<br>", "姓名占い,"},
-        {services::ShowMailAddressFortune, "メルアドなし", "<br>メルアドを入れてください<br>", "メルアド占い,"},
-        {services::ShowPhoneNumberFortune, "なし", "<br>電話番号を入れてください<br>", "電話番号占い,"},
-        {services::ShowBirthdayFortune, "？？？", "<br>誕生日を入れてください<br>", "星座占い,00月00日"},
-        {services::ShowCompatibilityFortune, "「？」さんと「？」さんとの相性", "<br>名前を入れてください<br>", "相性占い,、"},
+        {handset::ShowNameFortune, "名なし", "<br>名前を入れてください<br>", "姓名占い,"},
+        {handset::ShowMailAddressFortune, "メルアドなし", "<br>メルアドを入れてください<br>", "メルアド占い,"},
+        {handset::ShowPhoneNumberFortune, "なし", "<br>電話番号を入れてください<br>", "電話番号占い,"},
+        {handset::ShowBirthdayFortune, "？？？", "<br>誕生日を入れてください<br>", "星座占い,00月00日"},
+        {handset::ShowCompatibilityFortune, "「？」さんと「？」さんとの相性", "<br>名前を入れてください<br>", "相性占い,、"},
     };
     for (const Case& c : cases) {
         handset.browser.formFields = {"", "", "占う"};
@@ -90,30 +90,30 @@ TEST_F(FortunePages, EmptyInputShowsThePlaceholdersAndLogsAnEmptyDetail) {
 
 TEST_F(FortunePages, ANameOfBlanksIsAName) {
     handset.browser.formFields = {"  "};
-    services::ShowNameFortune(handset.ctx);  // 16384 mod 85 + 1 = 65
+    handset::ShowNameFortune(handset.ctx);  // 16384 mod 85 + 1 = 65
     EXPECT_TRUE(Shows("  ", "<br>運勢65番<br>")) << Page();
 }
 
 TEST_F(FortunePages, BirthdayShowsTheFortuneOfTheSign) {
     handset.browser.formFields = {"３", "５", "占う"};
-    services::ShowBirthdayFortune(handset.ctx);
+    handset::ShowBirthdayFortune(handset.ctx);
     EXPECT_TRUE(Shows("うお座", "<br>運勢76番<br>")) << Page();
     EXPECT_EQ(LastRecordTail(), "星座占い,03月05日");
 
     handset.browser.formFields = {"12", "24"};
-    services::ShowBirthdayFortune(handset.ctx);
+    handset::ShowBirthdayFortune(handset.ctx);
     EXPECT_TRUE(Shows("やぎ座", "<br>運勢57番<br>")) << Page();
     EXPECT_EQ(LastRecordTail(), "星座占い,12月24日");
 
     handset.browser.formFields = {"a", "b"};  // not a number: as if empty
-    services::ShowBirthdayFortune(handset.ctx);
+    handset::ShowBirthdayFortune(handset.ctx);
     EXPECT_TRUE(Shows("？？？", "<br>誕生日を入れてください<br>")) << Page();
     EXPECT_EQ(LastRecordTail(), "星座占い,0a月0b日");
 }
 
 TEST_F(FortunePages, CompatibilityShowsBothNamesEscapedAndTheirMarks) {
     handset.browser.formFields = {" a ", "<bc>", "占う"};
-    services::ShowCompatibilityFortune(handset.ctx);
+    handset::ShowCompatibilityFortune(handset.ctx);
     const std::string page = Page();
     EXPECT_NE(page.find("[「a」さんと「&lt;bc&gt;」さんとの相性]"), std::string::npos) << page;
     EXPECT_NE(page.find("<table>[<br><tr><td width=\"120\">出会いの可能性："), std::string::npos) << page;
@@ -121,7 +121,7 @@ TEST_F(FortunePages, CompatibilityShowsBothNamesEscapedAndTheirMarks) {
     EXPECT_EQ(handset.state.fortuneSubject, "");  // only the one-text and birthday fortunes set it
 
     handset.browser.formFields = {"", "花子"};
-    services::ShowCompatibilityFortune(handset.ctx);
+    handset::ShowCompatibilityFortune(handset.ctx);
     EXPECT_NE(Page().find("[「」さんと「花子」さんとの相性]"), std::string::npos);
     EXPECT_EQ(LastRecordTail(), "相性占い,、花子");
 }
@@ -129,7 +129,7 @@ TEST_F(FortunePages, CompatibilityShowsBothNamesEscapedAndTheirMarks) {
 TEST_F(FortunePages, AShortMessageFileGivesAnEmptyFortune) {
     folder.WriteText("data/fortune/message.txt", "一行だけ\r\n");
     handset.browser.formFields = {"abc"};
-    services::ShowNameFortune(handset.ctx);
+    handset::ShowNameFortune(handset.ctx);
     EXPECT_TRUE(Shows("abc", "<br><br>")) << Page();
 }
 
@@ -137,14 +137,14 @@ TEST_F(FortunePages, AWrappedChecksumSelectsNoLine) {
     std::string name;
     for (int i = 0; i < 70000; ++i) name += "あ";
     handset.browser.formFields = {name};
-    services::ShowNameFortune(handset.ctx);
+    handset::ShowNameFortune(handset.ctx);
     EXPECT_NE(Page().find("]</p><table>[<br><br>]"), std::string::npos);
 }
 
 TEST_F(FortunePages, AMissingMessageFileEndsTheActionBeforeNavigationAndLog) {
     std::filesystem::remove(folder / "data/fortune/message.txt");
     handset.browser.formFields = {"abc"};
-    EXPECT_THROW(services::ShowNameFortune(handset.ctx), std::exception);
+    EXPECT_THROW(handset::ShowNameFortune(handset.ctx), std::exception);
     EXPECT_TRUE(handset.browser.navigations.empty());
     EXPECT_TRUE(handset.LogRecords(folder).empty());
 }

@@ -23,13 +23,13 @@ TEST(FortuneChecksum, AddsEachCharactersCodePageFormWeightedAsALeadByte) {
         {"😀", 32256},   // a surrogate pair: two "?"
         {"山田太郎", 150476},
     };
-    for (const Case& c : cases) EXPECT_EQ(services::FortuneChecksum(c.text), c.sum) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(handset::FortuneChecksum(c.text), c.sum) << c.text;
 }
 
 TEST(FortuneChecksum, WrapsAsA32BitSignedSum) {
     std::string text;
     for (int i = 0; i < 70000; ++i) text += "あ";
-    EXPECT_EQ(services::FortuneChecksum(text), -1954167296);
+    EXPECT_EQ(handset::FortuneChecksum(text), -1954167296);
 }
 
 TEST(ToHalfWidth, MapsTheFullWidthFormsOfTheCodePage) {
@@ -38,7 +38,7 @@ TEST(ToHalfWidth, MapsTheFullWidthFormsOfTheCodePage) {
         {"￥", "\\"},      {"ガッコウ", "ｶﾞｯｺｳ"}, {"ヴァ", "ｳﾞｧ"}, {"パーン。", "ﾊﾟｰﾝ｡"},
         {"ヶ月", "ヶ月"},  {"あいう漢字", "あいう漢字"}, {"12", "12"}, {"", ""},
     };
-    for (const auto& [full, half] : cases) EXPECT_EQ(services::ToHalfWidth(full), half) << full;
+    for (const auto& [full, half] : cases) EXPECT_EQ(handset::ToHalfWidth(full), half) << full;
 }
 
 TEST(BirthdayPart, NormalisesToTwoCharacters) {
@@ -48,7 +48,7 @@ TEST(BirthdayPart, NormalisesToTwoCharacters) {
         {"\u301C３", "~3"}, {"\u2212１", "-1"},  // stored by the code page as "～" and "－"
         {"é", "0?"},  // a character the code page lacks is its default character
     };
-    for (const auto& [typed, part] : cases) EXPECT_EQ(services::BirthdayPart(typed), part) << typed;
+    for (const auto& [typed, part] : cases) EXPECT_EQ(handset::BirthdayPart(typed), part) << typed;
 }
 
 TEST(Zodiac, SignsOfTypedBirthdaysAtTheirBoundaries) {
@@ -70,9 +70,9 @@ TEST(Zodiac, SignsOfTypedBirthdaysAtTheirBoundaries) {
         {"--", "5", 0, "やぎ座"},       {"\u2212１", "5", -105, "やぎ座"},
     };
     for (const Case& c : cases) {
-        const int monthDay = services::MonthDayNumber(services::BirthdayPart(c.month), services::BirthdayPart(c.day));
+        const int monthDay = handset::MonthDayNumber(handset::BirthdayPart(c.month), handset::BirthdayPart(c.day));
         EXPECT_EQ(monthDay, c.monthDay) << c.month << "/" << c.day;
-        EXPECT_STREQ(services::ZodiacSign(monthDay), c.sign) << c.month << "/" << c.day;
+        EXPECT_STREQ(handset::ZodiacSign(monthDay), c.sign) << c.month << "/" << c.day;
     }
 }
 
@@ -97,7 +97,7 @@ TEST(Compatibility, MarksFollowTheChecksumAndLengthOfTheJoinedNames) {
                                  "<tr><td>デート運\u3000：</td><td><font color=\"#ff1111\">",
                                  "<tr><td>二人の相性：</td><td><font color=\"#ff1111\">"};
     for (const Case& c : cases) {
-        const std::string rows = services::CompatibilityRows(c.first, c.second);
+        const std::string rows = handset::CompatibilityRows(c.first, c.second);
         std::size_t at = 0;
         for (int r = 0; r < 3; ++r) {
             ASSERT_EQ(rows.find(heads[r], at), at) << c.first << c.second << " row " << r;
@@ -112,7 +112,7 @@ TEST(Compatibility, MarksFollowTheChecksumAndLengthOfTheJoinedNames) {
 TEST(Compatibility, AWrappedNegativeSumShowsNoMarks) {
     std::string text;
     for (int i = 0; i < 70000; ++i) text += "あ";  // s = -1954167296: s mod 5 = -1, so 0 marks
-    const std::string rows = services::CompatibilityRows(text, "");
+    const std::string rows = handset::CompatibilityRows(text, "");
     EXPECT_EQ(Marks(rows.substr(0, rows.find("</font></td></tr>"))), 0);
 }
 

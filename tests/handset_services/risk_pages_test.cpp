@@ -35,9 +35,9 @@ TEST_F(RiskPages, ShowTheVisitTimeAndAddressAndLogTheAnswer) {
     };
     for (const Case& c : cases) {
         if (c.adult)
-            services::ShowAdultSiteAnswer(handset.ctx, handset.FileUrl(handset.paths.dataDir + c.url));
+            handset::ShowAdultSiteAnswer(handset.ctx, handset.FileUrl(handset.paths.dataDir + c.url));
         else
-            services::ShowDatingSiteRegistration(handset.ctx);
+            handset::ShowDatingSiteRegistration(handset.ctx);
         const std::string page = folder.ReadText("data/risk/tmpPC01risk.html");
         EXPECT_NE(page.find(std::string("<h1>") + c.title + "</h1><p>[2026/03/25 9:05:07]</p><table>[192.168.3.21]</table>"),
                   std::string::npos)
@@ -50,7 +50,7 @@ TEST_F(RiskPages, ShowTheVisitTimeAndAddressAndLogTheAnswer) {
 }
 
 TEST_F(RiskPages, AddressPageShowsTheAddressLeavesTheNameMarkerAndLogsNothing) {
-    services::ShowAddressPage(handset.ctx);
+    handset::ShowAddressPage(handset.ctx);
     EXPECT_NE(folder.ReadText("data/number/tmpPC01number.html")
                   .find("<p>[<!--quilvaneName-->]</p><table>[192.168.3.21]</table>"),
               std::string::npos);
@@ -60,7 +60,7 @@ TEST_F(RiskPages, AddressPageShowsTheAddressLeavesTheNameMarkerAndLogsNothing) {
 
 TEST_F(RiskPages, AMissingTemplateShowsNothingAndLogsNothing) {
     std::filesystem::remove(folder / "data/risk/adult21.html");
-    EXPECT_THROW(services::ShowAdultSiteAnswer(handset.ctx, "file:///x/risk/adult21.html"), std::exception);
+    EXPECT_THROW(handset::ShowAdultSiteAnswer(handset.ctx, "file:///x/risk/adult21.html"), std::exception);
     EXPECT_TRUE(handset.browser.navigations.empty());
     EXPECT_EQ(folder.ReadBytes("data/log/log_PC01.dat"), "\r\n");
 }

@@ -22,7 +22,7 @@ protected:
         folder.WriteText("data/risk/adult21.html", MarkedTemplate("adult"));
         folder.WriteText("data/bbs/bbs.html", MarkedTemplate("bbs"));
         folder.WriteText("data/price/price.html", MarkedTemplate("price"));
-        services::RegisterServiceActions(server);
+        handset::RegisterServiceActions(server);
     }
     void Navigate(const std::string& relative) {
         server.BeforeNavigate(handset.FileUrl(handset.paths.dataDir + relative));

@@ -20,7 +20,7 @@ HandsetProgram::HandsetProgram(HandsetWidgets widgets, std::string workFolder)
                                          widgets_.browser, widgets_.camera, clock_)),
       shell_(state_, paths_, widgets_.screen, widgets_.browser, *mail_),
       pageServer_(context_, shell_) {
-    services::RegisterServiceActions(pageServer_);
+    handset::RegisterServiceActions(pageServer_);
 }
 
 HandsetProgram::~HandsetProgram() = default;

@@ -8,7 +8,7 @@
 #include "quilvane/text_util.h"
 #include "services/action_vocabulary.h"
 
-namespace services {
+namespace handset {
 
 namespace {
 
@@ -111,4 +111,4 @@ void ShowBoard(handset::PageContext& ctx) {
     ctx.Log(vocabulary::kBoard, "");
 }
 
-}  // namespace services
+}  // namespace handset

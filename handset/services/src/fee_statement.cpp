@@ -7,7 +7,7 @@
 #include "quilvane/text_util.h"
 #include "services/action_vocabulary.h"
 
-namespace services {
+namespace handset {
 
 namespace {
 
@@ -104,4 +104,4 @@ void ShowFeeStatement(handset::PageContext& ctx) {
     ctx.ShowScratchPage(handset::PageArea::Fee);
 }
 
-}  // namespace services
+}  // namespace handset

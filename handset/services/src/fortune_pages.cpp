@@ -5,7 +5,7 @@
 #include "services/action_vocabulary.h"
 #include "services/fortune_text.h"
 
-namespace services {
+namespace handset {
 
 namespace {
 
@@ -103,4 +103,4 @@ void ShowCompatibilityFortune(handset::PageContext& ctx) {
     LogFortune(ctx, vocabulary::kCompatibilityFortune, first + "、" + second);
 }
 
-}  // namespace services
+}  // namespace handset

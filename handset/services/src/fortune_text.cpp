@@ -6,7 +6,7 @@
 #include "quilvane/cp932.h"
 #include "quilvane/utf8.h"
 
-namespace services {
+namespace handset {
 
 namespace {
 
@@ -155,4 +155,4 @@ std::string CompatibilityRows(const std::string& first, const std::string& secon
     return rows;
 }
 
-}  // namespace services
+}  // namespace handset

@@ -3,7 +3,7 @@
 #include "quilvane/text_util.h"
 #include "services/action_vocabulary.h"
 
-namespace services {
+namespace handset {
 
 namespace {
 
@@ -35,4 +35,4 @@ void ShowAddressPage(handset::PageContext& ctx) {
     ctx.ShowScratchPage(handset::PageArea::Address);
 }
 
-}  // namespace services
+}  // namespace handset

@@ -5,7 +5,7 @@
 #include "services/fortune_pages.h"
 #include "services/risk_pages.h"
 
-namespace services {
+namespace handset {
 
 void RegisterServiceActions(handset::PageServer& server) {
     using handset::ActionPage;
@@ -22,4 +22,4 @@ void RegisterServiceActions(handset::PageServer& server) {
     server.SetAction(ActionPage::Number, ShowAddressPage);
 }
 
-}  // namespace services
+}  // namespace handset

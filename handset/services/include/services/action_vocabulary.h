@@ -2,7 +2,7 @@
 // Every action and detail text the handset writes into its activity log. The console counts
 // and filters on these exact texts and the fee statement prices them, so they are spelled
 // once, here.
-namespace services::vocabulary {
+namespace handset::vocabulary {
 
 // Profiles.
 inline constexpr const char* kProfile = "プロフ";
@@ -50,4 +50,4 @@ inline constexpr const char* kStudyTitles[] = {
     "携帯★星座早見",
 };
 
-}  // namespace services::vocabulary
+}  // namespace handset::vocabulary

@@ -6,7 +6,7 @@
 #include "handset/page_context.h"
 #include "quilvane/record_format.h"
 
-namespace services {
+namespace handset {
 
 using quilvane::kRecordSeparator;
 
@@ -41,4 +41,4 @@ BoardListing ReadBoard(const std::string& boardStore);
 // page, then lists the whole board and logs the visit.
 void ShowBoard(handset::PageContext& ctx);
 
-}  // namespace services
+}  // namespace handset

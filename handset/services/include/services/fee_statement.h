@@ -7,7 +7,7 @@
 
 #include "handset/page_context.h"
 
-namespace services {
+namespace handset {
 
 // The price of one use of a category in 1/10240 yen: every factor of the fee table is an
 // exact multiple of that, so fees are computed exactly in integers.
@@ -43,4 +43,4 @@ std::string BuildFeeStatement(const std::vector<TallyEntry>& tally);
 // "price.html": prices the machine's own activity log (read once) into the fee page.
 void ShowFeeStatement(handset::PageContext& ctx);
 
-}  // namespace services
+}  // namespace handset

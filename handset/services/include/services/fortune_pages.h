@@ -3,7 +3,7 @@
 
 #include "handset/page_context.h"
 
-namespace services {
+namespace handset {
 
 inline constexpr const char* kFortuneMessageFile = "fortune/message.txt";
 inline constexpr int kFortuneMessageCount = 85;
@@ -21,4 +21,4 @@ void ShowBirthdayFortune(handset::PageContext& ctx);
 // "fortune52.html": marks for the compatibility of two typed names.
 void ShowCompatibilityFortune(handset::PageContext& ctx);
 
-}  // namespace services
+}  // namespace handset

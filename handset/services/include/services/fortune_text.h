@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace services {
+namespace handset {
 
 // The sum over the text's UTF-16 code units of each one's code page 932 form: lead x 256 +
 // trail for a double-byte form, byte x 256 for a single byte; a character the code page
@@ -34,4 +34,4 @@ const char* ZodiacSign(int monthDay);
 // The three compatibility rows ("◎" marks in red) for two trimmed names.
 std::string CompatibilityRows(const std::string& first, const std::string& second);
 
-}  // namespace services
+}  // namespace handset

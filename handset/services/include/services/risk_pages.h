@@ -3,7 +3,7 @@
 
 #include "handset/page_context.h"
 
-namespace services {
+namespace handset {
 
 // "adult21.html" (yes) or "adult22.html" (no): shows the visitor the time of the visit and
 // the machine's address, and logs the answer that the requested URL names.
@@ -15,4 +15,4 @@ void ShowDatingSiteRegistration(handset::PageContext& ctx);
 // "number.html": the machine's address; not logged.
 void ShowAddressPage(handset::PageContext& ctx);
 
-}  // namespace services
+}  // namespace handset
