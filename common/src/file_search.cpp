@@ -1,10 +1,12 @@
 #include "quilvane/file_search.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <utility>
 
@@ -109,11 +111,27 @@ bool DeleteFile(const std::string& path) {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return false;
+    if (!S_ISREG(st.st_mode))
+        return unlink(path.c_str()) == 0;
     // A file without any write permission counts as read-only and is kept, as the clearing
-    // of the history expects of read-only files.
-    if (S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    // of the history expects of read-only files (whoever runs it, root included).
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return false;
-    return unlink(path.c_str()) == 0;
+    // A file that another program reads or writes at this moment holds its lock: it is kept
+    // rather than pulled away under that program. The lock is tried once, without waiting,
+    // and held until the name is gone.
+    int fd;
+    do {
+        fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool deleted = fcntl(fd, F_OFD_SETLK, &lock) == 0 && unlink(path.c_str()) == 0;
+    close(fd);
+    return deleted;
 }
 
 }  // namespace quilvane

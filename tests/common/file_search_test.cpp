@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "quilvane/file_search.h"
+#include "quilvane/locked_file.h"
 #include "scratch_folder.h"
 
 using namespace quilvane;
@@ -72,6 +73,20 @@ TEST(DeleteFile, RemovesFilesButNeverFoldersOrReadOnlyFiles) {
     EXPECT_TRUE(std::filesystem::is_directory(sub));
     EXPECT_FALSE(DeleteFile(readOnly));
     EXPECT_TRUE(std::filesystem::exists(readOnly));
+}
+
+TEST(DeleteFile, KeepsAFileAnotherProgramHoldsUnderItsLockAndNotOneItReleased) {
+    ScratchFolder folder;
+    const std::string file = folder / "log_PC01.dat";
+    ScratchFolder::PutBytes(file, "x");
+    {
+        // Another open file description stands for another program reading the file.
+        LockedFile reader(file, LockedFile::Mode::Read);
+        EXPECT_FALSE(DeleteFile(file));
+        EXPECT_TRUE(std::filesystem::exists(file));
+    }
+    EXPECT_TRUE(DeleteFile(file));
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 }  // namespace

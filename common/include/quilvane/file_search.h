@@ -9,7 +9,9 @@ namespace quilvane {
 // A missing folder gives no names.
 std::vector<std::string> FindFiles(const std::string& folder, const std::string& pattern);
 
-// Deletes a regular file (never a folder); false when it could not be deleted.
+// Deletes one directory entry for the clearing of the history: never a folder, never a file
+// without any write permission bit, never a file that another program holds under a lock at
+// this moment (tried without waiting). False when the entry stays.
 bool DeleteFile(const std::string& path);
 
 }  // namespace quilvane

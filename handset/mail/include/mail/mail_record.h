@@ -1,48 +1,27 @@
 #pragma once
-#include <optional>
-#include <string>
 #include <string_view>
 
+#include "quilvane/mail_record.h"
 #include "quilvane/record_format.h"
 
 namespace handset {
 
+// The record format and the pseudo addresses are shared with the console's spam sending.
+using quilvane::AddressOfMailbox;
+using quilvane::DecodeBodyLineBreaks;
+using quilvane::EncodeBodyLineBreaks;
+using quilvane::FormatMailRecord;
 using quilvane::kBodyLineBreak;
+using quilvane::kBroadcastAddress;
+using quilvane::kBroadcastAddressJa;
+using quilvane::kPhotoRegistrationAddress;
 using quilvane::kPhotoToken;
 using quilvane::kRecordSeparator;
-
-// The pseudo addresses, compared with the typed address as whole texts.
-inline constexpr std::string_view kPhotoRegistrationAddress = "send_Photo_Mail";
-inline constexpr std::string_view kSpamAddress = "spam_Mail";
-inline constexpr std::string_view kBroadcastAddress = "All";
-inline constexpr std::string_view kBroadcastAddressJa = "全員";
-
-// One mail as the mailbox files and the sent-mail logs hold it.
-struct MailRecord {
-    std::string sender;
-    std::string senderAddress;
-    std::string dateTime;
-    std::string recipient;
-    std::string subject;
-    std::string body;  // a photo mail ends in kPhotoToken + the photo's name
-};
-
-// One line without its line break: line breaks of the body become kBodyLineBreak, those of
-// every other field one blank.
-std::string FormatMailRecord(const MailRecord& record);
-
-// Cuts a line at its first five separators; the body is the rest, separators included, with
-// kBodyLineBreak turned back into "\n". A missing separator gives an empty field and leaves the
-// text for the fields behind it. No record for a line without any separator.
-std::optional<MailRecord> ParseMailRecord(std::string_view line);
-
-std::string EncodeBodyLineBreaks(std::string_view body);
-std::string DecodeBodyLineBreaks(std::string_view body);
+using quilvane::kSpamAddress;
+using quilvane::MailRecord;
+using quilvane::ParseMailRecord;
 
 // A photo name that stays inside the photo folder: not empty, no "\", "/" or ":", not "." or "..".
 bool IsSafePhotoName(std::string_view name);
-
-// A mailbox file name turned into its address: every "log_" and every ".dat" removed.
-std::string AddressOfMailbox(std::string_view fileName);
 
 }  // namespace handset
