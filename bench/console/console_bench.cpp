@@ -29,6 +29,9 @@ struct NullWindow : console::ConsoleWindow {
     void ShowMessage(const std::string&) override {}
     void Close() override {}
 };
+struct NullMenu : console::StudentMenu {
+    void LoadMenuSelection() override {}
+};
 struct FixedClock : quilvane::Clock {
     quilvane::LocalDateTime Now() override { return {2014, 3, 25, 9, 5, 7}; }
 };
@@ -80,7 +83,7 @@ public:
     console::ConsoleState state;
     NullBrowser browser;
     NullWindow window;
-    console::PendingStudentMenu menu;
+    NullMenu menu;
     FixedClock clock;
 
 private:

@@ -5,6 +5,7 @@
 #include <wx/iconbndl.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
+#include <wx/stattext.h>
 
 #include "quilvane/text_util.h"
 
@@ -52,14 +53,16 @@ ConsoleFrame::ConsoleFrame(quilvane::ErrorReport& errors)
     browser_->SetSize(0, 0, 1210, 581);
     AddButton("■クイルベンZER3　管理者用メインメニューへ戻る", 408, 595, 400, 36, true)
         ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { quilvane::RunReported(errors_, [&] { program_->BackToMainMenu(); }); });
-    button2_ = AddButton("■クイルベンLAN2 履歴の消去", 462, 333, 300, 36, true);
-    button2_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { quilvane::RunReported(errors_, [&] { program_->ClearHistory(); }); });
+    clearHistoryButton_ = AddButton("■クイルベンLAN2 履歴の消去", 462, 333, 300, 36, true);
+    clearHistoryButton_->Bind(wxEVT_BUTTON,
+                              [this](wxCommandEvent&) { quilvane::RunReported(errors_, [&] { program_->ClearHistory(); }); });
     AddButton("×　管理者用メニューの終了", 896, 595, 225, 36, true)
         ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { program_->Quit(); });
     AddButton("バージョン表示", 1127, 595, 82, 36, false)
         ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { program_->ShowVersion(); });
 
-    program_ = std::make_unique<console::ConsoleProgram>(*browser_, *this);
+    program_ = std::make_unique<console::ConsoleProgram>(*browser_, *this, *this);
+    BuildStudentMenuPanel();
     browser_->SetErrorReport(errors_);
     browser_->SetEvents(*program_);
     Bind(wxEVT_SIZE, &ConsoleFrame::OnResize, this);
@@ -72,6 +75,47 @@ wxButton* ConsoleFrame::AddButton(const char* caption, int left, int top, int wi
     return button;
 }
 
+void ConsoleFrame::BuildStudentMenuPanel() {
+    // Every control of the panel is created hidden, and nothing shows them.
+    auto hidden = [](wxWindow* control) { control->Hide(); };
+    const wxFont labelFont(wxFontInfo(wxSize(0, 16)).FaceName("Tahoma"));
+    auto* heading = new wxStaticText(page_, wxID_ANY, Text(console::kMenuPanelHeading), wxPoint(8, 426), wxSize(285, 13));
+    heading->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWFRAME));
+    hidden(heading);
+    for (const console::MenuPairInfo& info : console::kMenuPairs) {
+        auto* label = new wxStaticText(page_, wxID_ANY, Text(info.label), wxPoint(8, info.labelTop));
+        label->SetFont(labelFont);
+        hidden(label);
+        MenuPairButtons buttons{info.pair};
+        buttons.show = new wxToggleButton(page_, wxID_ANY, Text(console::kShowCaption), wxPoint(168, info.buttonTop),
+                                          wxSize(65, 22));
+        buttons.hide = new wxToggleButton(page_, wxID_ANY, Text(console::kHideCaption), wxPoint(239, info.buttonTop),
+                                          wxSize(65, 22));
+        hidden(buttons.show);
+        hidden(buttons.hide);
+        const console::MenuPair pair = info.pair;
+        buttons.show->Bind(wxEVT_TOGGLEBUTTON, [this, pair](wxCommandEvent&) { ChooseMenuPart(pair, true); });
+        buttons.hide->Bind(wxEVT_TOGGLEBUTTON, [this, pair](wxCommandEvent&) { ChooseMenuPart(pair, false); });
+        menuPairButtons_.push_back(buttons);
+    }
+    program_->StudentMenu().OnSelectionChanged([this] { ShowMenuSelection(); });
+    ShowMenuSelection();
+}
+
+void ConsoleFrame::ChooseMenuPart(console::MenuPair pair, bool shown) {
+    quilvane::RunReported(errors_, [&] { program_->StudentMenu().Choose(pair, shown); });
+    ShowMenuSelection();
+}
+
+void ConsoleFrame::ShowMenuSelection() {
+    // Exactly one button of a pair is down, as in a group of speed buttons.
+    for (const MenuPairButtons& buttons : menuPairButtons_) {
+        const bool shown = program_->StudentMenu().Shown(buttons.pair);
+        buttons.show->SetValue(shown);
+        buttons.hide->SetValue(!shown);
+    }
+}
+
 void ConsoleFrame::Start() {
     quilvane::RunReported(errors_, [&] { program_->Start(); });
 }
@@ -81,7 +125,11 @@ console::ConsoleWindow::Size ConsoleFrame::ClientSize() {
     return {size.GetWidth(), size.GetHeight()};
 }
 
-void ConsoleFrame::SetClearButtonVisible(bool visible) { button2_->Show(visible); }
+void ConsoleFrame::SetClearButtonVisible(bool visible) { clearHistoryButton_->Show(visible); }
+
+bool ConsoleFrame::AskYesNo(const std::string& text, const std::string& caption) {
+    return wxMessageBox(Text(text), Text(caption), wxYES_NO | wxICON_QUESTION, this) != wxNO;
+}
 
 void ConsoleFrame::ShowMessage(const std::string& text) {
     wxMessageBox(Text(quilvane::ReplacedAll(text, "\r\n", "\n")), wxTheApp->GetAppDisplayName(), wxOK | wxCENTRE);

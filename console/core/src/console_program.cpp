@@ -5,8 +5,11 @@
 
 namespace console {
 
-ConsoleProgram::ConsoleProgram(quilvane::Browser& browser, ConsoleWindow& window)
-    : shell_(state_, browser, window, menu_), generator_(state_, browser, window, menu_, clock_) {}
+ConsoleProgram::ConsoleProgram(quilvane::Browser& browser, ConsoleWindow& window, ClearConfirmation& confirmation)
+    : menu_(state_),
+      clearing_(state_, confirmation),
+      shell_(state_, browser, window, menu_),
+      generator_(state_, browser, window, menu_, clock_) {}
 
 void ConsoleProgram::Start() {
     shell_.Start(ConsoleEnvironment{quilvane::CurrentFolder(), [] { return quilvane::ComputerName(); },

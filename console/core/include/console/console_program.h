@@ -10,12 +10,12 @@
 
 namespace console {
 
-// The console as one object: its state, start-up and buttons, the admin page generator and
-// the parts still to come, wired together. The window gives it the browser and itself, and
-// forwards browser events and button clicks.
+// The console as one object: its state, start-up and buttons, the admin page generator, the
+// clearing of the history and the student-menu settings, wired together. The window gives it
+// the browser, itself and the confirmation box, and forwards browser events and clicks.
 class ConsoleProgram : public quilvane::BrowserEvents {
 public:
-    ConsoleProgram(quilvane::Browser& browser, ConsoleWindow& window);
+    ConsoleProgram(quilvane::Browser& browser, ConsoleWindow& window, ClearConfirmation& confirmation);
 
     // Start-up from the working folder with this machine's identity.
     void Start();
@@ -24,14 +24,16 @@ public:
     void Quit() { shell_.Quit(); }
     void ShowVersion() { shell_.ShowVersion(); }
     void FitBrowserToClient() { shell_.FitBrowserToClient(); }
+    // The student-menu panel's buttons.
+    StudentMenuSettings& StudentMenu() { return menu_; }
 
     void BeforeNavigate(const std::string& url) override { generator_.BeforeNavigate(url); }
     void NavigateComplete(const std::string&) override {}
 
 private:
     ConsoleState state_;
-    PendingStudentMenu menu_;
-    PendingHistoryClearing clearing_;
+    StudentMenuSettings menu_;
+    RecordedHistoryClearing clearing_;
     quilvane::SystemClock clock_;
     ConsoleShell shell_;
     AdminPageGenerator generator_;

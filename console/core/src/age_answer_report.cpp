@@ -1,0 +1,80 @@
+#include <cmath>
+
+#include "console/answer_reports.h"
+#include "console/record_lines.h"
+
+namespace console {
+
+namespace {
+
+constexpr std::string_view kAdultSiteAction = "アダルトサイト";
+constexpr std::string_view kYesAnswer = "はい";
+
+// Nearest whole number, halves to the even neighbour (12.5 gives 12, 37.5 gives 38).
+long RoundHalfEven(double value) {
+    const double floor = std::floor(value);
+    const double fraction = value - floor;
+    long whole = static_cast<long>(floor);
+    if (fraction > 0.5 || (fraction == 0.5 && whole % 2 != 0)) ++whole;
+    return whole;
+}
+
+// x of t scaled to `scale`: the quotient first, then the product, then rounded.
+std::string Scaled(long x, long t, double scale) {
+    return std::to_string(RoundHalfEven(static_cast<double>(x) / static_cast<double>(t) * scale));
+}
+
+// The two bars: the larger group's bar holds its count and share in black; the smaller
+// group's is an empty coloured cell followed by its count and share in white. A tie draws
+// the no bar as the larger.
+std::string Bars(long yes, long no) {
+    const long total = yes + no;
+    const bool yesLarger = yes > no;
+    std::string out;
+    out += "<table border=\"0\" width=\"100%\" height=\"70\">";
+    out += "<tr><td width=\"20%\" ><h1>１８歳以上<br>はい</h1></td>";
+    out += "<td width=\"";
+    out += Scaled(yes, total, 80);
+    out += yesLarger ? "%\" bgcolor=\"#ffccdd\"><h1><font color=\"#000000\">"
+                     : "%\" bgcolor=\"#ffccdd\"></td><td><h1><font color=\"#ffffff\">";
+    out += std::to_string(yes);
+    out += "回（";
+    out += Scaled(yes, total, 100);
+    out += "%）</font><h1></td>";
+    out += yesLarger ? "<td></td></tr></table><br>" : "</tr></table><br>";
+
+    out += "<table border=\"0\" width=\"100%\" height=\"70\"><tr>";
+    out += "<td width=\"20%\" ><h1><br>いいえ</h1></td>";
+    out += "<td width=\"";
+    out += Scaled(no, total, 80);
+    out += yesLarger ? "%\" bgcolor=\"#ccffff\"></td><td><br><h1><font color=\"#ffffff\">"
+                     : "%\" bgcolor=\"#ccffff\"><br><h1><font color=\"#000000\">";
+    out += std::to_string(no);
+    out += "回（";
+    out += Scaled(no, total, 100);
+    out += "%）</font><h1></td>";
+    out += yesLarger ? "</tr></table>" : "</td><td></tr></table>";
+    return out;
+}
+
+}  // namespace
+
+std::string AgeAnswersContent(ReportContext& context) {
+    auto& lines = context.state.lineTable;
+    LoadCommaLines(context.state.folders.dataDir + "log/", "log*.dat", lines);
+    long yes = 0, no = 0;
+    for (const std::string& line : lines) {
+        RecordCutter cut(line, kCommaSeparator);
+        cut.Next();
+        cut.Next();
+        cut.Next();
+        if (cut.Next() != kAdultSiteAction) continue;
+        // Only the exact answer counts as yes; anything else the site logged is a no.
+        (cut.Rest() == kYesAnswer ? yes : no) += 1;
+    }
+    const long total = yes + no;
+    if (total == 0) return "<h1>　だれもクリックしていません</h1><br><br>";
+    return "<h1>　" + std::to_string(total) + "回クリックされました</h1><br><br>" + Bars(yes, no);
+}
+
+}  // namespace console

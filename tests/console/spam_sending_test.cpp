@@ -1,0 +1,95 @@
+#include <string>
+
+#include "console/admin_page_generator.h"
+#include "console_fakes.h"
+#include "quilvane/errors.h"
+#include "quilvane/locked_file.h"
+#include "report_fixture.h"
+
+namespace {
+
+using console_test::ReportTest;
+
+// Each call one second later, so the date-times show the order of the deliveries.
+class TickingClock : public quilvane::Clock {
+public:
+    int second = 0;
+    quilvane::LocalDateTime Now() override { return {2014, 3, 25, 9, 5, second++}; }
+};
+
+class SpamSendingTest : public ReportTest {
+protected:
+    SpamSendingTest() {
+        Write("admin/data/spam_Mail.txt",
+              "当選#c#【当選】おめでとう#c#登録料は<b>3,000円</b>#c#です\r\n"
+              "no separator line\r\n"
+              "未納#c#【重要】未納料金#c#本日中にご連絡を\r\n"
+              "友だち#c#はじめまして#c#写真を送ってね\r\n");
+        Write("mail_box/log_PC02.dat", "\r\n");
+        Write("mail_box/log_PC10.dat", "\r\nPC02#c#ip#c#t#c#PC10#c#s#c#b\r\n");
+        Write("mail_box/log_PC01.dat", "\r\n");
+        Write("mail_box/notes.txt", "\r\n");
+    }
+    std::string Send(const std::string& number) {
+        browser.formFields = {number};
+        const console::ChosenSpam spam = console::ChosenSpamContent(ticking);
+        console::DeliverChosenSpam(ticking, spam);
+        return spam.content;
+    }
+    TickingClock ticker;
+    console::ReportContext ticking{state, browser, ticker};
+};
+
+TEST_F(SpamSendingTest, TheSecondKeptLineGoesToEveryMailboxInNameOrder) {
+    EXPECT_EQ(Send("2"), "<tr><td>2</td><td>未納</td><td>【重要】未納料金</td><td>本日中にご連絡を</td></tr>\r\n");
+    EXPECT_EQ(Read("mail_box/log_PC01.dat"),
+              "\r\nspam_Mail#c#10.0.0.9#c#2014/03/25 9:05:00#c#PC01#c#【重要】未納料金#c#本日中にご連絡を\r\n");
+    EXPECT_EQ(Read("mail_box/log_PC02.dat"),
+              "\r\nspam_Mail#c#10.0.0.9#c#2014/03/25 9:05:01#c#PC02#c#【重要】未納料金#c#本日中にご連絡を\r\n");
+    EXPECT_EQ(Read("mail_box/log_PC10.dat"),
+              "\r\nPC02#c#ip#c#t#c#PC10#c#s#c#b\r\n"
+              "spam_Mail#c#10.0.0.9#c#2014/03/25 9:05:02#c#PC10#c#【重要】未納料金#c#本日中にご連絡を\r\n");
+    EXPECT_EQ(Read("mail_box/notes.txt"), "\r\n");
+}
+
+TEST_F(SpamSendingTest, TheBodyIsTheRestOfTheLineSeparatorsIncluded) {
+    EXPECT_EQ(Send("1"),
+              "<tr><td>1</td><td>当選</td><td>【当選】おめでとう</td><td>登録料は<b>3,000円</b>#c#です</td></tr>\r\n");
+    EXPECT_EQ(Read("mail_box/log_PC01.dat"),
+              "\r\nspam_Mail#c#10.0.0.9#c#2014/03/25 9:05:00#c#PC01#c#【当選】おめでとう#c#登録料は<b>3,000円</b>#c#です\r\n");
+}
+
+TEST_F(SpamSendingTest, ANumberThatNamesNoSpamMailShowsNoRowAndSendsNothing) {
+    for (const char* number : {"4", "02", " 2", "2 ", "", "0", "-1", "二"}) {
+        EXPECT_EQ(Send(number), "") << number;
+        EXPECT_EQ(Read("mail_box/log_PC01.dat"), "\r\n") << number;
+        EXPECT_EQ(Read("mail_box/log_PC10.dat"), "\r\nPC02#c#ip#c#t#c#PC10#c#s#c#b\r\n") << number;
+    }
+}
+
+TEST_F(SpamSendingTest, APageWithoutAFormSendsNothing) {
+    browser.formFields.clear();
+    EXPECT_THROW(console::ChosenSpamContent(ticking), quilvane::BrowserError);
+    EXPECT_EQ(Read("mail_box/log_PC01.dat"), "\r\n");
+}
+
+// The page is shown first; a mailbox held by its handset beyond the lock's wait ends the
+// delivery there, the mailboxes before it keeping their mail.
+TEST_F(SpamSendingTest, AMailboxHeldTooLongEndsTheDeliveryAfterThePageWasShown) {
+    dir.WriteText("data/admin/data/admin82.html", "<table><!--quilvaneLAN--></table>");
+    console_test::FakeWindow window;
+    console_test::FakeMenu menu;
+    console::AdminPageGenerator generator{state, browser, window, menu, ticker};
+    browser.formFields = {"3"};
+    quilvane::LockedFile held(dir / "data/mail_box/log_PC02.dat", quilvane::LockedFile::Mode::Read);
+    EXPECT_THROW(generator.BeforeNavigate(dir / "data/admin/data/admin82.html"), quilvane::IoError);
+    EXPECT_EQ(browser.navigations, std::vector<std::string>{dir / "data/admin/data/tmpTEACHER.html"});
+    EXPECT_EQ(Read("admin/data/tmpTEACHER.html"),
+              "<table><tr><td>3</td><td>友だち</td><td>はじめまして</td><td>写真を送ってね</td></tr>\r\n</table>\r\n");
+    EXPECT_NE(Read("mail_box/log_PC01.dat").find("#c#PC01#c#はじめまして#c#写真を送ってね\r\n"), std::string::npos);
+    EXPECT_EQ(Read("mail_box/log_PC02.dat"), "\r\n");
+    EXPECT_EQ(Read("mail_box/log_PC10.dat"), "\r\nPC02#c#ip#c#t#c#PC10#c#s#c#b\r\n");
+    EXPECT_FALSE(state.navigationBusy);
+}
+
+}  // namespace
