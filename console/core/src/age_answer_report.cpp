@@ -60,18 +60,17 @@ std::string Bars(long yes, long no) {
 }  // namespace
 
 std::string AgeAnswersContent(ReportContext& context) {
-    auto& lines = context.state.lineTable;
-    LoadCommaLines(context.state.folders.dataDir + "log/", "log*.dat", lines);
     long yes = 0, no = 0;
-    for (const std::string& line : lines) {
+    // Counted as the logs are read: nothing of a year's logs is kept.
+    ForEachKeptLine(context.state.folders.dataDir + "log/", "log*.dat", kCommaSeparator, [&](const std::string& line) {
         RecordCutter cut(line, kCommaSeparator);
         cut.Next();
         cut.Next();
         cut.Next();
-        if (cut.Next() != kAdultSiteAction) continue;
+        if (cut.Next() != kAdultSiteAction) return;
         // Only the exact answer counts as yes; anything else the site logged is a no.
         (cut.Rest() == kYesAnswer ? yes : no) += 1;
-    }
+    });
     const long total = yes + no;
     if (total == 0) return "<h1>　だれもクリックしていません</h1><br><br>";
     return "<h1>　" + std::to_string(total) + "回クリックされました</h1><br><br>" + Bars(yes, no);

@@ -5,14 +5,19 @@
 
 namespace console {
 
-void LoadSeparatedLines(const std::string& folder, const std::string& pattern, std::string_view separator,
-                        std::vector<std::string>& table) {
+void ForEachKeptLine(const std::string& folder, const std::string& pattern, std::string_view separator,
+                     const std::function<void(const std::string&)>& fn) {
     for (const std::string& name : quilvane::FindFiles(folder, pattern)) {
         quilvane::ForEachLine(folder + name, [&](const std::string& line) {
             const auto at = line.find(separator);
-            if (at != std::string::npos && at > 0) table.push_back(line);
+            if (at != std::string::npos && at > 0) fn(line);
         });
     }
+}
+
+void LoadSeparatedLines(const std::string& folder, const std::string& pattern, std::string_view separator,
+                        std::vector<std::string>& table) {
+    ForEachKeptLine(folder, pattern, separator, [&](const std::string& line) { table.push_back(line); });
 }
 
 void LoadCommaLines(const std::string& folder, const std::string& pattern, std::vector<std::string>& table) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,12 @@ namespace console {
 
 inline constexpr std::string_view kCommaSeparator = ",";
 using quilvane::kRecordSeparator;
+
+// Calls fn(line) for every line of every file matching folder + pattern (name order) that
+// holds separator at its second character or later, without collecting them: what the loaders
+// below keep, for reports that only count.
+void ForEachKeptLine(const std::string& folder, const std::string& pattern, std::string_view separator,
+                     const std::function<void(const std::string&)>& fn);
 
 // Appends to table every line of every file matching folder + pattern (name order) that holds
 // separator at its second character or later. Empty lines, lines without it and lines that
