@@ -3,6 +3,7 @@
 #include <array>
 
 #include "console/record_lines.h"
+#include "quilvane/action_vocabulary.h"
 #include "quilvane/text_util.h"
 
 namespace console {
@@ -49,8 +50,9 @@ struct ActivityFields {
 };
 
 // The fortune actions in their column order.
-constexpr std::array<std::string_view, 5> kFortuneActions = {"姓名占い", "星座占い", "メルアド占い", "電話番号占い",
-                                                               "相性占い"};
+constexpr std::array<std::string_view, 5> kFortuneActions = {
+    quilvane::vocabulary::kNameFortune, quilvane::vocabulary::kBirthdayFortune, quilvane::vocabulary::kMailAddressFortune,
+    quilvane::vocabulary::kPhoneNumberFortune, quilvane::vocabulary::kCompatibilityFortune};
 
 }  // namespace
 

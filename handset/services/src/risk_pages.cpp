@@ -1,7 +1,8 @@
 #include "services/risk_pages.h"
 
 #include "quilvane/text_util.h"
-#include "services/action_vocabulary.h"
+#include "quilvane/action_vocabulary.h"
+#include "quilvane/page_markers.h"
 
 namespace handset {
 
@@ -10,8 +11,8 @@ namespace {
 // Both risk sites tell the student when and from which address they were visited.
 void ShowVisitorTrace(handset::PageContext& ctx, const std::string& relativeTemplate) {
     ctx.StartPage(relativeTemplate);
-    ctx.ReplaceAll(handset::kNameMarker, quilvane::FormatDateTime(ctx.clock.Now()));
-    ctx.ReplaceAll(handset::kContentMarker, ctx.state.localIpAddress);
+    ctx.ReplaceAll(quilvane::kNameMarker, quilvane::FormatDateTime(ctx.clock.Now()));
+    ctx.ReplaceAll(quilvane::kContentMarker, ctx.state.localIpAddress);
     ctx.ShowScratchPage(handset::PageArea::Risk);
 }
 
@@ -21,17 +22,17 @@ void ShowAdultSiteAnswer(handset::PageContext& ctx, const std::string& requested
     const bool yes = quilvane::Recognises(requestedUrl, "adult21.html");
     // One template serves both answers; only the log tells them apart.
     ShowVisitorTrace(ctx, "risk/adult21.html");
-    ctx.Log(vocabulary::kAdultSite, yes ? vocabulary::kAnswerYes : vocabulary::kAnswerNo);
+    ctx.Log(quilvane::vocabulary::kAdultSite, yes ? quilvane::vocabulary::kAnswerYes : quilvane::vocabulary::kAnswerNo);
 }
 
 void ShowDatingSiteRegistration(handset::PageContext& ctx) {
     ShowVisitorTrace(ctx, "risk/meet21.html");
-    ctx.Log(vocabulary::kDatingSite, vocabulary::kRegistered);
+    ctx.Log(quilvane::vocabulary::kDatingSite, quilvane::vocabulary::kRegistered);
 }
 
 void ShowAddressPage(handset::PageContext& ctx) {
     ctx.StartPage("number/number.html");
-    ctx.ReplaceAll(handset::kContentMarker, ctx.state.localIpAddress);
+    ctx.ReplaceAll(quilvane::kContentMarker, ctx.state.localIpAddress);
     ctx.ShowScratchPage(handset::PageArea::Address);
 }
 
