@@ -18,6 +18,8 @@
 #include "skin_panel.h"
 #include "wxshell/web_view_panel.h"
 
+namespace handset {
+
 namespace {
 
 const char* const kAppTitle = "スマートフォン指導用ソフトQuilvaneZER3";
@@ -43,7 +45,7 @@ PhoneFrame::PhoneFrame(const std::string& workFolder)
     camera_ = std::move(camera);
     mailPanel_ = new MailPanel(
         skin_, handset::kMailPanel.GetPosition(),
-        {[this] { Handle([&] { program_->MailView().ListBox1Click(); }); },
+        {[this] { Handle([&] { program_->MailView().ChooseListRow(); }); },
          [this] { Handle([&] { program_->Shell().MailKeyAction(); }); },
          [this] { Handle([&] { program_->MailView().DeleteMailOrCapture(); }); },
          [this] { Handle([&] { program_->Shell().StepBack(); }); },
@@ -85,9 +87,9 @@ void PhoneFrame::CreateKeys() {
         void (handset::PhoneShell::*handler)();
     };
     const KeySpec keys[] = {
-        {handset::kBackKey, KeyGlyph::Back, "BitBtnLeft", &handset::PhoneShell::BackKey},
-        {handset::kHomeKey, KeyGlyph::Home, "BitBtnDown", &handset::PhoneShell::HomeKey},
-        {handset::kSettingsKey, KeyGlyph::Settings, "BitBtnNet", &handset::PhoneShell::SettingsKey},
+        {handset::kBackKey, KeyGlyph::Back, "backKey", &handset::PhoneShell::BackKey},
+        {handset::kHomeKey, KeyGlyph::Home, "homeKey", &handset::PhoneShell::HomeKey},
+        {handset::kSettingsKey, KeyGlyph::Settings, "settingsKey", &handset::PhoneShell::SettingsKey},
     };
     for (const KeySpec& key : keys) {
         auto* button = new KeyButton(skin_, key.place, [this, handler = key.handler] {
@@ -98,7 +100,7 @@ void PhoneFrame::CreateKeys() {
     }
     // The power key closes the window, which ends the program; nothing is saved.
     auto* power = new KeyButton(skin_, handset::kPowerKey, [this] { Close(true); });
-    power->SetName("btnEnd");
+    power->SetName("powerKey");
     power->SetCaption(wxString::FromUTF8("電源"), PixelFont(11), *wxBLACK, wxColour(224, 224, 224));
 }
 
@@ -168,3 +170,5 @@ void PhoneFrame::StartMailPoll(int intervalMs) { pollTimer_.Start(intervalMs); }
 void PhoneFrame::StopVibrationTimer() { vibrationTimer_.Stop(); }
 
 void PhoneFrame::StopNoticeTimer() { noticeTimer_.Stop(); }
+
+}  // namespace handset

@@ -10,6 +10,8 @@
 #include "pixel_font.h"
 #include "shell/skin_bitmaps.h"
 
+namespace handset {
+
 namespace {
 const char* const kMakerName = "Quilvane 教材工房";
 }
@@ -30,7 +32,7 @@ SkinChoicePanel::SkinChoicePanel(wxWindow* parent, std::function<void(int)> onSk
         const handset::SkinBitmap& skin = handset::SkinBitmaps()[i];
         const wxRect place(wxPoint(handset::kSkinButtonColumns[i % 3], handset::kSkinButtonRows[i / 3]), side);
         auto* button = new KeyButton(buttonArea, place, [onSkinButton, number = i + 1] { onSkinButton(number); });
-        button->SetName(wxString::Format("SpeedButton%d", i + 1));
+        button->SetName(wxString::Format("skinButton%d", i + 1));
         if (*skin.caption)
             button->SetCaption(wxString::FromUTF8(skin.caption), PixelFont(13), *wxBLACK, wxColour(236, 236, 236));
         else
@@ -45,3 +47,5 @@ SkinChoicePanel::SkinChoicePanel(wxWindow* parent, std::function<void(int)> onSk
     new CaptionLabel(this, handset::kMakerCaption, wxString::FromUTF8(kMakerName), PixelFont(12), *wxBLACK,
                      wxColour(135, 206, 235));
 }
+
+}  // namespace handset

@@ -23,7 +23,7 @@ protected:
     fakes::TempFolder folder;
 };
 
-TEST_F(FindFilesTest, MatchesWindowsStyleWildcardsIgnoringCase) {
+TEST_F(FindFilesTest, MatchesDosStyleWildcardsIgnoringCase) {
     const struct {
         const char* pattern;
         std::vector<std::string> names;

@@ -24,7 +24,7 @@ protected:
         state.viewMode = handset::ViewMode::MailMenu;
         views.ShowMailMenu();
         screen.Select(item);
-        views.ListBox1Click();
+        views.ChooseListRow();
     }
 };
 
@@ -54,7 +54,7 @@ TEST_F(MailViewsTest, OpeningTheInboxShowsTheNewestMailFirst) {
     EXPECT_TRUE(screen.IsShown(MailWidget::UpKey));
     EXPECT_EQ(screen.Caption(MailWidget::UpKey), "削除");
     screen.Select(1);
-    views.ListBox1Click();
+    views.ChooseListRow();
     EXPECT_EQ(screen.Text(MailWidget::BodyField), "一通目");
 }
 
@@ -81,7 +81,7 @@ TEST_F(MailViewsTest, MenuChoiceSendsAMailLeftInTheFieldsOnceItsAddressExists) {
     state.selectedMailPhoto = "PC0190507.jpg";
     screen.shown[MailWidget::PhotoPanel] = true;
     screen.Select(2);
-    views.ListBox1Click();
+    views.ChooseListRow();
     ASSERT_EQ(Records("data/mail_box/log_PC09.dat").size(), 1u);
     EXPECT_EQ(Records("data/mail_box/log_PC09.dat")[0].find("{Photo}"), std::string::npos);
     EXPECT_EQ(state.viewMode, handset::ViewMode::Compose);
@@ -124,7 +124,7 @@ TEST_F(MailViewsTest, MissingPhotoIsAnErrorThatLeavesThePanelHidden) {
     state.viewMode = handset::ViewMode::MailMenu;
     views.ShowMailMenu();
     screen.Select(0);
-    EXPECT_THROW(views.ListBox1Click(), quilvane::IoError);
+    EXPECT_THROW(views.ChooseListRow(), quilvane::IoError);
     EXPECT_FALSE(screen.IsShown(MailWidget::PhotoPanel));
     EXPECT_EQ(screen.Caption(MailWidget::PartyLabel), "差出人 PC02");
 }

@@ -159,8 +159,8 @@ TEST_P(ViewModeTransitions, LeavesTheScreenAsTheTableSays) {
     auto panel = [](const std::optional<bool>& shown) {
         return !shown ? Panel::Untouched : *shown ? Panel::Shown : Panel::Hidden;
     };
-    EXPECT_EQ(panel(screen_.skinPanel), row.skinPanel) << "pnlURL";
-    EXPECT_EQ(panel(screen_.mailPanel), row.mailPanel) << "pnlMail";
+    EXPECT_EQ(panel(screen_.skinPanel), row.skinPanel) << "skin panel";
+    EXPECT_EQ(panel(screen_.mailPanel), row.mailPanel) << "mail panel";
     switch (row.browser) {
         case Place::Untouched: EXPECT_EQ(browser_.place.left, -1); break;
         case Place::OnScreen:

@@ -11,6 +11,8 @@
 #include "mail_label.h"
 #include "photo_view.h"
 
+namespace handset {
+
 using handset::MailWidget;
 
 namespace {
@@ -165,3 +167,5 @@ void MailPanel::WindowPosition(int& left, int& top) const {
 }
 
 void MailPanel::MoveWindow(int left, int top) { wxGetTopLevelParent(this)->Move(left, top); }
+
+}  // namespace handset

@@ -178,7 +178,7 @@ void MailViews::OpenBodyLink() {
     browser_.Navigate(state_.bodyLink);
 }
 
-void MailViews::ListBox1Click() {
+void MailViews::ChooseListRow() {
     screen_.SetShown(MailWidget::CameraPanel, false);
     screen_.SetShown(MailWidget::PhotoPanel, false);
     if (state_.viewMode == ViewMode::MailMenu) {
