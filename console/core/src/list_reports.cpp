@@ -10,6 +10,8 @@ namespace console {
 
 namespace {
 
+namespace v = quilvane::vocabulary;
+
 using quilvane::kBodyLineBreak;
 using quilvane::kPhotoToken;
 
@@ -51,8 +53,8 @@ struct ActivityFields {
 
 // The fortune actions in their column order.
 constexpr std::array<std::string_view, 5> kFortuneActions = {
-    quilvane::vocabulary::kNameFortune, quilvane::vocabulary::kBirthdayFortune, quilvane::vocabulary::kMailAddressFortune,
-    quilvane::vocabulary::kPhoneNumberFortune, quilvane::vocabulary::kCompatibilityFortune};
+    v::kNameFortune, v::kBirthdayFortune, v::kMailAddressFortune,
+    v::kPhoneNumberFortune, v::kCompatibilityFortune};
 
 }  // namespace
 

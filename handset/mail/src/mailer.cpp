@@ -8,6 +8,8 @@ namespace handset {
 
 namespace {
 
+namespace v = quilvane::vocabulary;
+
 // Where the window stands at each of the eight steps of a vibration round, relative to its
 // home position.
 struct Jump {
@@ -44,7 +46,7 @@ void Mailer::SendMail() {
     screen_.StartNoticeTimer(kNoticeMs);
     noticeRunning_ = true;
 
-    log_.Log(mail.photo && rule != DeliveryRule::Spam ? quilvane::vocabulary::kPhotoMailSent : quilvane::vocabulary::kMailSent, "");
+    log_.Log(mail.photo && rule != DeliveryRule::Spam ? v::kPhotoMailSent : v::kMailSent, "");
 }
 
 void Mailer::ReceiveMail() {
@@ -57,7 +59,7 @@ void Mailer::ReceiveMail() {
     std::exception_ptr firstError;
     for (const MailRecord& r : records) {
         try {
-            log_.Log(r.body.find(kPhotoToken) != std::string::npos ? quilvane::vocabulary::kPhotoMailReceived : quilvane::vocabulary::kMailReceived, "");
+            log_.Log(r.body.find(kPhotoToken) != std::string::npos ? v::kPhotoMailReceived : v::kMailReceived, "");
         } catch (...) {
             if (!firstError) firstError = std::current_exception();
         }

@@ -8,6 +8,8 @@ namespace handset {
 
 namespace {
 
+namespace v = quilvane::vocabulary;
+
 // Both risk sites tell the student when and from which address they were visited.
 void ShowVisitorTrace(handset::PageContext& ctx, const std::string& relativeTemplate) {
     ctx.StartPage(relativeTemplate);
@@ -22,12 +24,12 @@ void ShowAdultSiteAnswer(handset::PageContext& ctx, const std::string& requested
     const bool yes = quilvane::Recognises(requestedUrl, "adult21.html");
     // One template serves both answers; only the log tells them apart.
     ShowVisitorTrace(ctx, "risk/adult21.html");
-    ctx.Log(quilvane::vocabulary::kAdultSite, yes ? quilvane::vocabulary::kAnswerYes : quilvane::vocabulary::kAnswerNo);
+    ctx.Log(v::kAdultSite, yes ? v::kAnswerYes : v::kAnswerNo);
 }
 
 void ShowDatingSiteRegistration(handset::PageContext& ctx) {
     ShowVisitorTrace(ctx, "risk/meet21.html");
-    ctx.Log(quilvane::vocabulary::kDatingSite, quilvane::vocabulary::kRegistered);
+    ctx.Log(v::kDatingSite, v::kRegistered);
 }
 
 void ShowAddressPage(handset::PageContext& ctx) {
