@@ -9,6 +9,8 @@
 
 #include "quilvane/text_util.h"
 
+namespace console {
+
 namespace {
 
 wxString Text(const std::string& utf8) { return wxString::FromUTF8(utf8); }
@@ -54,14 +56,13 @@ ConsoleFrame::ConsoleFrame(quilvane::ErrorReport& errors)
     AddButton("■クイルベンZER3　管理者用メインメニューへ戻る", 408, 595, 400, 36, true)
         ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { quilvane::RunReported(errors_, [&] { program_->BackToMainMenu(); }); });
     clearHistoryButton_ = AddButton("■クイルベンLAN2 履歴の消去", 462, 333, 300, 36, true);
-    clearHistoryButton_->Bind(wxEVT_BUTTON,
-                              [this](wxCommandEvent&) { quilvane::RunReported(errors_, [&] { program_->ClearHistory(); }); });
+    clearHistoryButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { quilvane::RunReported(errors_, [&] { program_->ClearHistory(); }); });
     AddButton("×　管理者用メニューの終了", 896, 595, 225, 36, true)
         ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { program_->Quit(); });
     AddButton("バージョン表示", 1127, 595, 82, 36, false)
         ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { program_->ShowVersion(); });
 
-    program_ = std::make_unique<console::ConsoleProgram>(*browser_, *this, *this);
+    program_ = std::make_unique<ConsoleProgram>(*browser_, *this, *this);
     BuildStudentMenuPanel();
     browser_->SetErrorReport(errors_);
     browser_->SetEvents(*program_);
@@ -79,21 +80,21 @@ void ConsoleFrame::BuildStudentMenuPanel() {
     // Every control of the panel is created hidden, and nothing shows them.
     auto hidden = [](wxWindow* control) { control->Hide(); };
     const wxFont labelFont(wxFontInfo(wxSize(0, 16)).FaceName("Tahoma"));
-    auto* heading = new wxStaticText(page_, wxID_ANY, Text(console::kMenuPanelHeading), wxPoint(8, 426), wxSize(285, 13));
+    auto* heading = new wxStaticText(page_, wxID_ANY, Text(kMenuPanelHeading), wxPoint(8, 426), wxSize(285, 13));
     heading->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWFRAME));
     hidden(heading);
-    for (const console::MenuPairInfo& info : console::kMenuPairs) {
+    for (const MenuPairInfo& info : kMenuPairs) {
         auto* label = new wxStaticText(page_, wxID_ANY, Text(info.label), wxPoint(8, info.labelTop));
         label->SetFont(labelFont);
         hidden(label);
         MenuPairButtons buttons{info.pair};
-        buttons.show = new wxToggleButton(page_, wxID_ANY, Text(console::kShowCaption), wxPoint(168, info.buttonTop),
+        buttons.show = new wxToggleButton(page_, wxID_ANY, Text(kShowCaption), wxPoint(168, info.buttonTop),
                                           wxSize(65, 22));
-        buttons.hide = new wxToggleButton(page_, wxID_ANY, Text(console::kHideCaption), wxPoint(239, info.buttonTop),
+        buttons.hide = new wxToggleButton(page_, wxID_ANY, Text(kHideCaption), wxPoint(239, info.buttonTop),
                                           wxSize(65, 22));
         hidden(buttons.show);
         hidden(buttons.hide);
-        const console::MenuPair pair = info.pair;
+        const MenuPair pair = info.pair;
         buttons.show->Bind(wxEVT_TOGGLEBUTTON, [this, pair](wxCommandEvent&) { ChooseMenuPart(pair, true); });
         buttons.hide->Bind(wxEVT_TOGGLEBUTTON, [this, pair](wxCommandEvent&) { ChooseMenuPart(pair, false); });
         menuPairButtons_.push_back(buttons);
@@ -102,7 +103,7 @@ void ConsoleFrame::BuildStudentMenuPanel() {
     ShowMenuSelection();
 }
 
-void ConsoleFrame::ChooseMenuPart(console::MenuPair pair, bool shown) {
+void ConsoleFrame::ChooseMenuPart(MenuPair pair, bool shown) {
     quilvane::RunReported(errors_, [&] { program_->StudentMenu().Choose(pair, shown); });
     ShowMenuSelection();
 }
@@ -141,3 +142,5 @@ void ConsoleFrame::OnResize(wxSizeEvent& event) {
     event.Skip();  // the frame still stretches its panel
     if (program_) program_->FitBrowserToClient();
 }
+
+}  // namespace console

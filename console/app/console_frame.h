@@ -14,9 +14,11 @@
 #include "quilvane/error_report.h"
 #include "wxshell/web_view_panel.h"
 
+namespace console {
+
 // The console's main window: the page area and its four buttons, and the student-menu panel,
 // built hidden. Every handler is a call into the console program.
-class ConsoleFrame : public wxFrame, public console::ConsoleWindow, public console::ClearConfirmation {
+class ConsoleFrame : public wxFrame, public ConsoleWindow, public ClearConfirmation {
 public:
     explicit ConsoleFrame(quilvane::ErrorReport& errors);
 
@@ -36,14 +38,14 @@ private:
     // One pair of the student-menu panel: its label and its show and hide buttons, of which
     // exactly one is down.
     struct MenuPairButtons {
-        console::MenuPair pair;
+        MenuPair pair;
         wxToggleButton* show = nullptr;
         wxToggleButton* hide = nullptr;
     };
 
     wxButton* AddButton(const char* caption, int left, int top, int width, int height, bool largeFont);
     void BuildStudentMenuPanel();
-    void ChooseMenuPart(console::MenuPair pair, bool shown);
+    void ChooseMenuPart(MenuPair pair, bool shown);
     void ShowMenuSelection();
     void OnResize(wxSizeEvent& event);
 
@@ -55,3 +57,5 @@ private:
 
     std::unique_ptr<console::ConsoleProgram> program_;
 };
+
+}  // namespace console

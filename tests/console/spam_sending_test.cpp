@@ -1,7 +1,8 @@
 #include <string>
 
 #include "console/admin_page_generator.h"
-#include "console_fakes.h"
+#include "fake_console_window.h"
+#include "fake_student_menu.h"
 #include "quilvane/errors.h"
 #include "quilvane/locked_file.h"
 #include "report_fixture.h"
@@ -77,8 +78,8 @@ TEST_F(SpamSendingTest, APageWithoutAFormSendsNothing) {
 // delivery there, the mailboxes before it keeping their mail.
 TEST_F(SpamSendingTest, AMailboxHeldTooLongEndsTheDeliveryAfterThePageWasShown) {
     dir.WriteText("data/admin/data/admin82.html", "<table><!--quilvaneLAN--></table>");
-    console_test::FakeWindow window;
-    console_test::FakeMenu menu;
+    fakes::FakeConsoleWindow window;
+    fakes::FakeStudentMenu menu;
     console::AdminPageGenerator generator{state, browser, window, menu, ticker};
     browser.formFields = {"3"};
     quilvane::LockedFile held(dir / "data/mail_box/log_PC02.dat", quilvane::LockedFile::Mode::Read);

@@ -2,13 +2,13 @@
 
 #include "console/answer_reports.h"
 #include "console/record_lines.h"
+#include "quilvane/action_vocabulary.h"
 
 namespace console {
 
 namespace {
 
-constexpr std::string_view kAdultSiteAction = "アダルトサイト";
-constexpr std::string_view kYesAnswer = "はい";
+namespace v = quilvane::vocabulary;
 
 // Nearest whole number, halves to the even neighbour (12.5 gives 12, 37.5 gives 38).
 long RoundHalfEven(double value) {
@@ -67,9 +67,9 @@ std::string AgeAnswersContent(ReportContext& context) {
         cut.Next();
         cut.Next();
         cut.Next();
-        if (cut.Next() != kAdultSiteAction) return;
+        if (cut.Next() != v::kAdultSite) return;
         // Only the exact answer counts as yes; anything else the site logged is a no.
-        (cut.Rest() == kYesAnswer ? yes : no) += 1;
+        (cut.Rest() == v::kAnswerYes ? yes : no) += 1;
     });
     const long total = yes + no;
     if (total == 0) return "<h1>　だれもクリックしていません</h1><br><br>";
