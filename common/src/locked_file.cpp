@@ -1,6 +1,7 @@
 #include "quilvane/locked_file.h"
 
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -184,9 +185,26 @@ void LockedFile::AppendRecord(const std::string& bytes) {
 }
 
 void LockedFile::Truncate(const std::string& newContent) {
-    if (ftruncate(fd_, 0) != 0 || lseek(fd_, 0, SEEK_SET) != 0)
+    contentChanged_ = false;
+    const off_t newSize = static_cast<off_t>(newContent.size());
+    // Reserving the room first means a full disk refuses the change before any old byte is
+    // gone; a file system that cannot reserve goes on, overwriting bytes it already holds.
+    if (newSize > 0 && fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, newSize) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS)
         throw IoError(IoErrorText("Cannot write file", path_, errno));
-    Write(newContent);
+    contentChanged_ = true;
+    std::size_t done = 0;
+    while (done < newContent.size()) {
+        ssize_t n = ::pwrite(fd_, newContent.data() + done, newContent.size() - done, static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw IoError(IoErrorText("Cannot write file", path_, errno));
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (ftruncate(fd_, newSize) != 0 || lseek(fd_, newSize, SEEK_SET) < 0)
+        throw IoError(IoErrorText("Cannot write file", path_, errno));
 }
 
 }  // namespace quilvane

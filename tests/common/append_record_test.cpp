@@ -97,4 +97,21 @@ TEST(AppendRecord, AWriteThatFailsMidwayCutsItsOwnBytesBack) {
     EXPECT_EQ(ScratchFolder::GetBytes(file), "\r\nA#c#1\r\nC#c#3\r\n");
 }
 
+TEST(LockedFileTruncate, ReplacesTheContentShorterOrLonger) {
+    ScratchFolder folder;
+    const std::string file = folder / "mail_box.dat";
+    ScratchFolder::PutBytes(file, "\r\nA#c#1\r\nB#c#2\r\n");
+    {
+        LockedFile box(file, LockedFile::Mode::ReadWrite);
+        box.Truncate("\r\nB#c#2\r\n");
+    }
+    EXPECT_EQ(ScratchFolder::GetBytes(file), "\r\nB#c#2\r\n");
+    {
+        LockedFile box(file, LockedFile::Mode::ReadWrite);
+        box.Truncate("\r\nB#c#2\r\nlonger than before\r\n");
+        EXPECT_TRUE(box.ContentChanged());
+    }
+    EXPECT_EQ(ScratchFolder::GetBytes(file), "\r\nB#c#2\r\nlonger than before\r\n");
+}
+
 }  // namespace

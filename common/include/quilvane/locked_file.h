@@ -24,13 +24,20 @@ public:
     // IoError, so the file ends as it did before.
     void AppendRecord(const std::string& bytes);
 
-    void Truncate(const std::string& newContent);  // empties in place, then writes
+    // Makes newContent the whole file (ReadWrite mode) without ever cutting the old bytes
+    // before the new ones are sure to fit: the room is reserved first, then the new bytes
+    // overwrite the old ones and the rest is cut off. A full disk fails at the reservation,
+    // with the file unchanged. After an IoError, ContentChanged() tells whether the old
+    // content may have been touched.
+    void Truncate(const std::string& newContent);
+    bool ContentChanged() const { return contentChanged_; }
 
 private:
     void CutTornTail();
 
     std::string path_;
     int fd_ = -1;
+    bool contentChanged_ = false;
 };
 
 }  // namespace quilvane
