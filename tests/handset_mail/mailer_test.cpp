@@ -185,6 +185,20 @@ TEST_F(MailerTest, AFailingLogAppendNeverDeliversTheSameMailTwice) {
     EXPECT_EQ(inbox.Count(), 1);
 }
 
+TEST_F(MailerTest, TypedTokensArriveAsTheTextThatWasTyped) {
+    // A typed line-break token and photo token stay text: one line, no photo, priced as a
+    // plain mail; the real line break still arrives as one.
+    Compose("PC01", "題{BR}", "one{BR}two\n{Photo}PC0190507.jpg");
+    mailer.SendMail();
+    EXPECT_EQ(LogActions(), std::vector<std::string>{"メール送信"});
+    EXPECT_EQ(outbox.Row(0).body, "one｛BR｝two\n｛Photo｝PC0190507.jpg");
+    mailer.ReceiveMail();
+    ASSERT_EQ(inbox.Count(), 1);
+    EXPECT_EQ(inbox.Row(0).subject, "題｛BR｝");
+    EXPECT_EQ(inbox.Row(0).body, "one｛BR｝two\n｛Photo｝PC0190507.jpg");
+    EXPECT_EQ(LogActions(), (std::vector<std::string>{"メール送信", "メール受信"}));
+}
+
 TEST_F(MailerTest, AMailboxWhoseEmptyingFailsMidwayStillDeliversEveryRecordItTook) {
     Deliver("data/mail_box/log_PC01.dat", "PC02#c#ip#c#d#c#PC01#c#one#c#b");
     Deliver("data/mail_box/log_PC01.dat", "PC03#c#ip#c#d#c#PC01#c#two#c#b");

@@ -38,10 +38,12 @@ std::string DecodeBodyLineBreaks(std::string_view body) {
 }
 
 std::string FormatMailRecord(const MailRecord& r) {
+    // No field before the body holds a token of the program's own, so a separator there is
+    // always typed text that would shift the fields behind it.
+    auto field = [](std::string_view text) { return quilvane::DefuseTokens(quilvane::FlattenLineBreaks(text)); };
     const std::string sep(kRecordSeparator);
-    return quilvane::FlattenLineBreaks(r.sender) + sep + quilvane::FlattenLineBreaks(r.senderAddress) + sep +
-           quilvane::FlattenLineBreaks(r.dateTime) + sep + quilvane::FlattenLineBreaks(r.recipient) + sep +
-           quilvane::FlattenLineBreaks(r.subject) + sep + EncodeBodyLineBreaks(r.body);
+    return field(r.sender) + sep + field(r.senderAddress) + sep + field(r.dateTime) + sep + field(r.recipient) + sep +
+           field(r.subject) + sep + EncodeBodyLineBreaks(r.body);
 }
 
 std::optional<MailRecord> ParseMailRecord(std::string_view line) {

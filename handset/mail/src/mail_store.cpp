@@ -72,7 +72,9 @@ std::string MailStore::MailboxOf(const std::string& address) const {
 }
 
 MailRecord MailStore::UserRecord(const OutgoingMail& mail, const std::string& recipient) {
-    MailRecord r{state_.computerName, state_.localIpAddress, Now(), recipient, mail.subject, mail.body};
+    // Typed text never carries a token; only the photo token below is the program's.
+    MailRecord r{state_.computerName, state_.localIpAddress, Now(), recipient, mail.subject,
+                 quilvane::DefuseTokens(mail.body)};
     if (mail.photo) r.body += std::string(kPhotoToken) + *mail.photo;
     return r;
 }

@@ -22,8 +22,11 @@ Mailer::Mailer(MailStore& store, MailTable& inbox, MailTable& outbox, HandsetSta
     : store_(store), inbox_(inbox), outbox_(outbox), state_(state), log_(log), screen_(screen) {}
 
 void Mailer::SendMail() {
-    OutgoingMail mail{screen_.Text(MailWidget::AddressBox), screen_.Text(MailWidget::SubjectField),
-                      screen_.Text(MailWidget::BodyField), std::nullopt};
+    // Subject and body as stored: a typed separator or token is defused here, so the outbox
+    // row, the mailbox and the sent-mail log all hold the same text.
+    OutgoingMail mail{screen_.Text(MailWidget::AddressBox),
+                      quilvane::DefuseTokens(screen_.Text(MailWidget::SubjectField)),
+                      quilvane::DefuseTokens(screen_.Text(MailWidget::BodyField)), std::nullopt};
     if (mail.address.empty()) return;
     if (screen_.IsShown(MailWidget::PhotoPanel)) mail.photo = state_.selectedMailPhoto;
 
