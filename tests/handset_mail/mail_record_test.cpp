@@ -70,7 +70,7 @@ TEST(MailRecord, ASeparatorTypedBeforeTheBodyNeverShiftsTheFields) {
 }
 
 TEST(MailRecord, PhotoNamesThatCouldLeaveTheStoreAreRefused) {
-    for (const char* bad : {"", ".", "..", "../x.jpg", "a/b.jpg", "a\\b.jpg", "C:x.jpg"})
+    for (const char* bad : {"", ".", "..", "../x.jpg", "a/b.jpg", "a\\b.jpg", "C:x.jpg", "%2e%2e", "a\tb.jpg"})
         EXPECT_FALSE(handset::IsSafePhotoName(bad)) << bad;
     for (const char* good : {"PC0190507.jpg", "PC0190507-2.jpg", "..jpg"}) EXPECT_TRUE(handset::IsSafePhotoName(good)) << good;
 }

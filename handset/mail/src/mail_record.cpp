@@ -1,5 +1,6 @@
 #include "mail/mail_record.h"
 
+#include "quilvane/paths.h"
 #include "quilvane/text_util.h"
 
 namespace handset {
@@ -58,10 +59,7 @@ std::optional<MailRecord> ParseMailRecord(std::string_view line) {
     return r;
 }
 
-bool IsSafePhotoName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    return name.find_first_of("\\/:") == std::string_view::npos;
-}
+bool IsSafePhotoName(std::string_view name) { return quilvane::IsPlainFileName(name); }
 
 std::string AddressOfMailbox(std::string_view fileName) {
     std::string address(fileName);

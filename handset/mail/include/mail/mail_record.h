@@ -41,7 +41,7 @@ std::optional<MailRecord> ParseMailRecord(std::string_view line);
 std::string EncodeBodyLineBreaks(std::string_view body);
 std::string DecodeBodyLineBreaks(std::string_view body);
 
-// A photo name that stays inside the photo folder: not empty, no "\", "/" or ":", not "." or "..".
+// A photo name that stays inside the photo folder: a plain file name (quilvane::IsPlainFileName).
 bool IsSafePhotoName(std::string_view name);
 
 // A mailbox file name turned into its address: every "log_" and every ".dat" removed.
