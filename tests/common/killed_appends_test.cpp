@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "quilvane/text_file.h"
+#include "scratch_folder.h"
+
+namespace {
+
+// A record that shows whether it arrived whole: writer, number, payload length, the payload
+// (one repeated letter) and an end mark.
+std::string Record(int writer, int number, std::size_t length) {
+    return "W" + std::to_string(writer) + "#c#" + std::to_string(number) + "#c#" + std::to_string(length) + "#c#" +
+           std::string(length, static_cast<char>('a' + writer % 26)) + "#c#end";
+}
+
+bool IsWholeRecord(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = line.find("#c#", start);
+        if (at == std::string::npos) {
+            fields.push_back(line.substr(start));
+            break;
+        }
+        fields.push_back(line.substr(start, at - start));
+        start = at + 3;
+    }
+    if (fields.size() != 5 || fields[0].size() < 2 || fields[0][0] != 'W' || fields[4] != "end") return false;
+    const int writer = std::stoi(fields[0].substr(1));
+    const std::size_t length = std::stoul(fields[2]);
+    return fields[3] == std::string(length, static_cast<char>('a' + writer % 26));
+}
+
+// Writers append records of up to 2 MB, so that a kill often lands inside a write; each round
+// ends with every writer killed at a random moment.
+TEST(KilledAppends, NoRecordIsEverGluedToAnother) {
+    ScratchFolder folder;
+    const std::string file = folder / "log_PC01.dat";
+    ScratchFolder::PutBytes(file, "\r\n");
+    std::mt19937 random(12);
+    constexpr int kRounds = 25;
+    constexpr int kWriters = 3;
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<pid_t> writers;
+        for (int w = 0; w < kWriters; ++w) {
+            const unsigned seed = random();
+            const pid_t pid = fork();
+            if (pid == 0) {
+                std::mt19937 own(seed);
+                const int writer = round * kWriters + w;
+                for (int n = 0;; ++n) {
+                    try {
+                        quilvane::AppendLine(file, Record(writer, n, 1 + own() % (2 << 20)));
+                    } catch (...) {
+                        // the file was held too long by a dying writer: try again
+                    }
+                }
+            }
+            writers.push_back(pid);
+        }
+        usleep(5000 + random() % 40000);
+        for (pid_t pid : writers) kill(pid, SIGKILL);
+        for (pid_t pid : writers) waitpid(pid, nullptr, 0);
+    }
+    // The last kill may have left a torn tail; the next append cuts it.
+    quilvane::AppendLine(file, Record(0, -1, 1));
+
+    const std::string bytes = ScratchFolder::GetBytes(file);
+    ASSERT_EQ(bytes.substr(0, 2), "\r\n");
+    ASSERT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+    std::size_t records = 0;
+    std::size_t start = 2;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos);
+        const std::string line = bytes.substr(start, end - start);
+        ASSERT_TRUE(IsWholeRecord(line)) << "record " << records << " is torn or glued: "
+                                         << line.substr(0, 60) << "... (" << line.size() << " bytes)";
+        ++records;
+        start = end + 2;
+    }
+    EXPECT_GT(records, static_cast<std::size_t>(kRounds));
+}
+
+}  // namespace
