@@ -190,7 +190,7 @@ void LockedFile::Truncate(const std::string& newContent) {
     // Reserving the room first means a full disk refuses the change before any old byte is
     // gone; a file system that cannot reserve goes on, overwriting bytes it already holds.
     if (newSize > 0 && fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, newSize) != 0 && errno != EOPNOTSUPP &&
-        errno != ENOSYS)
+        errno != ENOSYS && errno != EINVAL)
         throw IoError(IoErrorText("Cannot write file", path_, errno));
     contentChanged_ = true;
     std::size_t done = 0;
