@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,6 +39,13 @@ bool IsWholeRecord(const std::string& line) {
     return fields[3] == std::string(length, static_cast<char>('a' + writer % 26));
 }
 
+bool EndsWithLineEnd(const std::string& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() <= 0) return true;
+    in.seekg(-1, std::ios::end);
+    return in.get() == '\n';
+}
+
 // Writers append records of up to 2 MB, so that a kill often lands inside a write; each round
 // ends with every writer killed at a random moment.
 TEST(KilledAppends, NoRecordIsEverGluedToAnother) {
@@ -70,7 +78,13 @@ TEST(KilledAppends, NoRecordIsEverGluedToAnother) {
         // However busy the machine, the writers are at work before they are killed.
         const std::size_t before = std::filesystem::file_size(file);
         for (int wait = 0; wait < 2000 && std::filesystem::file_size(file) == before; ++wait) usleep(1000);
-        usleep(random() % 30000);
+        // Most rounds kill in the middle of a write, when the file's last byte is no line end.
+        const bool midWrite = random() % 4 != 0;
+        if (midWrite) {
+            for (int wait = 0; wait < 5000 && EndsWithLineEnd(file); ++wait) usleep(20);
+        } else {
+            usleep(random() % 30000);
+        }
         for (pid_t pid : writers) kill(pid, SIGKILL);
         for (pid_t pid : writers) waitpid(pid, nullptr, 0);
     }
