@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "quilvane/text_file.h"
-#include "scratch_folder.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -49,9 +49,9 @@ bool EndsWithLineEnd(const std::string& file) {
 // Writers append records of up to 2 MB, so that a kill often lands inside a write; each round
 // ends with every writer killed at a random moment.
 TEST(KilledAppends, NoRecordIsEverGluedToAnother) {
-    ScratchFolder folder;
+    fakes::TempFolder folder;
     const std::string file = folder / "log_PC01.dat";
-    ScratchFolder::PutBytes(file, "\r\n");
+    fakes::TempFolder::PutBytes(file, "\r\n");
     std::mt19937 random(12);
     constexpr int kRounds = 25;
     constexpr int kWriters = 3;
@@ -91,7 +91,7 @@ TEST(KilledAppends, NoRecordIsEverGluedToAnother) {
     // The last kill may have left a torn tail; the next append cuts it.
     quilvane::AppendLine(file, Record(0, -1, 1));
 
-    const std::string bytes = ScratchFolder::GetBytes(file);
+    const std::string bytes = fakes::TempFolder::GetBytes(file);
     ASSERT_EQ(bytes.substr(0, 2), "\r\n");
     ASSERT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
     std::size_t records = 0;
