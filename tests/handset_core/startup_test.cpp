@@ -103,7 +103,7 @@ TEST_F(StartupTest, MissingFolderStopsAtThatFileAndCreatesNothingAfterIt) {
     EXPECT_TRUE(folder.Exists("data/log/log_PC0123456789ABC.dat"));
     EXPECT_TRUE(folder.Exists("data/bbs/bbsData.dat"));
     EXPECT_FALSE(folder.Exists("data/mail_box/log_PC0123456789ABC.dat"));
-    EXPECT_EQ(screen.skin, "");
+    EXPECT_EQ(screen.skin, folder / "data/body_picture/smartphoneK.bmp");
 }
 
 TEST_F(StartupTest, MissingQuestionsStopBeforeTheMachinesFiles) {
@@ -111,12 +111,26 @@ TEST_F(StartupTest, MissingQuestionsStopBeforeTheMachinesFiles) {
     EXPECT_THROW(Run(), quilvane::IoError);
     EXPECT_FALSE(folder.Exists("data/log/log_PC0123456789ABC.dat"));
     EXPECT_FALSE(folder.Exists("data/bbs/bbsData.dat"));
+    EXPECT_EQ(screen.skin, folder / "data/body_picture/smartphoneK.bmp");
 }
 
-TEST_F(StartupTest, MissingSkinKeepsTheFilesButNotTheSkin) {
+TEST_F(StartupTest, MissingChosenSkinKeepsTheFilesAndWearsTheFirstSkin) {
     std::filesystem::remove(folder / "data/body_picture/smartphoneY.bmp");
     EXPECT_THROW(Run(), quilvane::IoError);
     EXPECT_TRUE(folder.Exists("data/mail_box/log_PC0123456789ABC.dat"));
+    EXPECT_EQ(screen.skin, folder / "data/body_picture/smartphoneK.bmp");
+}
+
+// With the first skin gone as well, the step's own error is the one reported.
+TEST_F(StartupTest, MissingFirstSkinLeavesThePhoneUndressedAndReportsTheStepsError) {
+    std::filesystem::remove(folder / "data/body_picture/smartphoneK.bmp");
+    std::filesystem::remove(folder / "data/prof/prof_quest.txt");
+    try {
+        Run();
+        ADD_FAILURE() << "start-up did not stop";
+    } catch (const quilvane::IoError& error) {
+        EXPECT_NE(std::string(error.what()).find("prof_quest.txt"), std::string::npos) << error.what();
+    }
     EXPECT_EQ(screen.skin, "");
 }
 
