@@ -3,10 +3,9 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/iconbndl.h>
-#include <wx/msgdlg.h>
 #include <wx/settings.h>
 
-#include "quilvane/text_util.h"
+#include "wxshell/screen_centred_message.h"
 
 namespace {
 
@@ -84,7 +83,7 @@ console::ConsoleWindow::Size ConsoleFrame::ClientSize() {
 void ConsoleFrame::SetClearButtonVisible(bool visible) { button2_->Show(visible); }
 
 void ConsoleFrame::ShowMessage(const std::string& text) {
-    wxMessageBox(Text(quilvane::ReplacedAll(text, "\r\n", "\n")), wxTheApp->GetAppDisplayName(), wxOK | wxCENTRE);
+    wxshell::ShowScreenCentredMessage(text, wxTheApp->GetAppDisplayName().utf8_string());
 }
 
 void ConsoleFrame::Close() { wxFrame::Close(); }
