@@ -45,7 +45,9 @@ protected:
         std::string questions;
         for (int i = 0; i < 12; ++i) questions += "質問" + std::to_string(i) + "\r\n";
         folder.WriteText("data/prof/prof_quest.txt", questions);
-        for (const char* skin : handset::HandsetStartup::kStartSkins) folder.WriteBytes(std::string("data/") + skin, "BM");
+        for (const char* skin : {"smartphoneK", "smartphoneW", "smartphoneB", "smartphoneR", "smartphoneY",
+                                 "smartphoneG", "chocolate", "slaim", "transparency"})
+            folder.WriteBytes(std::string("data/body_picture/") + skin + ".bmp", "BM");
     }
 
     void Run() {
@@ -87,6 +89,18 @@ TEST_F(StartupTest, PreparesTheFirstStateAndTheMachinesFiles) {
     const std::vector<std::string> first{"skinPanel:0", "mailPanel:0", "photo:0", "sendLabel:0", "subject:", "body:",
                                          "poll:25000", "stopVibration", "stopNotice"};
     EXPECT_EQ(screen.calls, first);
+}
+
+// The random choice 0 .. 5 picks the skins of the first six skin buttons, never
+// "chocolate", "slaim" or "transparency".
+TEST_F(StartupTest, TheRandomChoiceDressesThePhoneInOneOfTheFirstSixSkins) {
+    const char* const skins[] = {"smartphoneK.bmp", "smartphoneW.bmp", "smartphoneB.bmp",
+                                 "smartphoneR.bmp", "smartphoneY.bmp", "smartphoneG.bmp"};
+    for (int r = 0; r < 6; ++r) {
+        skinChoice = r;
+        Run();
+        EXPECT_EQ(screen.skin, folder / "data/body_picture/" + skins[r]) << r;
+    }
 }
 
 TEST_F(StartupTest, ExistingFilesAreNotTouched) {

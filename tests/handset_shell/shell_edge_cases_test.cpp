@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "fake_browser.h"
-#include "handset/startup.h"
 #include "shell/phone_shell.h"
 #include "shell/skin_bitmaps.h"
 #include "shell/window_drag.h"
@@ -127,13 +126,6 @@ TEST_F(PhoneShellTest, SkinButtonsLoadTheNineSkinsRowByRow) {
                                  folder + "smartphoneK.bmp", folder + "smartphoneW.bmp", folder + "smartphoneB.bmp",
                                  folder + "smartphoneR.bmp", folder + "smartphoneY.bmp", folder + "smartphoneG.bmp",
                                  folder + "chocolate.bmp", folder + "slaim.bmp", folder + "transparency.bmp"}));
-}
-
-// Start-up dresses the phone in one of the skins of the first six buttons, never in
-// "chocolate", "slaim" or "transparency".
-TEST(StartUpSkins, AreTheFirstSixSkinButtonsInButtonOrder) {
-    for (int r = 0; r < 6; ++r)
-        EXPECT_STREQ(handset::HandsetStartup::kStartSkins[r], handset::SkinBitmaps()[r].file) << r;
 }
 
 TEST_F(PhoneShellTest, MissingSkinFileIsReportedAndTheModeStays) {
