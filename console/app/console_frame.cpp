@@ -36,7 +36,7 @@ wxIconBundle ConsoleIcons() {
 
 }  // namespace
 
-ConsoleFrame::ConsoleFrame(quilvane::ErrorReport& errors)
+ConsoleFrame::ConsoleFrame(quilvane::ErrorReport& errors, const quilvane::Environment& environment)
     : wxFrame(nullptr, wxID_ANY, Text(console::kWindowCaption), wxPoint(0, 0), wxDefaultSize,
               wxDEFAULT_FRAME_STYLE),
       errors_(errors) {
@@ -58,7 +58,7 @@ ConsoleFrame::ConsoleFrame(quilvane::ErrorReport& errors)
     AddButton("バージョン表示", 1127, 595, 82, 36, false)
         ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { program_->ShowVersion(); });
 
-    program_ = std::make_unique<console::ConsoleProgram>(*browser_, *this);
+    program_ = std::make_unique<console::ConsoleProgram>(*browser_, *this, environment);
     browser_->SetErrorReport(errors_);
     browser_->SetEvents(*program_);
     Bind(wxEVT_SIZE, &ConsoleFrame::OnResize, this);
