@@ -7,6 +7,8 @@
 
 #include "wxshell/screen_centred_message.h"
 
+namespace console {
+
 namespace {
 
 wxString Text(const std::string& utf8) { return wxString::FromUTF8(utf8); }
@@ -51,8 +53,8 @@ ConsoleFrame::ConsoleFrame(quilvane::ErrorReport& errors, const quilvane::Enviro
     browser_->SetSize(0, 0, 1210, 581);
     AddButton("■クイルベンZER3　管理者用メインメニューへ戻る", 408, 595, 400, 36, true)
         ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { quilvane::RunReported(errors_, [&] { program_->BackToMainMenu(); }); });
-    button2_ = AddButton("■クイルベンLAN2 履歴の消去", 462, 333, 300, 36, true);
-    button2_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { quilvane::RunReported(errors_, [&] { program_->ClearHistory(); }); });
+    clearHistoryButton_ = AddButton("■クイルベンLAN2 履歴の消去", 462, 333, 300, 36, true);
+    clearHistoryButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { quilvane::RunReported(errors_, [&] { program_->ClearHistory(); }); });
     AddButton("×　管理者用メニューの終了", 896, 595, 225, 36, true)
         ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { program_->Quit(); });
     AddButton("バージョン表示", 1127, 595, 82, 36, false)
@@ -80,7 +82,7 @@ console::ConsoleWindow::Size ConsoleFrame::ClientSize() {
     return {size.GetWidth(), size.GetHeight()};
 }
 
-void ConsoleFrame::SetClearButtonVisible(bool visible) { button2_->Show(visible); }
+void ConsoleFrame::SetClearButtonVisible(bool visible) { clearHistoryButton_->Show(visible); }
 
 void ConsoleFrame::ShowMessage(const std::string& text) {
     wxshell::ShowScreenCentredMessage(text, wxTheApp->GetAppDisplayName().utf8_string());
@@ -92,3 +94,5 @@ void ConsoleFrame::OnResize(wxSizeEvent& event) {
     event.Skip();  // the frame still stretches its panel
     if (program_) program_->FitBrowserToClient();
 }
+
+}  // namespace console

@@ -4,6 +4,8 @@
 #include "quilvane/environment.h"
 #include "wxshell/program_start.h"
 
+namespace handset {
+
 // The handset program: one phone-shaped window; everything runs on the GUI thread.
 class HandsetApp : public wxApp {
 public:
@@ -11,7 +13,7 @@ public:
         wxshell::PrepareProgramStart();
         SetAppDisplayName(wxString::FromUTF8("スマートフォン指導用ソフトQuilvaneZER3"));
         auto* frame = new PhoneFrame(quilvane::RealEnvironment(clock_));
-        // Start-up dresses the window before it is first shown, as the form's creation did.
+        // Start-up dresses the window before it is first shown, so it never appears bare.
         frame->Start();
         frame->Show();
         return true;
@@ -21,4 +23,6 @@ private:
     quilvane::SystemClock clock_;
 };
 
-wxIMPLEMENT_APP(HandsetApp);
+}  // namespace handset
+
+wxIMPLEMENT_APP(handset::HandsetApp);

@@ -186,8 +186,8 @@ void ExpectBoxCentredWhileThePageStays(e2e::Console& console, const std::string&
     EXPECT_TRUE(e2e::WaitFor([&] { return MessageBoxOf(console).empty(); }, 10000)) << button << ": the box stayed";
 }
 
-// Button4 shows the version and changes nothing; Button1 tells the teacher first and, once
-// the box is closed, shows the main page again.
+// The version button shows the version and changes nothing; the back button tells the
+// teacher first and, once the box is closed, shows the main page again.
 TEST_F(ConsoleEndToEnd, VersionAndBackButtonsAskInABoxCentredOnTheScreen) {
     // The main page opens the activity report once; from then on it stays when shown.
     ClickOnMainPage(kReports[0].page);
