@@ -1,6 +1,5 @@
-// Decoding and encoding an activity log of 100,000 records (6.4 MB), the size the console's
-// activity report reads per class year. The copy benchmarks move the same bytes without
-// converting them: the floor any conversion stands on.
+// Decoding and encoding an activity log of 100,000 records (5.8 MB). The copy benchmarks move
+// the same bytes without converting them: the floor any conversion stands on.
 #include <benchmark/benchmark.h>
 
 #include <string>
