@@ -7,12 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "quilvane/date_time.h"
+#include "quilvane/environment.h"
 #include "quilvane/identity.h"
 #include "quilvane/paths.h"
 
@@ -128,6 +130,24 @@ TEST(LocalIpAddress, IsLoopbackWhenNoOtherInterfaceIsUp) {
     onlyLoopback.Add("10.0.0.5", 0);
     EXPECT_EQ(LocalIpAddressFrom(onlyLoopback.First()), "127.0.0.1");
     EXPECT_EQ(LocalIpAddressFrom(nullptr), "127.0.0.1");
+}
+
+// Start-up picks one of six skins with the machine's random source: each comes up about
+// equally often and nothing outside 0 .. 5 does (6,000 draws; a share outside 800 .. 1,200
+// is more than six standard deviations off).
+TEST(RealEnvironment, RandomSourceGivesEachWholeNumberBelowTheCountAboutEquallyOften) {
+    SystemClock clock;
+    const Environment machine = RealEnvironment(clock);
+    std::array<int, 6> seen{};
+    for (int i = 0; i < 6000; ++i) {
+        const int r = machine.randomBelow(6);
+        ASSERT_TRUE(r >= 0 && r < 6) << r;
+        ++seen[static_cast<std::size_t>(r)];
+    }
+    for (int r = 0; r < 6; ++r) {
+        EXPECT_GT(seen[static_cast<std::size_t>(r)], 800) << r;
+        EXPECT_LT(seen[static_cast<std::size_t>(r)], 1200) << r;
+    }
 }
 
 TEST(DateTime, FormatsTwentyFourHoursWithoutALeadingZeroOnTheHour) {
