@@ -38,10 +38,12 @@ std::string DecodeBodyLineBreaks(std::string_view body) {
 }
 
 std::string FormatMailRecord(const MailRecord& r) {
+    // No field before the body holds a token of the program's own, so a separator there is
+    // always typed text that would shift the fields behind it.
+    auto field = [](std::string_view text) { return DefuseTokens(FlattenLineBreaks(text)); };
     const std::string sep(kRecordSeparator);
-    return FlattenLineBreaks(r.sender) + sep + FlattenLineBreaks(r.senderAddress) + sep +
-           FlattenLineBreaks(r.dateTime) + sep + FlattenLineBreaks(r.recipient) + sep +
-           FlattenLineBreaks(r.subject) + sep + EncodeBodyLineBreaks(r.body);
+    return field(r.sender) + sep + field(r.senderAddress) + sep + field(r.dateTime) + sep + field(r.recipient) + sep +
+           field(r.subject) + sep + EncodeBodyLineBreaks(r.body);
 }
 
 std::optional<MailRecord> ParseMailRecord(std::string_view line) {

@@ -7,7 +7,7 @@
 #include <wx/settings.h>
 #include <wx/stattext.h>
 
-#include "quilvane/text_util.h"
+#include "wxshell/screen_centred_message.h"
 
 namespace console {
 
@@ -40,7 +40,7 @@ wxIconBundle ConsoleIcons() {
 
 }  // namespace
 
-ConsoleFrame::ConsoleFrame(quilvane::ErrorReport& errors)
+ConsoleFrame::ConsoleFrame(quilvane::ErrorReport& errors, const quilvane::Environment& environment)
     : wxFrame(nullptr, wxID_ANY, Text(console::kWindowCaption), wxPoint(0, 0), wxDefaultSize,
               wxDEFAULT_FRAME_STYLE),
       errors_(errors) {
@@ -62,7 +62,7 @@ ConsoleFrame::ConsoleFrame(quilvane::ErrorReport& errors)
     AddButton("バージョン表示", 1127, 595, 82, 36, false)
         ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { program_->ShowVersion(); });
 
-    program_ = std::make_unique<ConsoleProgram>(*browser_, *this, *this);
+    program_ = std::make_unique<ConsoleProgram>(*browser_, *this, *this, environment);
     BuildStudentMenuPanel();
     browser_->SetErrorReport(errors_);
     browser_->SetEvents(*program_);
@@ -133,7 +133,7 @@ bool ConsoleFrame::AskYesNo(const std::string& text, const std::string& caption)
 }
 
 void ConsoleFrame::ShowMessage(const std::string& text) {
-    wxMessageBox(Text(quilvane::ReplacedAll(text, "\r\n", "\n")), wxTheApp->GetAppDisplayName(), wxOK | wxCENTRE);
+    wxshell::ShowScreenCentredMessage(text, wxTheApp->GetAppDisplayName().utf8_string());
 }
 
 void ConsoleFrame::Close() { wxFrame::Close(); }

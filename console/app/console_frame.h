@@ -11,6 +11,7 @@
 #include "console/console_window.h"
 #include "console/history_clearing.h"
 #include "console/student_menu.h"
+#include "quilvane/environment.h"
 #include "quilvane/error_report.h"
 #include "wxshell/web_view_panel.h"
 
@@ -20,7 +21,7 @@ namespace console {
 // built hidden. Every handler is a call into the console program.
 class ConsoleFrame : public wxFrame, public ConsoleWindow, public ClearConfirmation {
 public:
-    explicit ConsoleFrame(quilvane::ErrorReport& errors);
+    ConsoleFrame(quilvane::ErrorReport& errors, const quilvane::Environment& environment);
 
     // The start-up of the console; a failing step is reported and the window works on.
     void Start();

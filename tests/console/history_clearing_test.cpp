@@ -8,6 +8,7 @@
 
 #include "console/console_folders.h"
 #include "console/history_clearing.h"
+#include "fake_clear_confirmation.h"
 #include "quilvane/errors.h"
 #include "quilvane/locked_file.h"
 #include "temp_folder.h"
@@ -15,17 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Answers the question as the test says and remembers it.
-class FakeConfirmation : public console::ClearConfirmation {
-public:
-    bool answer = true;
-    std::vector<std::pair<std::string, std::string>> asked;
-    bool AskYesNo(const std::string& text, const std::string& caption) override {
-        asked.emplace_back(text, caption);
-        return answer;
-    }
-};
 
 // What a class leaves behind, and what must stay.
 const char* const kCleared[] = {
@@ -71,7 +61,7 @@ protected:
 
     fakes::TempFolder dir;
     console::ConsoleState state;
-    FakeConfirmation confirmation;
+    fakes::FakeClearConfirmation confirmation;
     console::RecordedHistoryClearing clearing{state, confirmation};
 };
 

@@ -26,7 +26,9 @@ struct MailRecord {
 };
 
 // One line without its line break: line breaks of the body become kBodyLineBreak, those of
-// every other field one blank.
+// every other field one blank; separators and tokens in the fields before the body are defused
+// (DefuseTokens). The body's own tokens are the caller's: typed text in it is defused before
+// the program adds its photo token.
 std::string FormatMailRecord(const MailRecord& record);
 
 // Cuts a line at its first five separators; the body is the rest, separators included, with

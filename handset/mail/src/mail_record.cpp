@@ -1,10 +1,9 @@
 #include "mail/mail_record.h"
 
+#include "quilvane/paths.h"
+
 namespace handset {
 
-bool IsSafePhotoName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    return name.find_first_of("\\/:") == std::string_view::npos;
-}
+bool IsSafePhotoName(std::string_view name) { return quilvane::IsPlainFileName(name); }
 
 }  // namespace handset

@@ -2,11 +2,12 @@
 
 #include <exception>
 
+#include "handset/screen_area.h"
 #include "mail/body_link.h"
 #include "mail/capture.h"
 #include "mail/mail_record.h"
 #include "mail/photo_name.h"
-#include "handset/screen_area.h"
+#include "quilvane/paths.h"
 #include "quilvane/text_file.h"
 
 namespace handset {
@@ -115,17 +116,19 @@ void MailViews::FillMailList(MailBox box) {
     screen_.SetListItems(subjects);
 }
 
+// Counted in the table as it is now, not on the list as filled: while mail that arrived waits
+// for the end of the vibration to be listed, a click shows, and the keys then delete, answer or
+// re-edit, one and the same row.
+int MailViews::RowOfItem(MailBox box, int item) const { return Table(box).Count() - 1 - item; }
+
 int MailViews::SelectedRow(MailBox box) const {
     const int index = screen_.SelectedIndex();
-    if (index < 0) return -1;
-    // Counted on the list as shown: mail received since it was filled is not on it yet, and
-    // a reply must answer the mail the user sees.
-    return screen_.ListCount() - 1 - index;
+    return index < 0 ? -1 : RowOfItem(box, index);
 }
 
 void MailViews::ShowSelectedMail(MailBox box) {
     const MailTable& table = Table(box);
-    const MailRow& row = table.Row(table.Count() - 1 - screen_.SelectedIndex());
+    const MailRow& row = table.Row(RowOfItem(box, screen_.SelectedIndex()));
     screen_.SetCaption(MailWidget::PartyLabel, PartyLabel(box) + row.party);
     screen_.SetCaption(MailWidget::DateLabel, "日時 " + row.dateTime);
     const std::size_t token = row.body.find(kPhotoToken);
@@ -135,10 +138,13 @@ void MailViews::ShowSelectedMail(MailBox box) {
     } else {
         const std::string name = row.body.substr(token + kPhotoToken.size());
         screen_.SetShown(MailWidget::PhotoPanel, false);
-        // A name with a path in it is no photo of the store: nothing outside it is loaded.
-        if (IsSafePhotoName(name)) {
+        // A name with a path in it is no photo of the store, nor is a link that leads out of
+        // the data folder: nothing outside it is loaded.
+        const std::optional<std::string> photo =
+            IsSafePhotoName(name) ? quilvane::ConfinedPath(paths_.dataDir, "mail_photo/" + name) : std::nullopt;
+        if (photo) {
             state_.selectedMailPhoto = name;
-            screen_.LoadPhoto(MailPhotoPath(paths_, name));
+            screen_.LoadPhoto(*photo);
             screen_.SetShown(MailWidget::PhotoPanel, true);
         }
         screen_.SetText(MailWidget::BodyField, row.body.substr(0, token));
@@ -221,7 +227,7 @@ void MailViews::DeleteMailOrCapture() {
     else if (state_.viewMode == ViewMode::Sent) box = MailBox::Outbox;
     else return;
     MailTable& table = Table(box);
-    table.Delete(table.Count() - 1 - index);
+    table.Delete(RowOfItem(box, index));
     FillMailList(box);
     if (table.Count() > 0) {
         screen_.Select(index < table.Count() ? index : index - 1);

@@ -6,18 +6,20 @@
 #include "console/history_clearing.h"
 #include "console/student_menu.h"
 #include "quilvane/browser.h"
-#include "quilvane/date_time.h"
+#include "quilvane/environment.h"
 
 namespace console {
 
 // The console as one object: its state, start-up and buttons, the admin page generator, the
 // clearing of the history and the student-menu settings, wired together. The window gives it
-// the browser, itself and the confirmation box, and forwards browser events and clicks.
+// the browser, itself, the confirmation box and the machine's environment, and forwards
+// browser events and clicks.
 class ConsoleProgram : public quilvane::BrowserEvents {
 public:
-    ConsoleProgram(quilvane::Browser& browser, ConsoleWindow& window, ClearConfirmation& confirmation);
+    ConsoleProgram(quilvane::Browser& browser, ConsoleWindow& window, ClearConfirmation& confirmation,
+                   quilvane::Environment environment);
 
-    // Start-up from the working folder with this machine's identity.
+    // Start-up from the environment's folder with its identity.
     void Start();
     void BackToMainMenu() { shell_.BackToMainMenu(); }
     void ClearHistory() { clearing_.ClearHistory(); }
@@ -31,10 +33,10 @@ public:
     void NavigateComplete(const std::string&) override {}
 
 private:
+    quilvane::Environment environment_;
     ConsoleState state_;
     StudentMenuSettings menu_;
     RecordedHistoryClearing clearing_;
-    quilvane::SystemClock clock_;
     ConsoleShell shell_;
     AdminPageGenerator generator_;
 };

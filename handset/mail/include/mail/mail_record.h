@@ -21,7 +21,7 @@ using quilvane::kSpamAddress;
 using quilvane::MailRecord;
 using quilvane::ParseMailRecord;
 
-// A photo name that stays inside the photo folder: not empty, no "\", "/" or ":", not "." or "..".
+// A photo name that stays inside the photo folder: a plain file name (quilvane::IsPlainFileName).
 bool IsSafePhotoName(std::string_view name);
 
 }  // namespace handset
