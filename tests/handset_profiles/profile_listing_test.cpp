@@ -17,15 +17,6 @@ std::vector<std::string> Ids(const std::vector<ProfileEntry>& entries) {
     return ids;
 }
 
-TEST(ViewCounts, EveryNameThatHoldsTheIdCountsCaseSensitively) {
-    const std::vector<std::string> ids = {"090503PC01", "090503PC0", "120000pc02", "120000PC02"};
-    const std::vector<std::string> names = {
-        "090503PC01.dat", "090503PC01101010PC02.dat", "090503PC0.dat", "120000PC02.dat", "999999090503PC01.dat",
-    };
-    EXPECT_EQ(handset::ViewCounts(ids, names), (std::vector<std::size_t>{3, 4, 0, 1}));
-    EXPECT_EQ(handset::ViewCounts(ids, {}), (std::vector<std::size_t>{0, 0, 0, 0}));
-}
-
 class ProfileFolders : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,10 +57,14 @@ TEST_F(ProfileFolders, TheListShowsTheNewestPageFirst) {
     Page("020000PCB", 300);
     Page("030000PCC", 100);
     Views("020000PCB", 2);
+    // Any name that holds an id counts for it, case-sensitively.
+    folder.WriteBytes("data/prof_counter/x010000PCA.dat", "\r\n");
+    folder.WriteBytes("data/prof_counter/010000pca.dat", "\r\n");
     const auto list = handset::ProfileEnumeration(paths, ProfileOrder::Newest, handset::ViewFileNames(paths));
     EXPECT_EQ(Ids(list), (std::vector<std::string>{"010000PCA", "030000PCC", "020000PCB"}));
     EXPECT_EQ(list[2].viewCount, 2u);
-    EXPECT_EQ(list[0].viewCount, 0u);
+    EXPECT_EQ(list[0].viewCount, 1u);
+    EXPECT_EQ(list[1].viewCount, 0u);
 }
 
 TEST_F(ProfileFolders, NoPagesNoEntries) {

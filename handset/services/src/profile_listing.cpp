@@ -6,6 +6,7 @@
 
 #include "quilvane/file_search.h"
 #include "quilvane/text_util.h"
+#include "quilvane/view_count.h"
 #include "services/profile_files.h"
 
 namespace handset {
@@ -22,14 +23,6 @@ std::int64_t LastWriteNanoseconds(const std::string& path) {
 
 std::vector<std::string> ViewFileNames(const HandsetPaths& paths) {
     return quilvane::FindFiles(paths.Data(kProfileViewFolder), "*.dat");
-}
-
-std::vector<std::size_t> ViewCounts(const std::vector<std::string>& ids, const std::vector<std::string>& names) {
-    std::vector<std::size_t> counts(ids.size(), 0);
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        for (const std::string& name : names)
-            if (!ids[i].empty() && name.find(ids[i]) != std::string::npos) ++counts[i];
-    return counts;
 }
 
 void OrderForDisplay(std::vector<ProfileEntry>& entries) {
@@ -52,7 +45,7 @@ std::vector<ProfileEntry> ProfileEnumeration(const HandsetPaths& paths, ProfileO
         ids.push_back(entry.profileId);
         entries.push_back(std::move(entry));
     }
-    const std::vector<std::size_t> counts = ViewCounts(ids, viewFiles);
+    const std::vector<std::size_t> counts = quilvane::CountNamesContaining(ids, viewFiles);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         entries[i].viewCount = counts[i];
         if (order == ProfileOrder::MostViewed) entries[i].key = static_cast<std::int64_t>(counts[i]);

@@ -21,12 +21,10 @@ struct ProfileEntry {
 // Names of every view file (prof_counter/*.dat), in name order.
 std::vector<std::string> ViewFileNames(const HandsetPaths& paths);
 
-// result[i] = how many names hold ids[i] (case-sensitive substring), in one pass over the names.
-std::vector<std::size_t> ViewCounts(const std::vector<std::string>& ids, const std::vector<std::string>& names);
-
 // Every profile page (prof_html/*.html) in display order: the highest key first, and among
-// equal keys the one the file search found later first. Each entry carries its view count
-// over `viewFiles`. Any number of profiles.
+// equal keys the one the file search found later first. Each entry carries its view count:
+// how many of `viewFiles` hold its id, counted for all profiles in one pass over the names.
+// Any number of profiles.
 std::vector<ProfileEntry> ProfileEnumeration(const HandsetPaths& paths, ProfileOrder order,
                                              const std::vector<std::string>& viewFiles);
 
