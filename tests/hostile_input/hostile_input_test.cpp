@@ -30,19 +30,29 @@ using handset::MailWidget;
 struct HostileCase {
     const char* label;
     std::string typed;
-    std::string line;       // a one-line field as stored and read back: board name and message, subject, log detail
-    std::string body;       // a mail body as the recipient's handset shows it
-    std::string typedHtml;  // the typed text where a handset page shows it (escaped, code page 932)
-    std::string lineHtml;   // a stored one-line field on the board page and in the console's reports
-    std::string bodyHtml;   // a mail body in the console's mail report
-    std::string rawProbe;   // markup that no generated page may hold
+    std::string line;        // a one-line field of a "#c#" record as read back: board name and message, subject
+    std::string body;        // a mail body as the recipient's handset shows it
+    std::string detail;      // an activity log detail as read back (the fortunes)
+    std::string typedHtml;   // the typed text where a handset page shows it (escaped, code page 932)
+    std::string lineHtml;    // a stored one-line field on the board page and in the console's reports
+    std::string bodyHtml;    // a mail body in the console's mail report
+    std::string detailHtml;  // a detail in the console's fortune report
+    std::string rawProbe;    // markup that no generated page may hold
 };
 
 // Test names and messages show the case by its label, not its bytes.
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.label; }
 
-HostileCase Same(const char* label, const std::string& typed, const std::string& html, const std::string& probe = "") {
-    return {label, typed, typed, typed, html, html, html, probe};
+// A text that every store keeps as typed.
+HostileCase Kept(const char* label, const std::string& typed, const std::string& html, const std::string& probe = "") {
+    return {label, typed, typed, typed, typed, html, html, html, html, probe};
+}
+
+// A text that holds one of the program's own marks: the "#c#" records keep its look-alike
+// form, so it reads back as the same visible text and never as the mark; the pages and the
+// activity log (whose separator is ",") keep it as typed.
+HostileCase Marked(const char* label, const std::string& typed, const std::string& stored, const std::string& probe = "") {
+    return {label, typed, stored, stored, typed, typed, stored, stored, typed, probe};
 }
 
 std::string Repeat(const std::string& chunk, std::size_t times) {
@@ -55,29 +65,26 @@ std::string Repeat(const std::string& chunk, std::size_t times) {
 const char* const kOutside = "/tmp/quilvane-hostile-outside/x.dat";
 
 std::vector<HostileCase> Cases() {
-    const std::string markup = "<b onmouseover=\"alert(1)\">x&amp;</b>";
-    const std::string markupHtml = "&lt;b onmouseover=&quot;alert(1)&quot;&gt;x&amp;amp;&lt;/b&gt;";
-    const std::string forged = "PC99#c#6.6.6.6#c#2026/01/01 0:00:00#c#先生#c#偽";
-    const std::string forgedStored = "PC99＃c＃6.6.6.6＃c＃2026/01/01 0:00:00＃c＃先生＃c＃偽";
     const std::string breaks = "one\r\ntwo\nthree\rfour";
+    const std::string flat = "one two three four";
     const std::size_t megabyte = (1u << 20) / 5;
     return {
-        Same("Markup", markup, markupHtml, "<b onmouseover"),
-        {"Separator", forged, forgedStored, forgedStored, forgedStored, forgedStored, forgedStored, ""},
-        {"LineBreakToken", "one{BR}two", "one｛BR｝two", "one｛BR｝two", "one｛BR｝two", "one｛BR｝two", "one｛BR｝two", ""},
-        {"PhotoToken", "{Photo}../../x.jpg", "｛Photo｝../../x.jpg", "｛Photo｝../../x.jpg", "｛Photo｝../../x.jpg",
-         "｛Photo｝../../x.jpg", "｛Photo｝../../x.jpg", "<img"},
-        {"LineBreaks", breaks, "one two three four", "one\ntwo\nthree\nfour", breaks, "one two three four",
-         "one<br>two<br>three<br>four", ""},
-        Same("Nul", std::string("a\0b", 3), std::string("a\0b", 3)),
-        {"Emoji", "😀x", "?x", "?x", "?x", "?x", "?x", ""},
-        Same("Megabyte", Repeat("<>&\"x", megabyte), Repeat("&lt;&gt;&amp;&quot;x", megabyte), "<>&\"x"),
-        Same("Empty", "", ""),
-        Same("Climbing", "../../outside/x.dat", "../../outside/x.dat"),
-        Same("Absolute", kOutside, kOutside),
-        Same("Backslashes", "..\\..\\outside\\x.dat", "..\\..\\outside\\x.dat"),
-        Same("Commas", "a,b,c", "a,b,c"),
-        Same("PseudoHostLink", "http://quilvane.invalid/x?/../../../../../../etc/passwd",
+        Kept("Markup", "<b onmouseover=\"alert(1)\">x&amp;</b>",
+             "&lt;b onmouseover=&quot;alert(1)&quot;&gt;x&amp;amp;&lt;/b&gt;", "<b onmouseover"),
+        Marked("Separator", "PC99#c#6.6.6.6#c#2026/01/01 0:00:00#c#先生#c#偽",
+               "PC99＃c＃6.6.6.6＃c＃2026/01/01 0:00:00＃c＃先生＃c＃偽"),
+        Marked("LineBreakToken", "one{BR}two", "one｛BR｝two"),
+        Marked("PhotoToken", "{Photo}../../x.jpg", "｛Photo｝../../x.jpg", "<img"),
+        {"LineBreaks", breaks, flat, "one\ntwo\nthree\nfour", flat, breaks, flat, "one<br>two<br>three<br>four", flat, ""},
+        Kept("Nul", std::string("a\0b", 3), std::string("a\0b", 3)),
+        {"Emoji", "😀x", "?x", "?x", "?x", "?x", "?x", "?x", "?x", ""},
+        Kept("Megabyte", Repeat("<>&\"x", megabyte), Repeat("&lt;&gt;&amp;&quot;x", megabyte), "<>&\"x"),
+        Kept("Empty", "", ""),
+        Kept("Climbing", "../../outside/x.dat", "../../outside/x.dat"),
+        Kept("Absolute", kOutside, kOutside),
+        Kept("Backslashes", "..\\..\\outside\\x.dat", "..\\..\\outside\\x.dat"),
+        Kept("Commas", "a,b,c", "a,b,c"),
+        Kept("PseudoHostLink", "http://quilvane.invalid/x?/../../../../../../etc/passwd",
              "http://quilvane.invalid/x?/../../../../../../etc/passwd"),
     };
 }
@@ -281,18 +288,18 @@ TEST_P(HostileInput, FortunesShowTheTextEscapedAndLogItAsOneDetail) {
     const std::vector<std::string> records = ActivityLines("log_PC01.dat");
     ASSERT_EQ(records.size(), 5u);
     const std::string head = "PC01,10.0.0.1," + std::string(kNow) + ",";
-    EXPECT_EQ(records[0], head + "姓名占い," + c.line);
-    EXPECT_EQ(records[1], head + "メルアド占い," + c.line);
-    EXPECT_EQ(records[2], head + "電話番号占い," + c.line);
+    EXPECT_EQ(records[0], head + "姓名占い," + c.detail);
+    EXPECT_EQ(records[1], head + "メルアド占い," + c.detail);
+    EXPECT_EQ(records[2], head + "電話番号占い," + c.detail);
     EXPECT_EQ(records[3].rfind(head + "星座占い,", 0), 0u);
     EXPECT_EQ(records[3].find_first_of("\r\n"), std::string::npos);
-    EXPECT_EQ(records[4], head + "相性占い," + c.line + "、" + c.line);
+    EXPECT_EQ(records[4], head + "相性占い," + c.detail + "、" + c.detail);
     for (const std::string& record : records) EXPECT_EQ(handset::RecordCategory(record).find(','), std::string::npos);
 
     const std::string report = Report("admin41.html");
     EXPECT_EQ(Count(report, "<tr"), 5u);
-    EXPECT_NE(report.find("<td>" + c.lineHtml + "</td><td></td><td></td><td></td><td></td></tr>"), std::string::npos);
-    EXPECT_NE(report.find("<td></td><td></td><td></td><td></td><td>" + c.lineHtml + "、" + c.lineHtml + "</td></tr>"),
+    EXPECT_NE(report.find("<td>" + c.detailHtml + "</td><td></td><td></td><td></td><td></td></tr>"), std::string::npos);
+    EXPECT_NE(report.find("<td></td><td></td><td></td><td></td><td>" + c.detailHtml + "、" + c.detailHtml + "</td></tr>"),
               std::string::npos);
     ExpectNoRawMarkup(report, "fortune report");
     EXPECT_EQ(Count(Report("admin2.html"), "<tr"), 5u);
