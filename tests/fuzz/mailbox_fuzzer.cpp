@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     handset::MailStore store(paths, state, clock);
 
     const std::size_t records = RecordCount(bytes);
-    const std::size_t first = store.TakeMailbox(3).size();
-    const std::size_t rest = store.TakeMailbox(handset::MailTable::kCapacity).size();
+    const std::size_t first = store.TakeMailbox(3).records.size();
+    const std::size_t rest = store.TakeMailbox(handset::MailTable::kCapacity).records.size();
     // Nothing taken twice, nothing dropped, and the box is left empty.
     if (first != std::min<std::size_t>(records, 3) || first + rest != records) std::abort();
     if (quilvane::ReadBytes(paths.mailboxFile) != "\r\n") std::abort();

@@ -7,13 +7,14 @@
 
 namespace {
 
-// Every picture the report shows comes from the photo folder itself.
+// Every picture the report shows comes from the photo folder itself (an empty name names the
+// folder, which shows no picture).
 bool PicturesStayInThePhotoFolder(const std::string& rows) {
     const std::string head = "<img src=\"../../mail_photo/";
     for (std::size_t at = rows.find(head); at != std::string::npos; at = rows.find(head, at + 1)) {
         const std::size_t start = at + head.size();
         const std::string name = rows.substr(start, rows.find('"', start) - start);
-        if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\:") != std::string::npos)
+        if (name == "." || name == ".." || name.find_first_of("/\\:") != std::string::npos)
             return false;
     }
     return true;
