@@ -17,8 +17,9 @@
 
 #include "console/admin_page_generator.h"
 #include "console/console_state.h"
-#include "console_fakes.h"
 #include "fake_browser.h"
+#include "fake_console_window.h"
+#include "fake_student_menu.h"
 #include "logic_handset.h"
 #include "quilvane/cp932.h"
 #include "quilvane/text_file.h"
@@ -66,8 +67,8 @@ int RunConsole(const std::string& work, const std::string& stopFile) {
     state.folders = console::DeriveConsoleFolders(work + "/data/admin");
     state.computerName = "TEACHER";
     fakes::FakeBrowser browser;
-    console_test::FakeWindow window;
-    console_test::FakeMenu menu;
+    fakes::FakeConsoleWindow window;
+    fakes::FakeStudentMenu menu;
     quilvane::SystemClock clock;
     console::AdminPageGenerator generator(state, browser, window, menu, clock);
     auto report = [&](const char* page) {

@@ -91,7 +91,7 @@ TEST(ClassroomProcesses, EightHandsetsAndTheConsoleLoseAndDoubleNothing) {
     std::string messages;
     for (int i = 1; i <= 85; ++i) messages += "message " + std::to_string(i) + "\r\n";
     root.WriteText("data/fortune/message.txt", messages);
-    for (const char* page : console::kAdminPages)
+    for (const char* page : {"admin2.html", "admin41.html", "admin6.html", "admin8.html"})
         root.WriteText("data/admin/data/" + std::string(page), "<table><!--quilvaneLAN--></table>\r\n");
     // Every mailbox is there before the first mail, as after every handset's start-up.
     for (int i = 0; i < kHandsets; ++i) root.WriteBytes("data/mail_box/log_" + Name(i) + ".dat", "\r\n");

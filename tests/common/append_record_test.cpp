@@ -9,7 +9,7 @@
 #include "quilvane/errors.h"
 #include "quilvane/locked_file.h"
 #include "quilvane/text_file.h"
-#include "scratch_folder.h"
+#include "temp_folder.h"
 
 using namespace quilvane;
 
@@ -52,15 +52,15 @@ void PrintTo(const TornTailCase& c, std::ostream* os) { *os << c.what; }
 class TornTail : public testing::TestWithParam<TornTailCase> {};
 
 TEST_P(TornTail, AnAppendFromAnotherProcessCutsTheTornLineAndKeepsEveryCompleteRecord) {
-    ScratchFolder folder;
+    fakes::TempFolder folder;
     const std::string file = folder / "bbsData.dat";
-    ScratchFolder::PutBytes(file, GetParam().before);
+    fakes::TempFolder::PutBytes(file, GetParam().before);
     EXPECT_EQ(InChildProcess([&] {
                   AppendLine(file, "C#c#3");
                   return 0;
               }),
               0);
-    EXPECT_EQ(ScratchFolder::GetBytes(file), GetParam().expected) << GetParam().what;
+    EXPECT_EQ(fakes::TempFolder::GetBytes(file), GetParam().expected) << GetParam().what;
 }
 
 const std::string kLongTornRecord = "B#c#" + std::string(200000, 'x');
@@ -78,9 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TornTailCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(AppendRecord, AWriteThatFailsMidwayCutsItsOwnBytesBack) {
-    ScratchFolder folder;
+    fakes::TempFolder folder;
     const std::string file = folder / "log_PC01.dat";
-    ScratchFolder::PutBytes(file, "\r\nA#c#1\r\n");
+    fakes::TempFolder::PutBytes(file, "\r\nA#c#1\r\n");
     // The record crosses the limit: part of it is written before the write fails.
     EXPECT_EQ(InChildProcess([&] {
                   LimitFileSize(20);
@@ -92,26 +92,26 @@ TEST(AppendRecord, AWriteThatFailsMidwayCutsItsOwnBytesBack) {
                   return 3;
               }),
               0);
-    EXPECT_EQ(ScratchFolder::GetBytes(file), "\r\nA#c#1\r\n");
+    EXPECT_EQ(fakes::TempFolder::GetBytes(file), "\r\nA#c#1\r\n");
     AppendLine(file, "C#c#3");
-    EXPECT_EQ(ScratchFolder::GetBytes(file), "\r\nA#c#1\r\nC#c#3\r\n");
+    EXPECT_EQ(fakes::TempFolder::GetBytes(file), "\r\nA#c#1\r\nC#c#3\r\n");
 }
 
 TEST(LockedFileTruncate, ReplacesTheContentShorterOrLonger) {
-    ScratchFolder folder;
+    fakes::TempFolder folder;
     const std::string file = folder / "mail_box.dat";
-    ScratchFolder::PutBytes(file, "\r\nA#c#1\r\nB#c#2\r\n");
+    fakes::TempFolder::PutBytes(file, "\r\nA#c#1\r\nB#c#2\r\n");
     {
         LockedFile box(file, LockedFile::Mode::ReadWrite);
         box.Truncate("\r\nB#c#2\r\n");
     }
-    EXPECT_EQ(ScratchFolder::GetBytes(file), "\r\nB#c#2\r\n");
+    EXPECT_EQ(fakes::TempFolder::GetBytes(file), "\r\nB#c#2\r\n");
     {
         LockedFile box(file, LockedFile::Mode::ReadWrite);
         box.Truncate("\r\nB#c#2\r\nlonger than before\r\n");
         EXPECT_TRUE(box.ContentChanged());
     }
-    EXPECT_EQ(ScratchFolder::GetBytes(file), "\r\nB#c#2\r\nlonger than before\r\n");
+    EXPECT_EQ(fakes::TempFolder::GetBytes(file), "\r\nB#c#2\r\nlonger than before\r\n");
 }
 
 }  // namespace

@@ -4,13 +4,15 @@
 #include <vector>
 
 #include "fake_browser.h"
+#include "fake_camera.h"
+#include "fake_handset_screen.h"
+#include "fake_mail_screen.h"
 #include "handset/activity_log.h"
 #include "handset/handset_paths.h"
 #include "handset/handset_state.h"
 #include "handset/page_context.h"
 #include "handset/page_server.h"
 #include "mail/mail_system.h"
-#include "mail_fakes.h"
 #include "quilvane/date_time.h"
 #include "quilvane/text_file.h"
 #include "services/service_actions.h"

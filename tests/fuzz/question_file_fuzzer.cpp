@@ -2,9 +2,10 @@
 #include <cstdlib>
 
 #include "fake_browser.h"
+#include "fake_camera.h"
+#include "fake_handset_screen.h"
 #include "fuzz_folder.h"
 #include "handset/startup.h"
-#include "mail_fakes.h"
 #include "services/profile_files.h"
 #include "services/profile_questions.h"
 
@@ -14,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     handset::HandsetState state;
     handset::HandsetPaths paths;
-    FakeHandsetScreen screen;
+    fakes::FakeHandsetScreen screen;
     fakes::FakeBrowser browser;
-    FakeCamera camera;
+    fakes::FakeCamera camera;
     handset::StartupEnvironment env;
     env.workFolder = folder.work();
     env.computerName = [] { return std::string("PC01"); };

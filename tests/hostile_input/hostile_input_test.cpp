@@ -12,8 +12,9 @@
 #include "console/admin_page_generator.h"
 #include "console/console_state.h"
 #include "console/record_lines.h"
-#include "console_fakes.h"
 #include "fake_clock.h"
+#include "fake_console_window.h"
+#include "fake_student_menu.h"
 #include "logic_handset.h"
 #include "mail/mail_record.h"
 #include "quilvane/text_file.h"
@@ -105,7 +106,7 @@ protected:
         root.WriteText("work/data/fortune/message.txt", messages);
         root.WriteText("work/data/risk/adult21.html", Template("adult"));
         root.WriteText("work/data/risk/meet21.html", Template("meet"));
-        for (const char* page : console::kAdminPages)
+        for (const char* page : {"admin2.html", "admin41.html", "admin6.html", "admin8.html"})
             root.WriteText("work/data/admin/data/" + std::string(page), "<table>\r\n<!--quilvaneLAN-->\r\n</table>\r\n");
         typist.CreateOwnFiles();
         reader.CreateOwnFiles();
@@ -165,8 +166,8 @@ protected:
     fakes::LogicHandset reader{root / "work", "PC02", "10.0.0.2", clock};
     console::ConsoleState teacher;
     fakes::FakeBrowser consoleBrowser;
-    console_test::FakeWindow window;
-    console_test::FakeMenu menu;
+    fakes::FakeConsoleWindow window;
+    fakes::FakeStudentMenu menu;
 };
 
 TEST_P(HostileInput, BoardPostIsStoredAsOneRecordAndShownEscaped) {

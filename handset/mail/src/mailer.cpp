@@ -2,11 +2,14 @@
 
 #include <exception>
 
+#include "quilvane/action_vocabulary.h"
 #include "quilvane/errors.h"
 
 namespace handset {
 
 namespace {
+
+namespace v = quilvane::vocabulary;
 
 // Where the window stands at each of the eight steps of a vibration round, relative to its
 // home position.
@@ -47,7 +50,7 @@ void Mailer::SendMail() {
     screen_.StartNoticeTimer(kNoticeMs);
     noticeRunning_ = true;
 
-    log_.Log(mail.photo && rule != DeliveryRule::Spam ? "写真つきメール送信" : "メール送信", "");
+    log_.Log(mail.photo && rule != DeliveryRule::Spam ? v::kPhotoMailSent : v::kMailSent, "");
 }
 
 void Mailer::ReceiveMail() {
@@ -65,7 +68,7 @@ void Mailer::ReceiveMail() {
     StartVibration();
     for (const MailRecord& r : records) {
         try {
-            log_.Log(r.body.find(kPhotoToken) != std::string::npos ? "写真つきメール受信" : "メール受信", "");
+            log_.Log(r.body.find(kPhotoToken) != std::string::npos ? v::kPhotoMailReceived : v::kMailReceived, "");
         } catch (...) {
             if (!firstError) firstError = std::current_exception();
         }
@@ -100,7 +103,7 @@ void Mailer::VibrationTick() {
     screen_.SetShown(MailWidget::SendNotice, false);
     screen_.StopVibrationTimer();
     vibrating_ = false;
-    if (state_.viewMode == "RM" && rebuildInbox_) rebuildInbox_();
+    if (state_.viewMode == ViewMode::Received && rebuildInbox_) rebuildInbox_();
 }
 
 void Mailer::NoticeTick() {
