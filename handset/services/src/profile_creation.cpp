@@ -26,7 +26,6 @@ void ShowMailPhotoProfileForm(PageContext& ctx) {
 }
 
 void ShowProfileForm(PageContext& ctx) {
-    ctx.state.pageBuffer.clear();
     ShowCreationForm(ctx, ctx.ReadFormField(0));
 }
 
