@@ -5,12 +5,14 @@
 #include "wxshell/message_box_error_report.h"
 #include "wxshell/program_start.h"
 
+namespace console {
+
 // The console program: the wx application and its one window.
 class ConsoleApp : public wxApp {
 public:
     bool OnInit() override {
         wxshell::PrepareProgramStart();
-        SetAppDisplayName(wxString::FromUTF8(console::kApplicationTitle));
+        SetAppDisplayName(wxString::FromUTF8(kApplicationTitle));
         auto* frame = new ConsoleFrame(errors_);
         frame->Start();
         frame->Show();
@@ -18,7 +20,9 @@ public:
     }
 
 private:
-    wxshell::MessageBoxErrorReport errors_{console::kApplicationTitle};
+    wxshell::MessageBoxErrorReport errors_{kApplicationTitle};
 };
 
-wxIMPLEMENT_APP(ConsoleApp);
+}  // namespace console
+
+wxIMPLEMENT_APP(console::ConsoleApp);

@@ -8,6 +8,8 @@
 
 #include "quilvane/text_util.h"
 
+namespace console {
+
 namespace {
 
 wxString Text(const std::string& utf8) { return wxString::FromUTF8(utf8); }
@@ -52,8 +54,8 @@ ConsoleFrame::ConsoleFrame(quilvane::ErrorReport& errors)
     browser_->SetSize(0, 0, 1210, 581);
     AddButton("■クイルベンZER3　管理者用メインメニューへ戻る", 408, 595, 400, 36, true)
         ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { quilvane::RunReported(errors_, [&] { program_->BackToMainMenu(); }); });
-    button2_ = AddButton("■クイルベンLAN2 履歴の消去", 462, 333, 300, 36, true);
-    button2_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { quilvane::RunReported(errors_, [&] { program_->ClearHistory(); }); });
+    clearHistoryButton_ = AddButton("■クイルベンLAN2 履歴の消去", 462, 333, 300, 36, true);
+    clearHistoryButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { quilvane::RunReported(errors_, [&] { program_->ClearHistory(); }); });
     AddButton("×　管理者用メニューの終了", 896, 595, 225, 36, true)
         ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { program_->Quit(); });
     AddButton("バージョン表示", 1127, 595, 82, 36, false)
@@ -81,7 +83,7 @@ console::ConsoleWindow::Size ConsoleFrame::ClientSize() {
     return {size.GetWidth(), size.GetHeight()};
 }
 
-void ConsoleFrame::SetClearButtonVisible(bool visible) { button2_->Show(visible); }
+void ConsoleFrame::SetClearButtonVisible(bool visible) { clearHistoryButton_->Show(visible); }
 
 void ConsoleFrame::ShowMessage(const std::string& text) {
     wxMessageBox(Text(quilvane::ReplacedAll(text, "\r\n", "\n")), wxTheApp->GetAppDisplayName(), wxOK | wxCENTRE);
@@ -93,3 +95,5 @@ void ConsoleFrame::OnResize(wxSizeEvent& event) {
     event.Skip();  // the frame still stretches its panel
     if (program_) program_->FitBrowserToClient();
 }
+
+}  // namespace console

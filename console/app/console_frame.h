@@ -10,6 +10,8 @@
 #include "quilvane/error_report.h"
 #include "wxshell/web_view_panel.h"
 
+namespace console {
+
 // The console's main window: the page area and its four buttons. Every handler is a call
 // into the console program.
 class ConsoleFrame : public wxFrame, public console::ConsoleWindow {
@@ -32,7 +34,9 @@ private:
     quilvane::ErrorReport& errors_;
     wxPanel* page_ = nullptr;
     wxshell::WebViewPanel* browser_ = nullptr;
-    wxButton* button2_ = nullptr;
+    wxButton* clearHistoryButton_ = nullptr;
 
     std::unique_ptr<console::ConsoleProgram> program_;
 };
+
+}  // namespace console

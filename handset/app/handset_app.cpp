@@ -4,6 +4,8 @@
 #include "quilvane/paths.h"
 #include "wxshell/program_start.h"
 
+namespace handset {
+
 // The handset program: one phone-shaped window; everything runs on the GUI thread.
 class HandsetApp : public wxApp {
 public:
@@ -11,11 +13,13 @@ public:
         wxshell::PrepareProgramStart();
         SetAppDisplayName(wxString::FromUTF8("スマートフォン指導用ソフトQuilvaneZER3"));
         auto* frame = new PhoneFrame(quilvane::CurrentFolder());
-        // Start-up dresses the window before it is first shown, as the form's creation did.
+        // Start-up dresses the window before it is first shown, so it never appears bare.
         frame->Start();
         frame->Show();
         return true;
     }
 };
 
-wxIMPLEMENT_APP(HandsetApp);
+}  // namespace handset
+
+wxIMPLEMENT_APP(handset::HandsetApp);

@@ -10,12 +10,13 @@
 #include "shell/window_drag.h"
 #include "wxshell/message_box_error_report.h"
 
-namespace handset {
-class HandsetProgram;
-}
 namespace wxshell {
 class WebViewPanel;
 }
+
+namespace handset {
+
+class HandsetProgram;
 class SkinPanel;
 class SkinChoicePanel;
 class MailPanel;
@@ -63,7 +64,9 @@ private:
     std::unique_ptr<handset::Camera> camera_;
     std::unique_ptr<handset::HandsetProgram> program_;
     handset::WindowDrag drag_;
-    wxTimer pollTimer_;       // Timer1
-    wxTimer vibrationTimer_;  // Timer2
-    wxTimer noticeTimer_;     // Timer3
+    wxTimer pollTimer_;
+    wxTimer vibrationTimer_;
+    wxTimer noticeTimer_;
 };
+
+}  // namespace handset

@@ -142,7 +142,7 @@ TEST_F(ConsoleEndToEnd, MainPageLinksOpenEachListReport) {
     console.Stop();
 }
 
-// Button1 tells the teacher first and, once the box is closed, shows the main page again
+// The back button tells the teacher first and, once the box is closed, shows the main page again
 // (which here goes on to the activity report by itself).
 TEST_F(ConsoleEndToEnd, BackButtonAsksThenReturnsToTheMainPage) {
     e2e::Console console(room);

@@ -7,35 +7,12 @@
 #include <map>
 
 #include "fake_browser.h"
+#include "fake_camera.h"
+#include "fake_handset_screen.h"
 #include "quilvane/errors.h"
 #include "temp_folder.h"
 
 namespace {
-
-class FakeScreen : public handset::HandsetScreen {
-public:
-    std::vector<std::string> calls;
-    std::string skin;
-    void ShowSkinPanel(bool shown) override { calls.push_back(std::string("skinPanel:") + (shown ? "1" : "0")); }
-    void ShowMailPanel(bool shown) override { calls.push_back(std::string("mailPanel:") + (shown ? "1" : "0")); }
-    void ShowPhotoPanels(bool shown) override { calls.push_back(std::string("photo:") + (shown ? "1" : "0")); }
-    void ShowMailSendLabel(bool shown) override { calls.push_back(std::string("sendLabel:") + (shown ? "1" : "0")); }
-    void SetComposeAddress(const std::string& text) override { calls.push_back("address:" + text); }
-    void SetComposeSubject(const std::string& text) override { calls.push_back("subject:" + text); }
-    void SetComposeBody(const std::string& text) override { calls.push_back("body:" + text); }
-    void LoadSkin(const std::string& path) override {
-        if (!std::filesystem::exists(path)) throw quilvane::IoError("Cannot open file " + path);
-        skin = path;
-    }
-    void StartMailPoll(int intervalMs) override { calls.push_back("poll:" + std::to_string(intervalMs)); }
-    void StopVibrationTimer() override { calls.push_back("stopVibration"); }
-    void StopNoticeTimer() override { calls.push_back("stopNotice"); }
-};
-
-class FakeCamera : public handset::Camera {
-public:
-    bool Connect() override { return false; }
-};
 
 class StartupTest : public ::testing::Test {
 protected:
@@ -46,6 +23,7 @@ protected:
         for (int i = 0; i < 12; ++i) questions += "質問" + std::to_string(i) + "\r\n";
         folder.WriteText("data/prof/prof_quest.txt", questions);
         for (const char* skin : handset::HandsetStartup::kStartSkins) folder.WriteBytes(std::string("data/") + skin, "BM");
+        screen.skinFilesMustExist = true;
     }
 
     void Run() {
@@ -58,17 +36,17 @@ protected:
     fakes::TempFolder folder;
     handset::HandsetState state;
     handset::HandsetPaths paths;
-    FakeScreen screen;
+    fakes::FakeHandsetScreen screen;
     fakes::FakeBrowser browser;
-    FakeCamera camera;
+    fakes::FakeCamera camera;
     int skinChoice = 4;
     std::vector<std::string> regenerated;
 };
 
 TEST_F(StartupTest, PreparesTheFirstStateAndTheMachinesFiles) {
-    state.viewMode = "M";
+    state.viewMode = handset::ViewMode::MailMenu;
     Run();
-    EXPECT_EQ(state.viewMode, "W");
+    EXPECT_EQ(state.viewMode, handset::ViewMode::Web);
     EXPECT_EQ(browser.place.left, 30);
     EXPECT_EQ(browser.place.top, 57);
     EXPECT_EQ(browser.navigations, std::vector<std::string>{folder / "data/kyouzai/contents/step0-1c.html"});
@@ -124,9 +102,10 @@ TEST(StartupWithoutData, StopsAtTheLessonFilesAndCreatesNoMachineFile) {
     fakes::TempFolder folder;
     handset::HandsetState state;
     handset::HandsetPaths paths;
-    FakeScreen screen;
+    fakes::FakeHandsetScreen screen;
+    screen.skinFilesMustExist = true;
     fakes::FakeBrowser browser;
-    FakeCamera camera;
+    fakes::FakeCamera camera;
     handset::StartupEnvironment env{folder.path(), [] { return std::string("PC01"); },
                                     [] { return std::string("127.0.0.1"); }, [] { return 0; },
                                     [](const std::string& f) { handset::RegenerateLessonFiles(f); }};

@@ -33,7 +33,7 @@ public:
     void DetectBodyLink();
     void OpenBodyLink();
     void DeleteMailOrCapture();
-    void ListBox1Click();
+    void ChooseListRow();
 
     // The camera panel, the attached-photo panel, the up key and the centre key.
     void HidePhotoPanelsAndKeys();

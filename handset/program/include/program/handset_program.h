@@ -48,7 +48,7 @@ public:
     // The mail screens; the mail panel's list, up key and centre key go here.
     MailViews& MailView() { return mail_->Views(); }
 
-    // Timer ticks: Timer1 (mail poll), Timer2 (vibration), Timer3 (send notice).
+    // Timer ticks: the mail poll, the vibration and the send notice.
     void MailPollTick();
     void VibrationTick();
     void NoticeTick();
