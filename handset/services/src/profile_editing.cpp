@@ -1,10 +1,10 @@
 #include <optional>
 
 #include "profile_page_fill.h"
+#include "quilvane/action_vocabulary.h"
 #include "quilvane/file_search.h"
 #include "quilvane/text_file.h"
 #include "quilvane/text_util.h"
-#include "services/action_vocabulary.h"
 #include "services/profile_files.h"
 #include "services/profile_pages.h"
 #include "services/profile_password.h"
@@ -14,6 +14,8 @@
 namespace handset {
 
 namespace {
+
+namespace v = quilvane::vocabulary;
 
 constexpr const char* kPrompt = "　↓パスワード<br>";
 constexpr const char* kRetryPrompt = "　パスワードが異なります<br>↓再入力してください<br>";
@@ -136,7 +138,7 @@ void SaveEditedProfile(PageContext& ctx) {
     WriteProfileRecord(files.record, record);
     quilvane::WriteAsOneLine(files.creationViewFile, "");
     state.profileEditRight.clear();
-    ctx.Log(vocabulary::kProfile, vocabulary::kProfileEdited);
+    ctx.Log(v::kProfile, v::kProfileEdited);
 }
 
 void CheckPasswordAndDelete(PageContext& ctx) {
