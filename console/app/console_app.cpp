@@ -2,6 +2,7 @@
 
 #include "console/console_shell.h"
 #include "console_frame.h"
+#include "quilvane/environment.h"
 #include "wxshell/message_box_error_report.h"
 #include "wxshell/program_start.h"
 
@@ -13,13 +14,14 @@ public:
     bool OnInit() override {
         wxshell::PrepareProgramStart();
         SetAppDisplayName(wxString::FromUTF8(kApplicationTitle));
-        auto* frame = new ConsoleFrame(errors_);
+        auto* frame = new ConsoleFrame(errors_, quilvane::RealEnvironment(clock_));
         frame->Start();
         frame->Show();
         return true;
     }
 
 private:
+    quilvane::SystemClock clock_;
     wxshell::MessageBoxErrorReport errors_{kApplicationTitle};
 };
 

@@ -3,10 +3,9 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/iconbndl.h>
-#include <wx/msgdlg.h>
 #include <wx/settings.h>
 
-#include "quilvane/text_util.h"
+#include "wxshell/screen_centred_message.h"
 
 namespace console {
 
@@ -39,7 +38,7 @@ wxIconBundle ConsoleIcons() {
 
 }  // namespace
 
-ConsoleFrame::ConsoleFrame(quilvane::ErrorReport& errors)
+ConsoleFrame::ConsoleFrame(quilvane::ErrorReport& errors, const quilvane::Environment& environment)
     : wxFrame(nullptr, wxID_ANY, Text(console::kWindowCaption), wxPoint(0, 0), wxDefaultSize,
               wxDEFAULT_FRAME_STYLE),
       errors_(errors) {
@@ -61,7 +60,7 @@ ConsoleFrame::ConsoleFrame(quilvane::ErrorReport& errors)
     AddButton("バージョン表示", 1127, 595, 82, 36, false)
         ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { program_->ShowVersion(); });
 
-    program_ = std::make_unique<console::ConsoleProgram>(*browser_, *this);
+    program_ = std::make_unique<console::ConsoleProgram>(*browser_, *this, environment);
     browser_->SetErrorReport(errors_);
     browser_->SetEvents(*program_);
     Bind(wxEVT_SIZE, &ConsoleFrame::OnResize, this);
@@ -86,7 +85,7 @@ console::ConsoleWindow::Size ConsoleFrame::ClientSize() {
 void ConsoleFrame::SetClearButtonVisible(bool visible) { clearHistoryButton_->Show(visible); }
 
 void ConsoleFrame::ShowMessage(const std::string& text) {
-    wxMessageBox(Text(quilvane::ReplacedAll(text, "\r\n", "\n")), wxTheApp->GetAppDisplayName(), wxOK | wxCENTRE);
+    wxshell::ShowScreenCentredMessage(text, wxTheApp->GetAppDisplayName().utf8_string());
 }
 
 void ConsoleFrame::Close() { wxFrame::Close(); }

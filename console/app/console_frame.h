@@ -7,6 +7,7 @@
 
 #include "console/console_program.h"
 #include "console/console_window.h"
+#include "quilvane/environment.h"
 #include "quilvane/error_report.h"
 #include "wxshell/web_view_panel.h"
 
@@ -16,7 +17,7 @@ namespace console {
 // into the console program.
 class ConsoleFrame : public wxFrame, public console::ConsoleWindow {
 public:
-    explicit ConsoleFrame(quilvane::ErrorReport& errors);
+    ConsoleFrame(quilvane::ErrorReport& errors, const quilvane::Environment& environment);
 
     // The start-up of the console; a failing step is reported and the window works on.
     void Start();

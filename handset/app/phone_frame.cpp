@@ -26,7 +26,7 @@ const char* const kAppTitle = "スマートフォン指導用ソフトQuilvaneZE
 
 }  // namespace
 
-PhoneFrame::PhoneFrame(const std::string& workFolder)
+PhoneFrame::PhoneFrame(const quilvane::Environment& environment)
     : wxFrame(nullptr, wxID_ANY, "QuilvaneZER3", handset::kWindowPlace, handset::kWindow,
               wxFRAME_SHAPED | wxBORDER_NONE),
       errors_(kAppTitle) {
@@ -54,7 +54,7 @@ PhoneFrame::PhoneFrame(const std::string& workFolder)
          [this](int ms) { noticeTimer_.Start(ms); }, [this] { noticeTimer_.Stop(); }},
         preview);
 
-    browser_ = new wxshell::WebViewPanel(skin_, handset::HandsetPaths(workFolder, "").startPage);
+    browser_ = new wxshell::WebViewPanel(skin_, handset::HandsetPaths(environment.workFolder, "").startPage);
     browser_->SetSize(wxRect(handset::kBrowserBeforeStart, handset::kBrowser));
     browser_->SetErrorReport(errors_);
 
@@ -62,7 +62,7 @@ PhoneFrame::PhoneFrame(const std::string& workFolder)
     CreateTimers();
 
     program_ = std::make_unique<handset::HandsetProgram>(
-        handset::HandsetWidgets{*browser_, *this, *camera_, errors_, *mailPanel_}, workFolder);
+        handset::HandsetWidgets{*browser_, *this, *camera_, errors_, *mailPanel_}, environment);
     browser_->SetEvents(program_->BrowserEvents());
 }
 

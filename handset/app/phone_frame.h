@@ -7,6 +7,7 @@
 
 #include "handset/camera.h"
 #include "handset/screen.h"
+#include "quilvane/environment.h"
 #include "shell/window_drag.h"
 #include "wxshell/message_box_error_report.h"
 
@@ -26,7 +27,7 @@ class MailPanel;
 // forwards every click, browser event and timer tick; the logic lives in the program.
 class PhoneFrame : public wxFrame, public handset::HandsetScreen {
 public:
-    explicit PhoneFrame(const std::string& workFolder);
+    explicit PhoneFrame(const quilvane::Environment& environment);
     ~PhoneFrame() override;
 
     // Start-up, once the window and its widgets exist.

@@ -22,7 +22,9 @@ protected:
         std::string questions;
         for (int i = 0; i < 12; ++i) questions += "質問" + std::to_string(i) + "\r\n";
         folder.WriteText("data/prof/prof_quest.txt", questions);
-        for (const char* skin : handset::HandsetStartup::kStartSkins) folder.WriteBytes(std::string("data/") + skin, "BM");
+        for (const char* skin : {"smartphoneK", "smartphoneW", "smartphoneB", "smartphoneR", "smartphoneY",
+                                 "smartphoneG", "chocolate", "slaim", "transparency"})
+            folder.WriteBytes(std::string("data/body_picture/") + skin + ".bmp", "BM");
         screen.skinFilesMustExist = true;
     }
 
@@ -67,6 +69,18 @@ TEST_F(StartupTest, PreparesTheFirstStateAndTheMachinesFiles) {
     EXPECT_EQ(screen.calls, first);
 }
 
+// The random choice 0 .. 5 picks the skins of the first six skin buttons, never
+// "chocolate", "slaim" or "transparency".
+TEST_F(StartupTest, TheRandomChoiceDressesThePhoneInOneOfTheFirstSixSkins) {
+    const char* const skins[] = {"smartphoneK.bmp", "smartphoneW.bmp", "smartphoneB.bmp",
+                                 "smartphoneR.bmp", "smartphoneY.bmp", "smartphoneG.bmp"};
+    for (int r = 0; r < 6; ++r) {
+        skinChoice = r;
+        Run();
+        EXPECT_EQ(screen.skin, folder / "data/body_picture/" + skins[r]) << r;
+    }
+}
+
 TEST_F(StartupTest, ExistingFilesAreNotTouched) {
     folder.WriteBytes("data/bbs/bbsData.dat", "foreign");
     folder.WriteBytes("data/log/log_PC0123456789ABC.dat", "");
@@ -81,7 +95,7 @@ TEST_F(StartupTest, MissingFolderStopsAtThatFileAndCreatesNothingAfterIt) {
     EXPECT_TRUE(folder.Exists("data/log/log_PC0123456789ABC.dat"));
     EXPECT_TRUE(folder.Exists("data/bbs/bbsData.dat"));
     EXPECT_FALSE(folder.Exists("data/mail_box/log_PC0123456789ABC.dat"));
-    EXPECT_EQ(screen.skin, "");
+    EXPECT_EQ(screen.skin, folder / "data/body_picture/smartphoneK.bmp");
 }
 
 TEST_F(StartupTest, MissingQuestionsStopBeforeTheMachinesFiles) {
@@ -89,12 +103,26 @@ TEST_F(StartupTest, MissingQuestionsStopBeforeTheMachinesFiles) {
     EXPECT_THROW(Run(), quilvane::IoError);
     EXPECT_FALSE(folder.Exists("data/log/log_PC0123456789ABC.dat"));
     EXPECT_FALSE(folder.Exists("data/bbs/bbsData.dat"));
+    EXPECT_EQ(screen.skin, folder / "data/body_picture/smartphoneK.bmp");
 }
 
-TEST_F(StartupTest, MissingSkinKeepsTheFilesButNotTheSkin) {
+TEST_F(StartupTest, MissingChosenSkinKeepsTheFilesAndWearsTheFirstSkin) {
     std::filesystem::remove(folder / "data/body_picture/smartphoneY.bmp");
     EXPECT_THROW(Run(), quilvane::IoError);
     EXPECT_TRUE(folder.Exists("data/mail_box/log_PC0123456789ABC.dat"));
+    EXPECT_EQ(screen.skin, folder / "data/body_picture/smartphoneK.bmp");
+}
+
+// With the first skin gone as well, the step's own error is the one reported.
+TEST_F(StartupTest, MissingFirstSkinLeavesThePhoneUndressedAndReportsTheStepsError) {
+    std::filesystem::remove(folder / "data/body_picture/smartphoneK.bmp");
+    std::filesystem::remove(folder / "data/prof/prof_quest.txt");
+    try {
+        Run();
+        ADD_FAILURE() << "start-up did not stop";
+    } catch (const quilvane::IoError& error) {
+        EXPECT_NE(std::string(error.what()).find("prof_quest.txt"), std::string::npos) << error.what();
+    }
     EXPECT_EQ(screen.skin, "");
 }
 

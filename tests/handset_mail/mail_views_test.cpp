@@ -356,17 +356,33 @@ TEST_F(MailViewsTest, ShellSeesTheSelectedMailsPartyAndSubject) {
     EXPECT_FALSE(mail.SelectedSentMail());
 }
 
-TEST_F(MailViewsTest, ReplyAnswersTheShownMailWhileNewMailWaitsForTheRebuild) {
-    Receive("古い", "1");
+// A mail arrives while the received-mail screen is open; until the vibration ends the list
+// still shows the two older subjects, and list item i stands for row count - 1 - i of the
+// grown table. A click in that time shows that row, and replying and deleting act on it too.
+TEST_F(MailViewsTest, ClickDuringAnArrivalShowsRepliesToAndDeletesOneAndTheSameMail) {
+    inbox.Add({"PC02", "2026/12/17 9:00:00", "一通目", "本文一"});
+    inbox.Add({"PC03", "2026/12/17 9:01:00", "二通目", "本文二"});
     OpenMenuChoice(0);
-    // Received but not listed until the vibration ends.
-    Deliver("data/mail_box/log_PC01.dat", "PC03#c#ip#c#d#c#PC01#c#新着#c#2");
+    ASSERT_EQ(screen.listItems, (std::vector<std::string>{"二通目", "一通目"}));
+    Deliver("data/mail_box/log_PC01.dat", "PC04#c#ip#c#2026/12/17 9:02:00#c#PC01#c#三通目#c#本文三");
     mail.Delivery().ReceiveMail();
-    ASSERT_EQ(inbox.Count(), 2);
+    ASSERT_EQ(inbox.Count(), 3);
+    ASSERT_TRUE(screen.vibrationTimer);
+    ASSERT_EQ(screen.listItems, (std::vector<std::string>{"二通目", "一通目"}));
+
+    screen.Select(1);
+    views.ChooseListRow();
+    EXPECT_EQ(screen.Caption(MailWidget::PartyLabel), "差出人 PC03");
+    EXPECT_EQ(screen.Text(MailWidget::BodyField), "本文二");
     const auto heading = mail.SelectedReceivedMail();
     ASSERT_TRUE(heading);
-    EXPECT_EQ(heading->party, "PC02");
-    EXPECT_EQ(heading->subject, "古い");
+    EXPECT_EQ(heading->party, "PC03");
+    EXPECT_EQ(heading->subject, "二通目");
+
+    views.DeleteMailOrCapture();
+    ASSERT_EQ(inbox.Count(), 2);
+    EXPECT_EQ(inbox.Row(0).subject, "一通目");
+    EXPECT_EQ(inbox.Row(1).subject, "三通目");
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "fake_handset_screen.h"
 #include "fake_mail_screens.h"
 #include "quilvane/errors.h"
-#include "handset/startup.h"
 #include "shell/phone_shell.h"
 #include "shell/skin_bitmaps.h"
 #include "shell/window_drag.h"
@@ -42,15 +41,6 @@ TEST_F(PhoneShellTest, ReplySubjectPutsReInFrontOfWhateverWasReceived) {
         shell_.MailKeyAction();
         EXPECT_EQ(screen_.subject, c.reply) << c.received;
         EXPECT_EQ(state_.viewMode, handset::ViewMode::Compose);
-    }
-}
-
-TEST_F(PhoneShellTest, ReplyAndReEditKeepTheBodyTheMailScreenShowed) {
-    for (const handset::ViewMode mode : {handset::ViewMode::Received, handset::ViewMode::Sent}) {
-        state_.viewMode = mode;
-        screen_.body = "the shown mail's body";
-        shell_.MailKeyAction();
-        EXPECT_EQ(screen_.body, "the shown mail's body") << fakes::ViewModeName(mode);
     }
 }
 
@@ -131,13 +121,6 @@ TEST_F(PhoneShellTest, SkinButtonsLoadTheNineSkinsRowByRow) {
                                  folder + "smartphoneK.bmp", folder + "smartphoneW.bmp", folder + "smartphoneB.bmp",
                                  folder + "smartphoneR.bmp", folder + "smartphoneY.bmp", folder + "smartphoneG.bmp",
                                  folder + "chocolate.bmp", folder + "slaim.bmp", folder + "transparency.bmp"}));
-}
-
-// Start-up dresses the phone in one of the skins of the first six buttons, never in
-// "chocolate", "slaim" or "transparency".
-TEST(StartUpSkins, AreTheFirstSixSkinButtonsInButtonOrder) {
-    for (int r = 0; r < 6; ++r)
-        EXPECT_STREQ(handset::HandsetStartup::kStartSkins[r], handset::SkinBitmaps()[r].file) << r;
 }
 
 TEST_F(PhoneShellTest, MissingSkinFileIsReportedAndTheModeStays) {

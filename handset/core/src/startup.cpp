@@ -18,6 +18,25 @@ HandsetStartup::HandsetStartup(HandsetState& state, HandsetPaths& paths, Handset
     : state_(state), paths_(paths), screen_(screen), browser_(browser), camera_(camera), env_(std::move(env)) {}
 
 void HandsetStartup::Run() {
+    try {
+        RunSteps();
+    } catch (...) {
+        WearFirstSkin();
+        throw;
+    }
+}
+
+// The phone keeps its first skin, and with it its shape, when start-up stops before its
+// own choice. The step's error is the one reported: should this skin be unreadable too, the
+// window stays undressed.
+void HandsetStartup::WearFirstSkin() noexcept {
+    try {
+        screen_.LoadSkin(HandsetPaths(env_.workFolder, "").Data(kStartSkins[0]));
+    } catch (...) {
+    }
+}
+
+void HandsetStartup::RunSteps() {
     screen_.ShowSkinPanel(false);
     screen_.ShowMailPanel(false);
     screen_.ShowPhotoPanels(false);

@@ -116,17 +116,19 @@ void MailViews::FillMailList(MailBox box) {
     screen_.SetListItems(subjects);
 }
 
+// Counted in the table as it is now, not on the list as filled: while mail that arrived waits
+// for the end of the vibration to be listed, a click shows, and the keys then delete, answer or
+// re-edit, one and the same row.
+int MailViews::RowOfItem(MailBox box, int item) const { return Table(box).Count() - 1 - item; }
+
 int MailViews::SelectedRow(MailBox box) const {
     const int index = screen_.SelectedIndex();
-    if (index < 0) return -1;
-    // Counted on the list as shown: mail received since it was filled is not on it yet, and
-    // a reply must answer the mail the user sees.
-    return screen_.ListCount() - 1 - index;
+    return index < 0 ? -1 : RowOfItem(box, index);
 }
 
 void MailViews::ShowSelectedMail(MailBox box) {
     const MailTable& table = Table(box);
-    const MailRow& row = table.Row(table.Count() - 1 - screen_.SelectedIndex());
+    const MailRow& row = table.Row(RowOfItem(box, screen_.SelectedIndex()));
     screen_.SetCaption(MailWidget::PartyLabel, PartyLabel(box) + row.party);
     screen_.SetCaption(MailWidget::DateLabel, "日時 " + row.dateTime);
     const std::size_t token = row.body.find(kPhotoToken);
@@ -225,7 +227,7 @@ void MailViews::DeleteMailOrCapture() {
     else if (state_.viewMode == ViewMode::Sent) box = MailBox::Outbox;
     else return;
     MailTable& table = Table(box);
-    table.Delete(table.Count() - 1 - index);
+    table.Delete(RowOfItem(box, index));
     FillMailList(box);
     if (table.Count() > 0) {
         screen_.Select(index < table.Count() ? index : index - 1);
