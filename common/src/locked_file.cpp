@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <vector>
 #include <thread>
+#include <vector>
 
 #include "io_error_text.h"
 #include "quilvane/errors.h"
@@ -148,6 +148,12 @@ void LockedFile::CutTornTail() {
         return;
     // Records never hold a line break of their own, so a file whose last byte is not LF ends
     // in what is left of an append that died midway.
+    char last = 0;
+    errno = 0;
+    if (!ReadAt(fd_, &last, 1, end - 1))
+        throw IoError(IoErrorText("Cannot read file", path_, errno ? errno : EIO));
+    if (last == '\n')
+        return;
     std::vector<char> buffer(65536);
     off_t from = end;
     while (from > 0) {
@@ -155,8 +161,6 @@ void LockedFile::CutTornTail() {
         errno = 0;
         if (!ReadAt(fd_, buffer.data(), length, from - static_cast<off_t>(length)))
             throw IoError(IoErrorText("Cannot read file", path_, errno ? errno : EIO));
-        if (from == end && buffer[length - 1] == '\n')
-            return;
         for (std::size_t i = length; i-- > 0;) {
             if (buffer[i] == '\n') {
                 from = from - static_cast<off_t>(length) + static_cast<off_t>(i) + 1;
@@ -190,7 +194,7 @@ void LockedFile::Truncate(const std::string& newContent) {
     // Reserving the room first means a full disk refuses the change before any old byte is
     // gone; a file system that cannot reserve goes on, overwriting bytes it already holds.
     if (newSize > 0 && fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, newSize) != 0 && errno != EOPNOTSUPP &&
-        errno != ENOSYS)
+        errno != ENOSYS && errno != EINVAL)
         throw IoError(IoErrorText("Cannot write file", path_, errno));
     contentChanged_ = true;
     std::size_t done = 0;

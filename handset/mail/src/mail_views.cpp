@@ -2,11 +2,11 @@
 
 #include <exception>
 
+#include "handset/screen_area.h"
 #include "mail/body_link.h"
 #include "mail/capture.h"
 #include "mail/mail_record.h"
 #include "mail/photo_name.h"
-#include "handset/screen_area.h"
 #include "quilvane/paths.h"
 #include "quilvane/text_file.h"
 
