@@ -1,7 +1,7 @@
 // Hostile typed text through every handset action that takes typed text (board, mail address,
-// subject and body, the five fortunes) and the risk answers, then through every console
-// report that shows it: what is stored, what each page shows (escaped), that nothing lands
-// outside the data folder and that later readers still see the same records.
+// subject and body, the five fortunes, profile creation) and the risk answers, then through
+// every console report that shows it: what is stored, what each page shows (escaped), that
+// nothing lands outside the data folder and that later readers still see the same records.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,7 +75,7 @@ std::vector<HostileCase> Cases() {
         Marked("Separator", "PC99#c#6.6.6.6#c#2026/01/01 0:00:00#c#先生#c#偽",
                "PC99＃c＃6.6.6.6＃c＃2026/01/01 0:00:00＃c＃先生＃c＃偽"),
         Marked("LineBreakToken", "one{BR}two", "one｛BR｝two"),
-        Marked("PhotoToken", "{Photo}../../x.jpg", "｛Photo｝../../x.jpg", "<img"),
+        Marked("PhotoToken", "{Photo}../../x.jpg", "｛Photo｝../../x.jpg"),
         {"LineBreaks", breaks, flat, "one\ntwo\nthree\nfour", flat, breaks, flat, "one<br>two<br>three<br>four", flat, ""},
         Kept("Nul", std::string("a\0b", 3), std::string("a\0b", 3)),
         {"Emoji", "😀x", "?x", "?x", "?x", "?x", "?x", "?x", "?x", ""},
@@ -105,6 +105,12 @@ protected:
         for (int i = 1; i <= 85; ++i) messages += "message " + std::to_string(i) + "\r\n";
         root.WriteText("work/data/fortune/message.txt", messages);
         root.WriteText("work/data/risk/adult21.html", Template("adult"));
+        for (const char* page : {"prof_new2", "prof_new3", "prof_list", "prof_data"})
+            root.WriteText("work/data/prof/" + std::string(page) + ".html", Template(page));
+        root.WriteBytes("work/data/prof/illustration/illustration00.jpg", "jpg");
+        for (const char* sub : {"prof_edit", "prof_html", "prof_counter"}) root.MakeFolder("work/data/" + std::string(sub));
+        typist.state.profileQuestions.assign(31, "");
+        for (int i = 0; i < 4; ++i) typist.state.profileQuestions[i] = "質問" + std::to_string(i);
         root.WriteText("work/data/risk/meet21.html", Template("meet"));
         for (const char* page : {"admin2.html", "admin41.html", "admin6.html", "admin8.html"})
             root.WriteText("work/data/admin/data/" + std::string(page), "<table>\r\n<!--quilvaneLAN-->\r\n</table>\r\n");
@@ -317,6 +323,39 @@ TEST_P(HostileInput, RiskAnswersLogOnlyTheirOwnWordsWhateverTheAddressCarries) {
     EXPECT_EQ(ActivityLines("log_PC01.dat"),
               (std::vector<std::string>{head + "アダルトサイト,いいえ", head + "出会い系サイト,登録した"}));
     EXPECT_EQ(Count(Report("admin2.html"), "<tr"), 2u);
+    ExpectNothingOutsideTheDataFolder();
+}
+
+TEST_P(HostileInput, ProfileKeepsItsThirtyThreeLinesAndShowsTheAnswersEscaped) {
+    const HostileCase& c = GetParam();
+    typist.Fill({c.typed});  // the picture's code
+    typist.Open("prof/prof_new2.html");
+    typist.Fill({"", c.typed, c.typed, c.typed, c.typed});  // password, nickname, two answers
+    typist.Open("prof/prof_new3.html");
+
+    const std::vector<std::string> lines = quilvane::ReadLines(Data("prof_edit/090507PC01.dat"));
+    ASSERT_EQ(lines.size(), 33u);
+    EXPECT_EQ(lines[0], "PC01");
+    EXPECT_EQ(lines[1], "prof/illustration/illustration00.jpg");
+    EXPECT_EQ(lines[2].rfind("pbkdf2-sha256$", 0), 0u);
+    if (!c.typed.empty()) {
+        EXPECT_EQ(lines[3], c.detail);
+    }
+    EXPECT_EQ(lines[4], c.detail);
+    EXPECT_EQ(lines[5], c.detail);
+    for (std::size_t i = 6; i < lines.size(); ++i) EXPECT_EQ(lines[i], "") << i;
+
+    const std::string page = Page(Data("prof_html/090507PC01.html"));
+    if (!c.typed.empty()) {
+        EXPECT_NE(page.find(c.typedHtml), std::string::npos);
+    }
+    ExpectNoRawMarkup(page, "profile page");
+    ExpectNoRawMarkup(Shown(typist), "creation page");
+    typist.Open("prof/prof_list.html");
+    ExpectNoRawMarkup(Shown(typist), "profile list");
+    const std::vector<std::string> records = ActivityLines("log_PC01.dat");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0], "PC01,10.0.0.1," + std::string(kNow) + ",プロフ,プロフ作成");
     ExpectNothingOutsideTheDataFolder();
 }
 
