@@ -120,9 +120,14 @@ bool IsCp932LeadByte(unsigned char byte) {
 }
 
 std::string ToCp932(std::string_view utf8) {
-    const Cp932Tables& t = Tables();
     std::string out;
     out.reserve(utf8.size());
+    AppendCp932(out, utf8);
+    return out;
+}
+
+void AppendCp932(std::string& out, std::string_view utf8) {
+    const Cp932Tables& t = Tables();
     std::size_t i = 0;
     while (i < utf8.size()) {
         unsigned char b = static_cast<unsigned char>(utf8[i]);
@@ -147,7 +152,6 @@ std::string ToCp932(std::string_view utf8) {
             out += static_cast<char>(code & 0xFF);
         }
     }
-    return out;
 }
 
 std::string FromCp932(std::string_view cp932) {

@@ -72,9 +72,16 @@ void ForEachLine(const std::string& path, const std::function<void(const std::st
     ForEachLineOf(bytes, [&](std::string_view line) { fn(FromCp932(line)); });
 }
 
+void ForEachCp932Line(const std::string& path, const std::function<void(std::string_view)>& fn) {
+    const std::string bytes = ReadBytes(path);
+    ForEachLineOf(bytes, fn);
+}
+
 void WriteAsOneLine(const std::string& path, std::string_view text) {
     WriteWhole(path, ToCp932(text) + kLineEnd);
 }
+
+void WriteCp932(const std::string& path, const std::string& bytes) { WriteWhole(path, bytes); }
 
 void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
     std::string bytes;
