@@ -13,10 +13,11 @@ work=$(mktemp -d /tmp/quilvane-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 echo "Building the class-year folders in $work ..." >&2
-cp -r "$build/demo/data" "$work/year"
-"$build/tools/class_year" "$work/year"
-cp -r "$build/demo/data" "$work/handset"
-"$build/tools/class_year" "$work/handset" handsets=1 records=100000 posts=10000 mails=0 photos=0 profiles=0 views=0
+mkdir -p "$work/year" "$work/handset"
+cp -r "$build/demo/data" "$work/year/data"
+"$build/tools/class_year" "$work/year/data"
+cp -r "$build/demo/data" "$work/handset/data"
+"$build/tools/class_year" "$work/handset/data" handsets=1 records=100000 posts=10000 mails=0 photos=0 profiles=0 views=0
 
 results="$work/results"
 mkdir -p "$results"
@@ -30,11 +31,11 @@ run_alone() {  # binary, variable=folder
   done < <("$binary" --benchmark_list_tests)
 }
 echo "Running the benchmarks, each in its own process ..." >&2
-run_alone "$build/bench/console/console_bench" "QUILVANE_CLASS_YEAR=$work/year"
-run_alone "$build/bench/handset/handset_bench" "QUILVANE_HANDSET_YEAR=$work/handset"
+run_alone "$build/bench/console/console_bench" "QUILVANE_CLASS_YEAR=$work/year/data"
+run_alone "$build/bench/handset/handset_bench" "QUILVANE_HANDSET_YEAR=$work/handset/data"
 if [ "${1:-}" != "--no-e2e" ] && [ -x "$build/bench/e2e/console_e2e_bench" ]; then
   echo "Clicking the report links in the real console ..." >&2
-  "$build/bench/e2e/console_e2e_bench" "$work/year" > "$results/e2e.json"
+  "$build/bench/e2e/console_e2e_bench" "$work/year/data" > "$results/e2e.json"
 fi
 
 python3 - "$results" <<'PY'

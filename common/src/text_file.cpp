@@ -77,6 +77,10 @@ void ForEachCp932Line(const std::string& path, const std::function<void(std::str
     ForEachLineOf(bytes, fn);
 }
 
+void ForEachLineIn(std::string_view bytes, const std::function<void(std::string_view)>& fn) {
+    ForEachLineOf(bytes, fn);
+}
+
 void WriteAsOneLine(const std::string& path, std::string_view text) {
     WriteWhole(path, ToCp932(text) + kLineEnd);
 }

@@ -22,6 +22,9 @@ void ForEachLine(const std::string& path, const std::function<void(const std::st
 // The file is read whole in one read under its lock and closed before fn runs.
 void ForEachCp932Line(const std::string& path, const std::function<void(std::string_view)>& fn);
 
+// The same over bytes already read: fn sees parts of `bytes`.
+void ForEachLineIn(std::string_view bytes, const std::function<void(std::string_view)>& fn);
+
 // Creates or replaces the file with `text` followed by CR LF (one "line write": line breaks
 // inside text stay as they are).
 void WriteAsOneLine(const std::string& path, std::string_view text);

@@ -1,9 +1,11 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "handset/page_context.h"
+#include "quilvane/page_writer.h"
 #include "quilvane/record_format.h"
 
 namespace handset {
@@ -26,19 +28,16 @@ std::string FormatBoardPost(const BoardPost& post);
 // Reading rule: the first four separators end computer, address, date-time and name; the
 // message is the rest, separators included. A field the line lacks is empty.
 BoardPost ParseBoardPost(std::string_view line);
+// The same five fields as parts of the line.
+using BoardPostFields = std::array<std::string_view, 5>;
+BoardPostFields CutBoardPost(std::string_view line);
 
 // The table row of post number n (from 1, in file order), ending in CR LF; typed text escaped.
+void WriteBoardRow(quilvane::PageWriter& page, std::size_t n, std::string_view name, std::string_view message);
 std::string BoardRow(std::size_t n, const BoardPost& post);
 
-// The rows of every post in the store, newest first, read in one pass.
-struct BoardListing {
-    std::size_t count = 0;
-    std::string rows;
-};
-BoardListing ReadBoard(const std::string& boardStore);
-
 // "bbs.html": posts the board form's two fields when they come from this handset's own board
-// page, then lists the whole board and logs the visit.
+// page, then lists the whole board, newest first, and logs the visit.
 void ShowBoard(handset::PageContext& ctx);
 
 }  // namespace handset
