@@ -29,6 +29,7 @@ int OpenFlags(LockedFile::Mode mode) {
         // Never O_TRUNC: truncating before the lock is held would cut a file another
         // machine is still reading.
         case LockedFile::Mode::Rewrite: return O_WRONLY | O_CREAT;
+        case LockedFile::Mode::Overwrite: return O_WRONLY | O_CREAT;
     }
     return O_RDONLY;
 }
@@ -111,6 +112,14 @@ void LockedFile::Write(const std::string& bytes) {
         }
         done += static_cast<std::size_t>(n);
     }
+}
+
+void LockedFile::ReplaceContent(const std::string& bytes) {
+    if (lseek(fd_, 0, SEEK_SET) != 0)
+        throw IoError(IoErrorText("Cannot write file", path_, errno));
+    Write(bytes);
+    if (ftruncate(fd_, static_cast<off_t>(bytes.size())) != 0)
+        throw IoError(IoErrorText("Cannot write file", path_, errno));
 }
 
 void LockedFile::Truncate(const std::string& newContent) {

@@ -9,19 +9,33 @@ namespace quilvane {
 
 namespace {
 
-// The first occurrence of marker in the template's bytes at or after `from` (a character
-// boundary) that starts on a character boundary, stepping as the decoder does: a lead byte
-// takes its trail byte with it only when that is a valid one.
-std::size_t FindMarker(std::string_view text, std::string_view marker, std::size_t from) {
-    if (marker.empty()) return std::string_view::npos;
-    for (std::size_t i = from; i + marker.size() <= text.size();) {
-        if (text.compare(i, marker.size(), marker) == 0) return i;
-        const auto trail = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-        const bool pair = IsCp932LeadByte(static_cast<unsigned char>(text[i])) && trail >= 0x40 && trail <= 0xFC &&
-                          trail != 0x7F;
-        i += pair ? 2 : 1;
+// The bytes HTML escaping replaces; all below 0x40, so never part of a double-byte character.
+const std::array<bool, 256> kEscaped = [] {
+    std::array<bool, 256> is{};
+    is['&'] = is['<'] = is['>'] = is['"'] = true;
+    return is;
+}();
+
+const char* Reference(char c) {
+    switch (c) {
+        case '&': return "&amp;";
+        case '<': return "&lt;";
+        case '>': return "&gt;";
+        default: return "&quot;";
     }
-    return std::string_view::npos;
+}
+
+// Calls append(piece) for each piece between the escaped bytes and writes their references.
+template <class Append>
+void EscapeInto(std::string& page, std::string_view text, Append&& append) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!kEscaped[static_cast<unsigned char>(text[i])]) continue;
+        append(text.substr(start, i - start));
+        page += Reference(text[i]);
+        start = i + 1;
+    }
+    append(text.substr(start));
 }
 
 }  // namespace
@@ -29,19 +43,22 @@ std::size_t FindMarker(std::string_view text, std::string_view marker, std::size
 void PageWriter::Text(std::string_view utf8) { AppendCp932(page_, utf8); }
 
 void PageWriter::Escaped(std::string_view utf8) {
+    EscapeInto(page_, utf8, [this](std::string_view piece) { AppendCp932(page_, piece); });
+}
+
+void PageWriter::Cp932Text(std::string_view bytes) { AppendCp932Normalized(page_, bytes); }
+
+void PageWriter::EscapedCp932(std::string_view bytes) {
+    // One pass: the copy stops at each byte to escape.
     for (;;) {
-        const std::size_t at = utf8.find_first_of("&<>\"");
-        AppendCp932(page_, utf8.substr(0, at));
-        if (at == std::string_view::npos) return;
-        switch (utf8[at]) {
-            case '&': page_ += "&amp;"; break;
-            case '<': page_ += "&lt;"; break;
-            case '>': page_ += "&gt;"; break;
-            default: page_ += "&quot;"; break;
-        }
-        utf8.remove_prefix(at + 1);
+        const std::size_t at = AppendCp932Normalized(page_, bytes, &kEscaped);
+        if (at == bytes.size()) return;
+        page_ += Reference(bytes[at]);
+        bytes.remove_prefix(at + 1);
     }
 }
+
+void PageWriter::Reserve(std::size_t bytes) { page_.reserve(bytes); }
 
 void PageWriter::Number(long long n) { page_ += std::to_string(n); }
 
@@ -77,7 +94,7 @@ void PageTemplate::Fill(PageWriter& page, std::initializer_list<MarkerContent> c
         // The marker that occurs first from here on.
         std::size_t at = std::string_view::npos, which = 0, k = 0;
         for (const MarkerContent& content : contents) {
-            const std::size_t found = FindMarker(text, content.marker, start);
+            const std::size_t found = FindCp932(text, content.marker, start);
             if (found < at) at = found, which = k;
             ++k;
         }

@@ -85,7 +85,10 @@ void WriteAsOneLine(const std::string& path, std::string_view text) {
     WriteWhole(path, ToCp932(text) + kLineEnd);
 }
 
-void WriteCp932(const std::string& path, const std::string& bytes) { WriteWhole(path, bytes); }
+void WriteCp932(const std::string& path, const std::string& bytes) {
+    LockedFile file(path, LockedFile::Mode::Overwrite);
+    file.ReplaceContent(bytes);
+}
 
 void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
     std::string bytes;

@@ -17,6 +17,12 @@ std::string Rows(ListReport report, const Lines& lines) {
     return quilvane::FromCp932(page.Bytes());
 }
 
+std::string BodyCell(const std::string& body) {
+    quilvane::PageWriter page;
+    console::WriteSentMailBodyCell(page, quilvane::ToCp932(body));
+    return quilvane::FromCp932(page.Bytes());
+}
+
 TEST(ActivityRowsTest, NumbersEveryLineAndShowsIpComputerTimeAction) {
     const Lines lines = {"PC01,192.168.0.11,2014/03/25 9:05:07,掲示板,<b>&detail",
                          "PC<2>,10.0.0.\"2\",t,a&b", "only,three,commas,"};
@@ -83,9 +89,11 @@ TEST(SentMailBodyCellTest, PhotoLineBreaksAndEscaping) {
         {"abc{Photo}", "<img src=\"../../mail_photo/\" border=\"0\" align=\"middle\">abc"},
         {"a{Photo}x\"><b>.jpg", "<img src=\"../../mail_photo/x&quot;&gt;&lt;b&gt;.jpg\" border=\"0\" align=\"middle\">a"},
         {"1行目{BR}2行目 <br>", "1行目<br>2行目 &lt;br&gt;"},
+        // "ボ" is 0x83 0x7B: its second byte is no "{" of a token
+        {"ボPhoto}.jpg ボBR}", "ボPhoto}.jpg ボBR}"},
         {"見て{BR}ね{Photo}PC0190507.jpg", "<img src=\"../../mail_photo/PC0190507.jpg\" border=\"0\" align=\"middle\">見て<br>ね"},
     };
-    for (const BodyCase& c : cases) EXPECT_EQ(console::SentMailBodyCell(c.body), c.cell) << c.body;
+    for (const BodyCase& c : cases) EXPECT_EQ(BodyCell(c.body), c.cell) << c.body;
 }
 
 TEST(SentMailRowsTest, ShowsTimeSenderRecipientSubjectBodyWithoutSenderIp) {

@@ -7,7 +7,8 @@ namespace quilvane {
 // for writing; a conflicting lock is retried for about 1.5 s, then an IoError.
 class LockedFile {
 public:
-    enum class Mode { Read, Append, ReadWrite, Rewrite };  // Rewrite truncates after locking
+    // Rewrite truncates after locking; Overwrite creates or opens for ReplaceContent.
+    enum class Mode { Read, Append, ReadWrite, Rewrite, Overwrite };
     LockedFile(const std::string& path, Mode mode);
     ~LockedFile();
     LockedFile(const LockedFile&) = delete;
@@ -18,6 +19,10 @@ public:
     std::string ReadAll();                 // from the current position to the end
     void Write(const std::string& bytes);  // all of it, or an IoError
     void Truncate(const std::string& newContent);  // empties in place, then writes
+    // Writes over the content from the start, then cuts the file after it. Never emptying
+    // the file first spares the flush to disk that filesystems such as ext4 force when a
+    // file emptied in place is closed (auto_da_alloc): a page is rewritten at memory speed.
+    void ReplaceContent(const std::string& bytes);
 
 private:
     std::string path_;

@@ -15,8 +15,16 @@ public:
     // UTF-8 text with "&", "<", ">" and the double quote as character references.
     void Escaped(std::string_view utf8);
     void Number(long long n);
-    // Text already in code page 932.
+    // Markup already in code page 932, as it stands.
     void Cp932(std::string_view bytes) { page_ += bytes; }
+    // Text of a code page 932 file: as it would come back from UTF-8 (AppendCp932Normalized),
+    // plain or HTML-escaped. Files need not be decoded to be shown.
+    void Cp932Text(std::string_view bytes);
+    void EscapedCp932(std::string_view bytes);
+
+    // Room for a page of about this many bytes, so it is not copied as it grows; memory not
+    // written is never touched.
+    void Reserve(std::size_t bytes);
 
     const std::string& Bytes() const { return page_; }
     std::size_t Size() const { return page_.size(); }

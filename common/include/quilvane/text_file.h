@@ -29,7 +29,8 @@ void ForEachLineIn(std::string_view bytes, const std::function<void(std::string_
 // inside text stay as they are).
 void WriteAsOneLine(const std::string& path, std::string_view text);
 
-// Creates or replaces the file with bytes already in code page 932, in one write.
+// Creates or replaces the file with bytes already in code page 932, in one write over the
+// old content (LockedFile::ReplaceContent), for pages rewritten at every request.
 void WriteCp932(const std::string& path, const std::string& bytes);
 
 // Creates or replaces the file with each line followed by CR LF.

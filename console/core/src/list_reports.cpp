@@ -1,12 +1,14 @@
 #include "console/list_reports.h"
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
+#include <vector>
 
 #include "console/record_lines.h"
 #include "quilvane/cp932.h"
 #include "quilvane/file_search.h"
 #include "quilvane/text_file.h"
-#include "quilvane/text_util.h"
 
 namespace console {
 
@@ -22,14 +24,20 @@ public:
         page_.Cp932(opening);
         page_.Number(number);
     }
-    RowWriter& Cell(std::string_view utf8) {
+    // A cell of the file's text (code page 932) as it stands, or escaped.
+    RowWriter& Cell(std::string_view cp932) {
         page_.Cp932("</td><td>");
-        page_.Text(utf8);
+        page_.Cp932Text(cp932);
         return *this;
     }
-    RowWriter& Escaped(std::string_view utf8) {
+    RowWriter& Escaped(std::string_view cp932) {
         page_.Cp932("</td><td>");
-        page_.Escaped(utf8);
+        page_.EscapedCp932(cp932);
+        return *this;
+    }
+    RowWriter& BodyCell(std::string_view cp932Body) {
+        page_.Cp932("</td><td>");
+        WriteSentMailBodyCell(page_, cp932Body);
         return *this;
     }
     void End() { page_.Cp932("</td></tr>\r\n"); }
@@ -55,8 +63,7 @@ struct ActivityFields {
 constexpr std::array<std::string_view, 5> kFortuneActions = {"姓名占い", "星座占い", "メルアド占い", "電話番号占い",
                                                                "相性占い"};
 
-// The same in code page 932, compared with the action field as it stands in the file
-// (a comma is never part of a double-byte character, so the fields cut alike).
+// The same in code page 932, compared with the action field as it stands in the file.
 const std::array<std::string, 5>& FortuneActionsCp932() {
     static const std::array<std::string, 5> actions = [] {
         std::array<std::string, 5> a;
@@ -68,13 +75,16 @@ const std::array<std::string, 5>& FortuneActionsCp932() {
 
 std::size_t FortuneColumns(ListReport report) { return report == ListReport::FortuneFour ? 4 : 5; }
 
-// The fortune kind of an activity line (either encoding), or `columns` when it is none shown.
-template <class Actions>
-std::size_t FortuneKind(std::string_view action, const Actions& actions, std::size_t columns) {
+// The fortune kind of an action field, or `columns` when it is none the report shows.
+std::size_t FortuneKind(std::string_view action, std::size_t columns) {
     for (std::size_t k = 0; k < columns; ++k)
-        if (action == actions[k]) return k;
+        if (action == FortuneActionsCp932()[k]) return k;
     return columns;
 }
+
+// What a report page reserves at most for its rows, and for the template's tail.
+constexpr std::size_t kPageRoom = 8u << 20;
+constexpr std::size_t kTemplateRoom = 64u << 10;
 
 struct ReportShape {
     std::string_view separator;
@@ -98,14 +108,15 @@ ReportShape ShapeOf(ListReport report) {
 
 ListRows::ListRows(ListReport report, quilvane::PageWriter& page) : report_(report), page_(page) {}
 
+// Lines are cut, compared and shown as the files hold them (code page 932): "," and "#"
+// never end a double-byte character, so the separators found in the bytes are those of the
+// text, and escaping needs no decoding either.
 bool ListRows::Shows(std::string_view line) const {
-    // The separators are ASCII and begin with a byte that never ends a double-byte
-    // character, so their first occurrence in the file's bytes is the one in its text.
     const auto at = line.find(ShapeOf(report_).separator);
     if (at == std::string_view::npos || at == 0) return false;
     if (report_ != ListReport::FortuneFour && report_ != ListReport::FortuneFive) return true;
     const std::size_t columns = FortuneColumns(report_);
-    return FortuneKind(ActivityFields(line).action, FortuneActionsCp932(), columns) < columns;
+    return FortuneKind(ActivityFields(line).action, columns) < columns;
 }
 
 void ListRows::Line(std::string_view cp932Line) {
@@ -115,7 +126,7 @@ void ListRows::Line(std::string_view cp932Line) {
         return;
     }
     ++shown_;
-    Row(quilvane::FromCp932(cp932Line));
+    Row(cp932Line);
 }
 
 void ListRows::Row(std::string_view line) {
@@ -130,7 +141,7 @@ void ListRows::Row(std::string_view line) {
         case ListReport::FortuneFive: {
             const ActivityFields f(line);
             const std::size_t columns = FortuneColumns(report_);
-            const std::size_t kind = FortuneKind(f.action, kFortuneActions, columns);
+            const std::size_t kind = FortuneKind(f.action, columns);
             RowWriter row(page_, shape.opening, shown_);
             row.Escaped(f.ip).Escaped(f.computer).Escaped(f.dateTime);
             for (std::size_t k = 0; k < columns; ++k) k == kind ? row.Escaped(f.detail) : row.Cell("");
@@ -164,11 +175,17 @@ void ListRows::Row(std::string_view line) {
                 .Escaped(sender)
                 .Escaped(recipient)
                 .Escaped(subject)
-                .Cell(SentMailBodyCell(cut.Rest()))
+                .BodyCell(cut.Rest())
                 .End();
             return;
         }
-        case ListReport::SpamList: page_.Text(SpamListRow(static_cast<int>(shown_), line)); return;
+        case ListReport::SpamList: {
+            RecordCutter cut(line, kRecordSeparator);
+            const auto title = cut.Next();
+            const auto subject = cut.Next();
+            RowWriter(page_, "<tr><td>", shown_).Cell(title).Cell(subject).Cell(cut.Rest()).End();
+            return;
+        }
     }
 }
 
@@ -189,8 +206,17 @@ void WriteListReport(ListReport report, const ConsoleFolders& folders, quilvane:
             default: return {folders.dataDir + "log/", "log*.dat"};
         }
     }();
+    const std::vector<std::string> names = quilvane::FindFiles(source.folder, source.pattern);
+    // Rows take about the room of their lines, and a page holds no more than a page of rows.
+    std::size_t input = 0;
+    for (const std::string& name : names) {
+        std::error_code unknown;
+        const auto size = std::filesystem::file_size(source.folder + name, unknown);
+        if (!unknown) input += static_cast<std::size_t>(size);
+    }
+    page.Reserve(page.Size() + std::min<std::size_t>(input + input / 4, kPageRoom) + kTemplateRoom);
     ListRows rows(report, page);
-    for (const std::string& name : quilvane::FindFiles(source.folder, source.pattern))
+    for (const std::string& name : names)
         quilvane::ForEachCp932Line(source.folder + name, [&rows](std::string_view line) { rows.Line(line); });
     rows.Finish();
 }
@@ -201,15 +227,24 @@ std::string HiddenRowsRow(long hidden, int columns) {
            "件までです）。「履歴の消去」で記録を空にできます。</td></tr>\r\n";
 }
 
-std::string SentMailBodyCell(std::string_view body) {
-    // Escaping first, so the inserted break is markup and a typed "<br>" stays text.
-    auto message = [](std::string_view text) {
-        return quilvane::ReplacedAll(quilvane::EscapeHtml(text), kBodyLineBreak, "<br>");
+void WriteSentMailBodyCell(quilvane::PageWriter& page, std::string_view body) {
+    // Escaping first, so the inserted break is markup and a typed "<br>" stays text. The
+    // tokens begin with "{", which can end a double-byte character: found on characters.
+    const auto message = [&page](std::string_view text) {
+        std::size_t start = 0;
+        for (std::size_t at; (at = quilvane::FindCp932(text, kBodyLineBreak, start)) != std::string_view::npos;
+             start = at + kBodyLineBreak.size()) {
+            page.EscapedCp932(text.substr(start, at - start));
+            page.Cp932("<br>");
+        }
+        page.EscapedCp932(text.substr(start));
     };
-    const auto at = body.find(kPhotoToken);
+    const auto at = quilvane::FindCp932(body, kPhotoToken);
     if (at == std::string_view::npos) return message(body);
-    return "<img src=\"../../mail_photo/" + quilvane::EscapeHtml(body.substr(at + kPhotoToken.size())) +
-           "\" border=\"0\" align=\"middle\">" + message(body.substr(0, at));
+    page.Cp932("<img src=\"../../mail_photo/");
+    page.EscapedCp932(body.substr(at + kPhotoToken.size()));
+    page.Cp932("\" border=\"0\" align=\"middle\">");
+    message(body.substr(0, at));
 }
 
 std::string SpamListRow(int number, std::string_view line) {

@@ -87,33 +87,32 @@ void WriteBoardRow(quilvane::PageWriter& page, std::size_t n, std::string_view n
     page.Cp932("<td><font size=\"2\" color=\"#888888\">No");
     page.Number(static_cast<long long>(n));
     page.Text("\u3000</font><b>");
-    page.Escaped(name);
+    page.EscapedCp932(name);
     page.Cp932("</b><br>");
-    page.Escaped(message);
+    page.EscapedCp932(message);
     page.Cp932("</td></tr>\r\n");
 }
 
 std::string BoardRow(std::size_t n, const BoardPost& post) {
     quilvane::PageWriter page;
-    WriteBoardRow(page, n, post.name, post.message);
+    WriteBoardRow(page, n, quilvane::ToCp932(post.name), quilvane::ToCp932(post.message));
     return quilvane::FromCp932(page.Bytes());
 }
 
 void ShowBoard(handset::PageContext& ctx) {
     if (ctx.state.boardFormShown && LeavingOwnBoardPage(ctx)) PostFromBoardForm(ctx);
     ctx.state.boardFormShown = true;
-    // One read of the store; the posts are found on its bytes ("#c#" never lies inside a
-    // double-byte character) and decoded one at a time as their rows are written.
+    // One read of the store; the posts are cut and escaped as the store holds them ("#" and
+    // the escaped characters are never part of a double-byte character).
     const std::string store = quilvane::ReadBytes(ctx.paths.boardStore);
     std::vector<std::string_view> posts;
     quilvane::ForEachLineIn(store, [&posts](std::string_view line) {
         if (line.find(kRecordSeparator) != std::string_view::npos) posts.push_back(line);
     });
-    const auto newestFirst = [&posts](quilvane::PageWriter& page) {
-        std::string line;
+    const auto newestFirst = [&](quilvane::PageWriter& page) {
+        page.Reserve(page.Size() + store.size() + store.size() / 2 + (64u << 10));  // rows take about their posts' room
         for (std::size_t n = posts.size(); n > 0; --n) {
-            line = quilvane::FromCp932(posts[n - 1]);
-            const BoardPostFields f = CutBoardPost(line);
+            const BoardPostFields f = CutBoardPost(posts[n - 1]);
             WriteBoardRow(page, n, f[3], f[4]);
         }
     };

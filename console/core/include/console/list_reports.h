@@ -36,7 +36,7 @@ public:
 
 private:
     bool Shows(std::string_view cp932Line) const;
-    void Row(std::string_view utf8Line);
+    void Row(std::string_view cp932Line);
 
     ListReport report_;
     quilvane::PageWriter& page_;
@@ -51,8 +51,9 @@ void WriteListReport(ListReport report, const ConsoleFolders& folders, quilvane:
 // The row that ends a table whose rows did not all fit (UTF-8, CR LF), spanning its columns.
 std::string HiddenRowsRow(long hidden, int columns);
 
-// A mail body as a cell: a photo mail shows its picture before the message; "{BR}" breaks lines.
-std::string SentMailBodyCell(std::string_view body);
+// A mail body (code page 932) as a cell: a photo mail shows its picture before the message;
+// "{BR}" breaks lines.
+void WriteSentMailBodyCell(quilvane::PageWriter& page, std::string_view body);
 
 // One spam-list row with its number (also what "admin82.html" shows for the chosen mail).
 std::string SpamListRow(int number, std::string_view line);

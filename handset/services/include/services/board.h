@@ -33,6 +33,7 @@ using BoardPostFields = std::array<std::string_view, 5>;
 BoardPostFields CutBoardPost(std::string_view line);
 
 // The table row of post number n (from 1, in file order), ending in CR LF; typed text escaped.
+// The writer takes name and message as the store holds them (code page 932).
 void WriteBoardRow(quilvane::PageWriter& page, std::size_t n, std::string_view name, std::string_view message);
 std::string BoardRow(std::size_t n, const BoardPost& post);
 
