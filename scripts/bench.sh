@@ -33,6 +33,7 @@ run_alone() {  # binary, variable=folder
 echo "Running the benchmarks, each in its own process ..." >&2
 run_alone "$build/bench/console/console_bench" "QUILVANE_CLASS_YEAR=$work/year/data"
 run_alone "$build/bench/handset/handset_bench" "QUILVANE_HANDSET_YEAR=$work/handset/data"
+run_alone "$build/bench/common/common_bench" "QUILVANE_HANDSET_YEAR=$work/handset/data"
 if [ "${1:-}" != "--no-e2e" ] && [ -x "$build/bench/e2e/console_e2e_bench" ]; then
   echo "Clicking the report links in the real console ..." >&2
   "$build/bench/e2e/console_e2e_bench" "$work/year/data" > "$results/e2e.json"

@@ -9,29 +9,12 @@
 
 #include "class_year_folder.h"
 #include "console/admin_page_generator.h"
+#include "fake_browser.h"
+#include "fake_clock.h"
+#include "fake_console_window.h"
 #include "quilvane/file_search.h"
 
 namespace {
-
-struct NullBrowser : quilvane::Browser {
-    void Navigate(const std::string&) override {}
-    void GoBack() override {}
-    std::string CurrentLocation() override { return {}; }
-    std::string ReadFormField(int) override { return {}; }
-    void Place(int, int, int, int) override {}
-};
-struct NullWindow : console::ConsoleWindow {
-    Size ClientSize() override { return {1217, 639}; }
-    void SetClearButtonVisible(bool) override {}
-    void ShowMessage(const std::string&) override {}
-    void Close() override {}
-};
-struct NullMenu : console::StudentMenu {
-    void LoadMenuSelection() override {}
-};
-struct FixedClock : quilvane::Clock {
-    quilvane::LocalDateTime Now() override { return {2015, 3, 20, 15, 0, 0}; }
-};
 
 // Input files of a report: read and decoded (pattern of files), or only listed (names count).
 struct Input {
@@ -65,13 +48,16 @@ void GenerateReport(benchmark::State& run, const char* page) {
     console::ConsoleState state;
     state.folders = console::DeriveConsoleFolders(year.Data("admin"));
     state.computerName = "BENCH";
-    NullBrowser browser;
-    NullWindow window;
-    NullMenu menu;
-    FixedClock clock;
+    fakes::FakeBrowser browser;
+    fakes::FakeConsoleWindow window;
+    console::PendingStudentMenu menu;
+    fakes::FakeClock clock;
     console::AdminPageGenerator generator(state, browser, window, menu, clock);
     const std::string url = state.folders.pageDir + page;
-    for (auto _ : run) generator.BeforeNavigate(url);
+    for (auto _ : run) {
+        generator.BeforeNavigate(url);
+        browser.navigations.clear();
+    }
     run.counters["page_MB"] = std::filesystem::file_size(state.ScratchPage()) / 1e6;
     run.counters["peak_MB"] = bench_support::PeakMemoryMB();
     std::filesystem::remove(state.ScratchPage());

@@ -1,11 +1,13 @@
-// console_e2e_bench DATA_FOLDER: clicks each report link of the real console's main page (on
-// a class-year folder, under Xvfb) and measures click to page shown, next to loading the same
-// generated page directly in the same browser: the WebKit floor. Prints Google Benchmark-like
+// console_e2e_bench DATA_FOLDER [PAGE...]: clicks each report link of the real console's main
+// page (on a class-year folder, under Xvfb) and measures click to page shown, next to loading
+// the same generated page directly in the same browser: the WebKit floor. Each load runs in a
+// console started afresh, so neither inherits the other's caches. Prints Google Benchmark-like
 // JSON for scripts/bench.sh.
 //
-// The pages tell the time themselves: just before the click and once the page has been laid
-// out and painted, a script loads a marker picture of the page folder, and the bench sees the
-// browser open that file (inotify). The same scripts run before the direct load of the page.
+// The pages tell the time themselves: just before the click and once the page has loaded
+// (pictures included) and two frames have been painted, a script loads a marker picture of
+// the page folder, and the bench sees the browser open that file (inotify). The same scripts
+// run before and after the direct load of the page.
 #include <sys/inotify.h>
 #include <poll.h>
 #include <signal.h>
@@ -111,63 +113,67 @@ struct Result {
     double clickMs = -1, floorMs = -1, peakMB = 0;
 };
 
+// One fresh console whose main page, once loaded, marks the click and runs `go`; the time
+// from that mark to the shown mark in ms (negative when a page never came), and the peak
+// memory of the console's processes.
+struct Load {
+    double ms = -1, peakMB = 0;
+};
+Load TimedLoad(const fs::path& data, const std::string& mainPage, const std::string& go) {
+    const fs::path pages = data / "admin/data";
+    WriteFile(pages / "admin1.html",
+              WithScript(mainPage, "window.addEventListener('load',function(){setTimeout(function(){" +
+                                       Mark("mark-click.gif", go) + "},1500);});"));
+    MarkerWatch watch(pages);
+    Load load;
+    e2e::Program console({e2e::ConsoleBinary()}, (data / "admin").string());
+    Clock::time_point clicked, shown;
+    if (watch.Next("mark-click.gif", clicked, 60000) && watch.Next("mark-shown.gif", shown, kPageTimeoutMs))
+        load.ms = std::chrono::duration<double, std::milli>(shown - clicked).count();
+    load.peakMB = GroupPeakMB(console.pid());
+    console.Stop();
+    return load;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DATA_FOLDER\n", argv[0]);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s DATA_FOLDER [PAGE...]\n", argv[0]);
         return 2;
     }
     const fs::path data = fs::absolute(argv[1]);
+    std::vector<std::string> reports(kReports, kReports + std::size(kReports));
+    if (argc > 2) reports.assign(argv + 2, argv + argc);
     const fs::path pages = data / "admin/data";
     const std::string scratch = (pages / ("tmp" + quilvane::ComputerName() + ".html")).string();
     const std::string mainPage = ReadFile(pages / "admin1.html");
     for (const char* marker : {"mark-click.gif", "mark-shown.gif"}) WriteFile(pages / marker, "GIF89a");
-    // The direct load starts from a page of its own, which marks and opens the saved copy.
-    WriteFile(pages / "direct-start.html",
-              WithScript("<html><body></body></html>",
-                         "setTimeout(function(){" + Mark("mark-click.gif", "location.href='direct.html';") + "},1000);"));
-    // Shown: after the load event and two frames. A generated page then goes on to the direct load.
     const std::string shownScript =
         "window.addEventListener('load',function(){requestAnimationFrame(function(){requestAnimationFrame(function(){" +
-        Mark("mark-shown.gif") +
-        "if(location.pathname.indexOf('direct')<0)setTimeout(function(){location.href='direct-start.html';},1500);"
-        "});});});";
+        Mark("mark-shown.gif") + "});});});";
     e2e::Display::Name();
     std::vector<Result> results;
-    for (const char* report : kReports) {
+    for (const std::string& report : reports) {
         const std::string reportTemplate = ReadFile(pages / report);
         WriteFile(pages / report, WithScript(reportTemplate, shownScript));
-        WriteFile(pages / "admin1.html",
-                  WithScript(mainPage, "window.addEventListener('load',function(){setTimeout(function(){" +
-                                           Mark("mark-click.gif", std::string("document.querySelector('a[href=\"") +
-                                                                      report + "\"]').click();") +
-                                           "},1500);});"));
-        MarkerWatch watch(pages);
         Result result{report};
-        {
-            e2e::Program console({e2e::ConsoleBinary()}, (data / "admin").string());
-            Clock::time_point clicked, shown;
-            if (watch.Next("mark-click.gif", clicked, 60000) && watch.Next("mark-shown.gif", shown, kPageTimeoutMs)) {
-                result.clickMs = std::chrono::duration<double, std::milli>(shown - clicked).count();
-                // The page the browser showed, kept for the direct load with its own scripts.
-                WriteFile(pages / "direct.html", ReadFile(scratch));
-                if (watch.Next("mark-click.gif", clicked, 30000) && watch.Next("mark-shown.gif", shown, kPageTimeoutMs))
-                    result.floorMs = std::chrono::duration<double, std::milli>(shown - clicked).count();
-            }
-            result.peakMB = GroupPeakMB(console.pid());
-            console.Stop();
+        const Load clicked = TimedLoad(data, mainPage, "document.querySelector('a[href=\"" + report + "\"]').click();");
+        result.clickMs = clicked.ms;
+        result.peakMB = clicked.peakMB;
+        if (clicked.ms >= 0) {
+            // The page the console generated, with its scripts, opened without the console's help.
+            WriteFile(pages / "direct.html", ReadFile(scratch));
+            result.floorMs = TimedLoad(data, mainPage, "location.href='direct.html';").ms;
         }
         WriteFile(pages / report, reportTemplate);
-        std::fprintf(stderr, "  %-14s click to shown %8.1f ms, direct load %8.1f ms, peak %.0f MB%s\n", report,
+        std::fprintf(stderr, "  %-14s click to shown %8.1f ms, direct load %8.1f ms, peak %.0f MB%s\n", report.c_str(),
                      result.clickMs, result.floorMs, result.peakMB,
                      result.clickMs < 0 ? " (not shown)" : result.clickMs > 5000 ? " (over 5 s)" : "");
         results.push_back(result);
     }
     WriteFile(pages / "admin1.html", mainPage);
-    for (const char* leftover : {"mark-click.gif", "mark-shown.gif", "direct-start.html", "direct.html"})
-        fs::remove(pages / leftover);
-
+    for (const char* leftover : {"mark-click.gif", "mark-shown.gif", "direct.html"}) fs::remove(pages / leftover);
     std::printf("{\"benchmarks\": [\n");
     for (std::size_t i = 0; i < results.size(); ++i) {
         const Result& r = results[i];

@@ -59,7 +59,7 @@ bool MatchesWildcard(const std::string& name, const std::string& pattern) {
     const auto patternChars = Characters(pattern);
     if (Matches(nameChars, patternChars))
         return true;
-    // As on Windows, a trailing ".*" also matches a name without an extension ("*.*" = all).
+    // A trailing ".*" also matches a name without an extension, so "*.*" means every name.
     const std::size_t size = patternChars.size();
     if (size >= 2 && patternChars[size - 2] == "." && patternChars[size - 1] == "*") {
         const std::vector<std::string> stem(patternChars.begin(), patternChars.end() - 2);
@@ -93,7 +93,7 @@ std::vector<std::string> FindFiles(const std::string& folder, const std::string&
         if (MatchesWildcard(name, pattern))
             names.push_back(name);
     }
-    // Name order as the original platform returned it: ignoring case, then bytewise.
+    // Name order: ignoring case, then bytewise, so every machine lists a folder alike.
     std::vector<std::pair<std::string, std::string>> keyed;
     keyed.reserve(names.size());
     for (std::string& name : names)

@@ -4,7 +4,7 @@
 
 #include "quilvane/cp932.h"
 #include "quilvane/errors.h"
-#include "scratch_folder.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -15,12 +15,12 @@ class PageWriterTest : public ::testing::Test {
 protected:
     // Fills a template file holding `templateText` (UTF-8, written as code page 932).
     std::string Filled(const std::string& templateText, std::initializer_list<quilvane::MarkerContent> contents) {
-        ScratchFolder::PutBytes(folder / "page.html", quilvane::ToCp932(templateText));
+        fakes::TempFolder::PutBytes(folder / "page.html", quilvane::ToCp932(templateText));
         PageWriter page;
         PageTemplate(folder / "page.html").Fill(page, contents);
         return quilvane::FromCp932(page.Bytes());
     }
-    ScratchFolder folder;
+    fakes::TempFolder folder;
 };
 
 TEST_F(PageWriterTest, TemplateLinesJoinAndEachMarkerTakesItsContent) {
@@ -63,7 +63,7 @@ TEST_F(PageWriterTest, MarkerIsFoundOnCharacterBoundariesOnly) {
                  {"\x81<M>x", "\x81Rx"},    // 0x3C is no trail byte
                  {"a[M]", "aR"}};
     for (const auto& c : cases) {
-        ScratchFolder::PutBytes(folder / "page.html", c.bytes);
+        fakes::TempFolder::PutBytes(folder / "page.html", c.bytes);
         PageWriter page;
         PageTemplate(folder / "page.html")
             .Fill(page, {{"[M]", [](PageWriter& out) { out.Text("R"); }}, {"<M>", [](PageWriter& out) { out.Text("R"); }}});
@@ -77,7 +77,7 @@ TEST_F(PageWriterTest, WritesThePageAsOneLineInCodePage932) {
     page.Number(-42);
     page.Cp932("\x82\xa0");
     page.WriteAsOneLine(folder / "out.html");
-    EXPECT_EQ(ScratchFolder::GetBytes(folder / "out.html"), "\x8c\x8f\x96\xbc-42\x82\xa0\r\n");
+    EXPECT_EQ(fakes::TempFolder::GetBytes(folder / "out.html"), "\x8c\x8f\x96\xbc-42\x82\xa0\r\n");
     EXPECT_EQ(page.Bytes(), "\x8c\x8f\x96\xbc-42\x82\xa0");  // the page itself keeps no line break
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/record_lines.h"
+#include "quilvane/action_vocabulary.h"
 #include "quilvane/cp932.h"
 #include "quilvane/file_search.h"
 #include "quilvane/text_file.h"
@@ -13,6 +14,8 @@
 namespace console {
 
 namespace {
+
+namespace v = quilvane::vocabulary;
 
 using quilvane::kBodyLineBreak;
 using quilvane::kPhotoToken;
@@ -60,8 +63,9 @@ struct ActivityFields {
 };
 
 // The fortune actions in their column order.
-constexpr std::array<std::string_view, 5> kFortuneActions = {"姓名占い", "星座占い", "メルアド占い", "電話番号占い",
-                                                               "相性占い"};
+constexpr std::array<std::string_view, 5> kFortuneActions = {
+    v::kNameFortune, v::kBirthdayFortune, v::kMailAddressFortune,
+    v::kPhoneNumberFortune, v::kCompatibilityFortune};
 
 // The same in code page 932, compared with the action field as it stands in the file.
 const std::array<std::string, 5>& FortuneActionsCp932() {

@@ -7,7 +7,8 @@
 #include "quilvane/paths.h"
 #include "quilvane/text_file.h"
 #include "quilvane/text_util.h"
-#include "services/action_vocabulary.h"
+#include "quilvane/action_vocabulary.h"
+#include "quilvane/page_markers.h"
 
 namespace handset {
 
@@ -117,10 +118,10 @@ void ShowBoard(handset::PageContext& ctx) {
         }
     };
     ctx.ShowFilledPage("bbs/bbs.html", handset::PageArea::Board,
-                       {{handset::kNameMarker,
+                       {{quilvane::kNameMarker,
                          [&posts](quilvane::PageWriter& page) { page.Text(std::to_string(posts.size()) + "件あります"); }},
-                        {handset::kContentMarker, newestFirst}});
-    ctx.Log(vocabulary::kBoard, "");
+                        {quilvane::kContentMarker, newestFirst}});
+    ctx.Log(quilvane::vocabulary::kBoard, "");
 }
 
 }  // namespace handset

@@ -7,13 +7,14 @@
 #include "quilvane/cp932.h"
 #include "quilvane/text_file.h"
 #include "quilvane/text_util.h"
-#include "services/action_vocabulary.h"
+#include "quilvane/action_vocabulary.h"
+#include "quilvane/page_markers.h"
 
 namespace handset {
 
 namespace {
 
-namespace v = vocabulary;
+namespace v = quilvane::vocabulary;
 
 // The titles are the study pages' in the vocabulary's order.
 constexpr std::int64_t kStudyFactors[] = {417582, 417582, 347073, 351386, 354407, 543799, 575681,
@@ -124,7 +125,7 @@ void ShowFeeStatement(handset::PageContext& ctx) {
     quilvane::ForEachCp932Line(ctx.paths.activityLog, [&tally](std::string_view line) { tally.AddLine(line); });
     const std::string statement = BuildFeeStatement(DecodedTally(tally.Entries()));
     ctx.ShowFilledPage("price/price.html", handset::PageArea::Fee,
-                       {{handset::kContentMarker, [&statement](quilvane::PageWriter& page) { page.Text(statement); }}});
+                       {{quilvane::kContentMarker, [&statement](quilvane::PageWriter& page) { page.Text(statement); }}});
 }
 
 }  // namespace handset
