@@ -208,28 +208,26 @@ void AppendCp932(std::string& out, std::string_view utf8) {
 
 std::size_t AppendCp932Normalized(std::string& out, std::string_view cp932, const std::array<bool, 256>* stop) {
     const Cp932Tables& t = Tables();
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(cp932[k]); };
+    const unsigned char* const p = reinterpret_cast<const unsigned char*>(cp932.data());
+    const std::size_t n = cp932.size();
     std::size_t i = 0, run = 0;  // cp932[run, i) comes back unchanged
-    while (i < cp932.size()) {
-        const unsigned char b = byte(i);
-        if (stop != nullptr && (*stop)[b]) break;
-        if (IsCp932LeadByte(b)) {
-            if (i + 1 < cp932.size()) {
-                const int code = b * 256 + byte(i + 1);
-                if (t.samePair[code >> 6] >> (code & 63) & 1) {
-                    i += 2;
-                    continue;
-                }
-            }
-        } else if (t.sameSingle[b]) {
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {  // the stop bytes are all ASCII
+            if (stop != nullptr && (*stop)[b]) break;
             ++i;
+            continue;
+        }
+        const bool lead = IsCp932LeadByte(b);
+        if (lead ? i + 1 < n && (t.samePair[(b << 2) | (p[i + 1] >> 6)] >> (p[i + 1] & 63) & 1) : t.sameSingle[b]) {
+            i += lead ? 2 : 1;
             continue;
         }
         // A character that changes: decoded as FromCp932 decodes, encoded as AppendCp932 does.
         out.append(cp932.data() + run, i - run);
         char32_t cp;
-        if (IsCp932LeadByte(b)) {
-            const unsigned char trail = i + 1 < cp932.size() ? byte(i + 1) : 0;
+        if (lead) {
+            const unsigned char trail = i + 1 < n ? p[i + 1] : 0;
             if (IsTrailByte(trail)) {
                 const char16_t pair = t.pair[b * 256 + trail];
                 cp = pair ? pair : kUndefinedByteSequence;
