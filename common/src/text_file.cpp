@@ -86,8 +86,10 @@ void WriteAsOneLine(const std::string& path, std::string_view text) {
 }
 
 void WriteCp932(const std::string& path, const std::string& bytes) {
+    // Written over the old page, never emptied first: ext4 flushes a file emptied in place to
+    // disk when it is closed (auto_da_alloc), which made each page wait for the disk.
     LockedFile file(path, LockedFile::Mode::Overwrite);
-    file.ReplaceContent(bytes);
+    file.Truncate(bytes);
 }
 
 void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
@@ -101,8 +103,9 @@ void WriteLines(const std::string& path, const std::vector<std::string>& lines) 
 
 void AppendLine(const std::string& path, std::string_view line) {
     LockedFile file(path, LockedFile::Mode::Append);
-    // One write call, so a record is never split by another machine's append.
-    file.Write(ToCp932(line) + kLineEnd);
+    // One write call under the exclusive lock, after a torn tail is cut back: a record is
+    // never split by another machine's append nor glued onto a dead one.
+    file.AppendRecord(ToCp932(line) + kLineEnd);
 }
 
 bool CreateIfMissing(const std::string& path) {

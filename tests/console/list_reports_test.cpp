@@ -92,6 +92,14 @@ TEST(SentMailBodyCellTest, PhotoLineBreaksAndEscaping) {
         // "ボ" is 0x83 0x7B: its second byte is no "{" of a token
         {"ボPhoto}.jpg ボBR}", "ボPhoto}.jpg ボBR}"},
         {"見て{BR}ね{Photo}PC0190507.jpg", "<img src=\"../../mail_photo/PC0190507.jpg\" border=\"0\" align=\"middle\">見て<br>ね"},
+        // "ソ" ends in the byte of "\": a plain name all the same
+        {"a{Photo}ソ.jpg", "<img src=\"../../mail_photo/ソ.jpg\" border=\"0\" align=\"middle\">a"},
+        // No plain file name: no picture, the message alone.
+        {"a{Photo}../../x", "a"},
+        {"a{Photo}..", "a"},
+        {"a{Photo}%2e%2e", "a"},
+        {"a{Photo}C:\\x.jpg", "a"},
+        {"a{Photo}sub/x.jpg", "a"},
     };
     for (const BodyCase& c : cases) EXPECT_EQ(BodyCell(c.body), c.cell) << c.body;
 }

@@ -7,7 +7,7 @@ namespace quilvane {
 // for writing; a conflicting lock is retried for about 1.5 s, then an IoError.
 class LockedFile {
 public:
-    // Rewrite truncates after locking; Overwrite creates or opens for ReplaceContent.
+    // Rewrite truncates after locking; Overwrite is ReadWrite that creates a missing file.
     enum class Mode { Read, Append, ReadWrite, Rewrite, Overwrite };
     LockedFile(const std::string& path, Mode mode);
     ~LockedFile();
@@ -18,15 +18,27 @@ public:
     const std::string& path() const { return path_; }
     std::string ReadAll();                 // from the current position to the end
     void Write(const std::string& bytes);  // all of it, or an IoError
-    void Truncate(const std::string& newContent);  // empties in place, then writes
-    // Writes over the content from the start, then cuts the file after it. Never emptying
-    // the file first spares the flush to disk that filesystems such as ext4 force when a
-    // file emptied in place is closed (auto_da_alloc): a page is rewritten at memory speed.
-    void ReplaceContent(const std::string& bytes);
+
+    // Appends one record (Append mode) in one write call. A torn last line that a failed or
+    // killed append left behind is cut back to the last line break first, so the record never
+    // glues onto it; a write that fails midway cuts its own partial bytes back before the
+    // IoError, so the file ends as it did before.
+    void AppendRecord(const std::string& bytes);
+
+    // Makes newContent the whole file (ReadWrite mode) without ever cutting the old bytes
+    // before the new ones are sure to fit: the room is reserved first, then the new bytes
+    // overwrite the old ones and the rest is cut off. A full disk fails at the reservation,
+    // with the file unchanged. After an IoError, ContentChanged() tells whether the old
+    // content may have been touched.
+    void Truncate(const std::string& newContent);
+    bool ContentChanged() const { return contentChanged_; }
 
 private:
+    void CutTornTail();
+
     std::string path_;
     int fd_ = -1;
+    bool contentChanged_ = false;
 };
 
 }  // namespace quilvane

@@ -30,13 +30,15 @@ void ForEachLineIn(std::string_view bytes, const std::function<void(std::string_
 void WriteAsOneLine(const std::string& path, std::string_view text);
 
 // Creates or replaces the file with bytes already in code page 932, in one write over the
-// old content (LockedFile::ReplaceContent), for pages rewritten at every request.
+// old content (LockedFile::Truncate), for pages rewritten at every request.
 void WriteCp932(const std::string& path, const std::string& bytes);
 
 // Creates or replaces the file with each line followed by CR LF.
 void WriteLines(const std::string& path, const std::vector<std::string>& lines);
 
-// Appends `line` + CR LF to an existing file; an IoError when the file is missing.
+// Appends `line` + CR LF to an existing file; an IoError when the file is missing. A torn last
+// line left by a failed or killed append is cut back first; a failed append leaves the file
+// as it was (LockedFile::AppendRecord).
 void AppendLine(const std::string& path, std::string_view line);
 
 // Creates the file holding exactly CR LF when no file of that name exists (atomically:

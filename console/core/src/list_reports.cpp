@@ -9,6 +9,7 @@
 #include "quilvane/action_vocabulary.h"
 #include "quilvane/cp932.h"
 #include "quilvane/file_search.h"
+#include "quilvane/paths.h"
 #include "quilvane/text_file.h"
 
 namespace console {
@@ -245,9 +246,15 @@ void WriteSentMailBodyCell(quilvane::PageWriter& page, std::string_view body) {
     };
     const auto at = quilvane::FindCp932(body, kPhotoToken);
     if (at == std::string_view::npos) return message(body);
-    page.Cp932("<img src=\"../../mail_photo/");
-    page.EscapedCp932(body.substr(at + kPhotoToken.size()));
-    page.Cp932("\" border=\"0\" align=\"middle\">");
+    // Decoded before it is judged: "\" can be the second byte of a double-byte character.
+    const std::string name = quilvane::FromCp932(body.substr(at + kPhotoToken.size()));
+    // A name that is no plain file name would lead the picture's source out of the photo store
+    // (an empty one names the store itself, a picture that shows nothing).
+    if (name.empty() || quilvane::IsPlainFileName(name)) {
+        page.Cp932("<img src=\"../../mail_photo/");
+        page.Escaped(name);
+        page.Cp932("\" border=\"0\" align=\"middle\">");
+    }
     message(body.substr(0, at));
 }
 
