@@ -8,14 +8,7 @@ namespace {
 using Lines = std::vector<std::string>;
 using console::ListReport;
 
-// The rows a report makes of these lines, fed as its files hold them.
-std::string Rows(ListReport report, const Lines& lines) {
-    quilvane::PageWriter page;
-    console::ListRows rows(report, page);
-    for (const std::string& line : lines) rows.Line(quilvane::ToCp932(line));
-    rows.Finish();
-    return quilvane::FromCp932(page.Bytes());
-}
+std::string Rows(ListReport report, const Lines& lines) { return console::ListReportRows(report, lines); }
 
 std::string BodyCell(const std::string& body) {
     quilvane::PageWriter page;

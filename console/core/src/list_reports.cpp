@@ -226,6 +226,14 @@ void WriteListReport(ListReport report, const ConsoleFolders& folders, quilvane:
     rows.Finish();
 }
 
+std::string ListReportRows(ListReport report, const std::vector<std::string>& lines) {
+    quilvane::PageWriter page;
+    ListRows rows(report, page);
+    for (const std::string& line : lines) rows.Line(quilvane::ToCp932(line));
+    rows.Finish();
+    return quilvane::FromCp932(page.Bytes());
+}
+
 std::string HiddenRowsRow(long hidden, int columns) {
     return "<tr><td colspan=\"" + std::to_string(columns) + "\">ほかに" + std::to_string(hidden) +
            "件あります（表示は最初の" + std::to_string(kMaxReportRows) +

@@ -102,27 +102,37 @@ std::string BoardRow(std::size_t n, const BoardPost& post) {
     return quilvane::FromCp932(page.Bytes());
 }
 
+BoardStoreView::BoardStoreView(const std::string& boardStore) : bytes_(quilvane::ReadBytes(boardStore)) {
+    // The posts are cut and escaped as the store holds them ("#" and the escaped characters
+    // are never part of a double-byte character).
+    quilvane::ForEachLineIn(bytes_, [this](std::string_view line) {
+        if (line.find(kRecordSeparator) != std::string_view::npos) posts_.push_back(line);
+    });
+}
+
+void BoardStoreView::WriteRows(quilvane::PageWriter& page) const {
+    page.Reserve(page.Size() + bytes_.size() + bytes_.size() / 2 + (64u << 10));  // rows take about their posts' room
+    for (std::size_t n = posts_.size(); n > 0; --n) {
+        const BoardPostFields f = CutBoardPost(posts_[n - 1]);
+        WriteBoardRow(page, n, f[3], f[4]);
+    }
+}
+
+BoardListing ReadBoard(const std::string& boardStore) {
+    const BoardStoreView store(boardStore);
+    quilvane::PageWriter rows;
+    store.WriteRows(rows);
+    return {store.Count(), quilvane::FromCp932(rows.Bytes())};
+}
+
 void ShowBoard(handset::PageContext& ctx) {
     if (ctx.state.boardFormShown && LeavingOwnBoardPage(ctx)) PostFromBoardForm(ctx);
     ctx.state.boardFormShown = true;
-    // One read of the store; the posts are cut and escaped as the store holds them ("#" and
-    // the escaped characters are never part of a double-byte character).
-    const std::string store = quilvane::ReadBytes(ctx.paths.boardStore);
-    std::vector<std::string_view> posts;
-    quilvane::ForEachLineIn(store, [&posts](std::string_view line) {
-        if (line.find(kRecordSeparator) != std::string_view::npos) posts.push_back(line);
-    });
-    const auto newestFirst = [&](quilvane::PageWriter& page) {
-        page.Reserve(page.Size() + store.size() + store.size() / 2 + (64u << 10));  // rows take about their posts' room
-        for (std::size_t n = posts.size(); n > 0; --n) {
-            const BoardPostFields f = CutBoardPost(posts[n - 1]);
-            WriteBoardRow(page, n, f[3], f[4]);
-        }
-    };
+    const BoardStoreView store(ctx.paths.boardStore);
     ctx.ShowFilledPage("bbs/bbs.html", handset::PageArea::Board,
                        {{quilvane::kNameMarker,
-                         [&posts](quilvane::PageWriter& page) { page.Text(std::to_string(posts.size()) + "件あります"); }},
-                        {quilvane::kContentMarker, newestFirst}});
+                         [&store](quilvane::PageWriter& page) { page.Text(std::to_string(store.Count()) + "件あります"); }},
+                        {quilvane::kContentMarker, [&store](quilvane::PageWriter& page) { store.WriteRows(page); }}});
     ctx.Log(quilvane::vocabulary::kBoard, "");
 }
 

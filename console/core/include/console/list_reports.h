@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console_folders.h"
 #include "quilvane/page_writer.h"
@@ -47,6 +48,10 @@ private:
 // Writes the report's rows from its files: the activity logs, the board store, the sent-mail
 // logs or the spam list of `folders`.
 void WriteListReport(ListReport report, const ConsoleFolders& folders, quilvane::PageWriter& page);
+
+// The rows a report makes of these lines (UTF-8, in file order, as its files hold them), as
+// UTF-8 text: the rows without a page, for checks of the rows alone.
+std::string ListReportRows(ListReport report, const std::vector<std::string>& lines);
 
 // The row that ends a table whose rows did not all fit (UTF-8, CR LF), spanning its columns.
 std::string HiddenRowsRow(long hidden, int columns);
