@@ -18,7 +18,6 @@ namespace handset {
 namespace {
 
 constexpr const char* kMailboxFolder = "mail_box/";
-constexpr const char* kPhotoFolder = "mail_photo/";
 constexpr const char* kSpamList = "spam_Mail/spam_Mail.txt";
 
 // Splits raw file bytes into lines (LF or CR LF), keeping each line's bytes as they are.
@@ -59,7 +58,7 @@ std::string CameraSnapshotPath(const HandsetPaths& paths) {
 }
 
 std::string MailPhotoPath(const HandsetPaths& paths, const std::string& photoName) {
-    return paths.Data(kPhotoFolder + photoName);
+    return paths.Data(kMailPhotoFolder + photoName);
 }
 
 MailStore::MailStore(const HandsetPaths& paths, const HandsetState& state, quilvane::Clock& clock)
@@ -183,7 +182,7 @@ bool MailStore::StorePhoto(const std::string& name) {
     }
     // Written under a private name and linked into place, so two senders never overwrite
     // each other's photo.
-    const std::string temp = paths_.Data(std::string(kPhotoFolder) + "." + name + "." +
+    const std::string temp = paths_.Data(std::string(kMailPhotoFolder) + "." + name + "." +
                                          std::to_string(std::random_device{}()) + ".tmp");
     if (!WriteNewFile(temp, bytes)) return false;
     const bool linked = ::link(temp.c_str(), target.c_str()) == 0;

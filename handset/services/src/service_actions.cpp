@@ -3,6 +3,7 @@
 #include "services/board.h"
 #include "services/fee_statement.h"
 #include "services/fortune_pages.h"
+#include "services/profile_pages.h"
 #include "services/risk_pages.h"
 
 namespace handset {
@@ -20,6 +21,7 @@ void RegisterServiceActions(handset::PageServer& server) {
     server.SetAction(ActionPage::Meet, ShowDatingSiteRegistration);
     server.SetAction(ActionPage::Price, ShowFeeStatement);
     server.SetAction(ActionPage::Number, ShowAddressPage);
+    RegisterProfileActions(server);
 }
 
 }  // namespace handset

@@ -24,6 +24,9 @@ struct HandsetState {
     std::vector<std::string> profileAnswers = std::vector<std::string>(31);
     std::vector<std::string> profileQuestions = std::vector<std::string>(31);
     std::string currentProfileRef;
+    // The ProfileId whose edit password check passed; only that profile may be edited, and
+    // only until its save completes or CurrentProfileRef changes.
+    std::string profileEditRight;
     bool cameraAvailable = false;  // the capture window exists
 };
 

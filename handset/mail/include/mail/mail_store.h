@@ -12,6 +12,8 @@ namespace handset {
 
 // The machine's last camera picture.
 std::string CameraSnapshotPath(const HandsetPaths& paths);
+// The photo store's folder under DataDir.
+inline constexpr const char* kMailPhotoFolder = "mail_photo/";
 // A file of the photo store.
 std::string MailPhotoPath(const HandsetPaths& paths, const std::string& photoName);
 

@@ -1,0 +1,94 @@
+#include "services/profile_files.h"
+
+#include "quilvane/errors.h"
+#include "quilvane/record_format.h"
+#include "quilvane/text_file.h"
+#include "quilvane/text_util.h"
+
+namespace handset {
+
+namespace {
+
+constexpr int kSecondsPerDay = 24 * 60 * 60;
+
+quilvane::LocalDateTime AtSecondOfDay(quilvane::LocalDateTime time, int second) {
+    time.hour = second / 3600;
+    time.minute = second / 60 % 60;
+    time.second = second % 60;
+    return time;
+}
+
+}  // namespace
+
+std::string ProfileId(const quilvane::LocalDateTime& created, const std::string& computerName) {
+    return quilvane::TimeDigits(created) + computerName;
+}
+
+ProfileFiles ProfilePaths(const HandsetPaths& paths, const std::string& profileId) {
+    return {paths.Data(kProfilePageFolder + profileId + ".html"),
+            paths.Data(kProfileRecordFolder + profileId + ".dat"),
+            paths.Data(kProfileViewFolder + profileId + ".dat")};
+}
+
+std::string ProfileViewFile(const HandsetPaths& paths, const std::string& profileId,
+                            const quilvane::LocalDateTime& viewed, const std::string& viewer) {
+    return paths.Data(kProfileViewFolder + profileId + quilvane::TimeDigits(viewed) + viewer + ".dat");
+}
+
+std::string NewProfileId(const HandsetPaths& paths, const quilvane::LocalDateTime& created,
+                         const std::string& computerName) {
+    const int start = created.hour * 3600 + created.minute * 60 + created.second;
+    for (int step = 0; step < kSecondsPerDay; ++step) {
+        const std::string id = ProfileId(AtSecondOfDay(created, (start + step) % kSecondsPerDay), computerName);
+        const ProfileFiles files = ProfilePaths(paths, id);
+        if (!quilvane::FileExists(files.record) && !quilvane::FileExists(files.page)) return id;
+    }
+    throw quilvane::IoError("Every profile name of " + computerName + " is taken");
+}
+
+bool IsPlainProfileId(std::string_view id) {
+    if (id.empty() || id == "." || id == "..") return false;
+    return id.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+std::string ProfileUrlId(std::string_view url) {
+    const std::size_t slash = url.find_last_of("/\\");
+    std::string id(slash == std::string_view::npos ? url : url.substr(slash + 1));
+    for (const char* removed : {".html", "prof_delete_password", "prof_password"}) quilvane::ReplaceAll(id, removed, "");
+    return IsPlainProfileId(id) ? id : std::string();
+}
+
+ProfileRecord ReadProfileRecord(const std::string& path) {
+    const std::vector<std::string> lines = quilvane::ReadLines(path);
+    auto line = [&lines](std::size_t n) { return n <= lines.size() ? lines[n - 1] : std::string(); };
+    ProfileRecord record;
+    record.lineCount = lines.size();
+    record.computer = line(1);
+    record.photoPath = line(2);
+    for (int i = 0; i < kProfileQuestionCount; ++i) record.answers[i] = line(3 + i);
+    if (lines.size() > static_cast<std::size_t>(kProfileRecordLines))
+        record.extraLines.assign(lines.begin() + kProfileRecordLines, lines.end());
+    return record;
+}
+
+void WriteProfileRecord(const std::string& path, const ProfileRecord& record) {
+    std::vector<std::string> lines;
+    lines.reserve(kProfileRecordLines);
+    lines.push_back(quilvane::FlattenLineBreaks(record.computer));
+    lines.push_back(quilvane::FlattenLineBreaks(record.photoPath));
+    for (const std::string& answer : record.answers) lines.push_back(quilvane::FlattenLineBreaks(answer));
+    lines.resize(kProfileRecordLines);
+    quilvane::WriteLines(path, lines);
+}
+
+std::string SearchHaystack(const ProfileRecord& record) {
+    // Line 4 is answer 1; the lines after it, as far as the record goes, follow it.
+    const std::string separator(quilvane::kRecordSeparator);
+    std::string haystack = record.answers[1];
+    for (std::size_t line = 5; line <= record.lineCount && line <= static_cast<std::size_t>(kProfileRecordLines); ++line)
+        haystack += separator + record.answers[line - 3];
+    for (const std::string& line : record.extraLines) haystack += separator + line;
+    return haystack;
+}
+
+}  // namespace handset

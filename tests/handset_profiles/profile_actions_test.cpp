@@ -1,0 +1,410 @@
+#include <gtest/gtest.h>
+
+#include "handset/page_server.h"
+#include "handset_fixture.h"
+#include "quilvane/errors.h"
+#include "quilvane/file_search.h"
+#include "services/profile_files.h"
+#include "services/profile_password.h"
+#include "services/service_actions.h"
+
+namespace {
+
+class NoShell : public handset::ShellActions {
+public:
+    void StepBack() override {}
+    void MailKeyAction() override {}
+    void PrefillCompose(const std::string&, const std::string&, const std::string&) override {}
+};
+
+constexpr const char* kQuestions[] = {"パスワード", "ニックネーム", "好きな食べ物", "ひとこと"};
+
+// One handset serving the profile site of a shared folder.
+struct ProfileHandset {
+    ProfileHandset(const fakes::TempFolder& folder, const std::string& name) : handset(folder, name, "10.0.0.1") {
+        handset.state.profileQuestions.assign(31, "");
+        for (int i = 0; i < 4; ++i) handset.state.profileQuestions[i] = kQuestions[i];
+        handset::RegisterServiceActions(server);
+    }
+    void Navigate(const std::string& relative) { server.BeforeNavigate(handset.FileUrl(handset.paths.dataDir + relative)); }
+    // The browser loads the page it was last sent to (or the requested one).
+    void Complete(const std::string& url) {
+        handset.browser.location = url;
+        server.NavigateComplete(url);
+    }
+    void CompleteLast() { Complete(handset.FileUrl(handset.browser.navigations.back())); }
+    std::string Scratch(const fakes::TempFolder& folder) const {
+        return folder.ReadText("data/prof/tmp" + handset.paths.computerName + ".html");
+    }
+
+    TestHandset handset;
+    NoShell shell;
+    handset::PageServer server{handset.ctx, shell};
+};
+
+bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class ProfileSite : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PrepareDataFolder(folder);
+        for (const char* sub : {"data/prof_html", "data/prof_edit", "data/prof_counter", "data/mail_photo"})
+            folder.MakeFolder(sub);
+        for (const char* name : {"prof_new2", "prof_new3", "prof_list", "prof_best", "prof_deletelist", "prof_edit3",
+                                 "prof_edit4", "prof_edit5"})
+            folder.WriteText(std::string("data/prof/") + name + ".html", MarkedTemplate(name));
+        folder.WriteText("data/prof/prof_data.html",
+                         "<html><body>\n<img src=\"<!--quilvaneName-->\">\n<table border=\"1\">"
+                         "<!--quilvaneLAN--></table>\n</body></html>\n");
+        folder.WriteText("data/prof/prof_search2.html", "<p><!--quilvaneLAN2--></p>\n<table>[<!--quilvaneLAN-->]</table>\n");
+        folder.WriteText("data/prof/prof_delete3.html", "<p>deleted</p>\n");
+        folder.WriteBytes("data/prof/illustration/illustration00.jpg", "jpg");
+        folder.WriteBytes("data/prof/illustration/illustration03.jpg", "jpg");
+        folder.WriteBytes("data/prof/illustration/illustration07.jpg", "jpg");
+    }
+
+    // A profile as a handset stores it, without going through the forms.
+    void StoredProfile(const std::string& id, const std::string& password, const std::string& nickname,
+                       const std::string& food, const std::string& photo = "prof/illustration/illustration07.jpg") {
+        std::string record = "PC05\r\n" + photo + "\r\n" + password + "\r\n" + nickname + "\r\n" + food + "\r\n";
+        for (int i = 3; i <= 30; ++i) record += "\r\n";
+        folder.WriteText("data/prof_edit/" + id + ".dat", record);
+        folder.WriteText("data/prof_html/" + id + ".html",
+                         "<html><table border=\"1\"><tr><td>" + nickname + "</td></tr></table></html>\r\n");
+        folder.WriteBytes("data/prof_counter/" + id + ".dat", "\r\n");
+    }
+    std::string Record(const std::string& id) { return folder.ReadBytes("data/prof_edit/" + id + ".dat"); }
+    std::vector<std::string> RecordLines(const std::string& id) {
+        return quilvane::SplitText(folder.ReadText("data/prof_edit/" + id + ".dat"), "\r\n");
+    }
+
+    fakes::TempFolder folder;
+    ProfileHandset pc01{folder, "PC01"};
+    ProfileHandset pc02{folder, "PC02"};
+};
+
+TEST_F(ProfileSite, CreationPublishesThePageRecordViewFileAndLogsIt) {
+    auto& h = pc01.handset;
+    h.browser.formFields = {"3"};
+    pc01.Navigate("prof/index.html-prof_new2.html");
+    ASSERT_EQ(h.browser.navigations.back(), h.paths.ScratchPage(handset::PageArea::Profile));
+    const std::string form = pc01.Scratch(folder);
+    EXPECT_TRUE(Holds(form, "[" + h.paths.dataDir + "prof/illustration/illustration03.jpg]")) << form;
+    EXPECT_TRUE(Holds(form, "■好きな食べ物</font>")) << form;
+    EXPECT_FALSE(Holds(form, "パスワード"));
+    pc01.CompleteLast();
+
+    h.clock.now = {2026, 12, 17, 23, 59, 59};
+    h.browser.formFields = {"", "pw-1", "はなこ", "<script>alert(1)</script> & \"more\"", ""};
+    pc01.Navigate("prof/prof_new3.html");
+    const std::string escaped = "&lt;script&gt;alert(1)&lt;/script&gt; &amp; &quot;more&quot;";
+    EXPECT_TRUE(Holds(pc01.Scratch(folder), escaped));
+    const std::string page = folder.ReadText("data/prof_html/235959PC01.html");
+    EXPECT_TRUE(Holds(page, escaped)) << page;
+    EXPECT_FALSE(Holds(page, "<script>"));
+    EXPECT_FALSE(Holds(page, "ひとこと")) << "an empty answer gets no row";
+
+    const std::vector<std::string> lines = RecordLines("235959PC01");
+    ASSERT_EQ(lines.size(), 34u);  // 33 lines and the text after the last break
+    EXPECT_EQ(lines[0], "PC01");
+    EXPECT_EQ(lines[1], "prof/illustration/illustration03.jpg");
+    EXPECT_TRUE(handset::IsPasswordHashForm(lines[2])) << lines[2];
+    EXPECT_TRUE(handset::CheckProfilePassword("pw-1", lines[2]));
+    EXPECT_EQ(lines[3], "はなこ");
+    EXPECT_EQ(lines[4], "<script>alert(1)</script> & \"more\"");
+    EXPECT_EQ(lines[5], "");
+    EXPECT_EQ(folder.ReadBytes("data/prof_counter/235959PC01.dat"), "\r\n");
+    EXPECT_EQ(h.state.currentProfileRef, "235959PC01");
+    const auto records = h.LogRecords(folder);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_TRUE(Holds(records[0], ",プロフ,プロフ作成")) << records[0];
+}
+
+TEST_F(ProfileSite, AnEmptyNicknameBecomesNamelessAndNothingOfAnEarlierProfileLeaks) {
+    auto& h = pc01.handset;
+    h.state.profileAnswers[2] = "earlier food";
+    h.state.profileAnswers[30] = "earlier answer";
+    h.state.profilePhotoPath = "prof/illustration/illustration07.jpg";
+    h.browser.formFields = {"", "pw", "", "", ""};
+    pc01.Navigate("prof/prof_new3.html");
+    const std::vector<std::string> lines = RecordLines("090507PC01");
+    EXPECT_EQ(lines[3].rfind("名無し", 0), 0u) << lines[3];
+    EXPECT_EQ(lines[3].size(), std::string("名無し").size() + 3);
+    for (int line = 5; line <= 33; ++line) EXPECT_EQ(lines[line - 1], "") << line;
+    EXPECT_TRUE(Holds(folder.ReadText("data/prof_html/090507PC01.html"), lines[3]));
+    EXPECT_TRUE(Holds(folder.ReadText("data/prof_html/090507PC01.html"), "illustration07.jpg"));
+}
+
+TEST_F(ProfileSite, ASecondProfileAtTheSameTimeOfDayTakesTheNextFreeSecond) {
+    StoredProfile("090507PC01", "old", "前のプロフ", "");
+    const std::string before = Record("090507PC01");
+    pc01.handset.browser.formFields = {"", "pw", "新しい", "", ""};
+    pc01.Navigate("prof/prof_new3.html");
+    EXPECT_EQ(Record("090507PC01"), before);
+    EXPECT_EQ(RecordLines("090508PC01")[3], "新しい");
+    EXPECT_EQ(pc01.handset.state.currentProfileRef, "090508PC01");
+}
+
+TEST_F(ProfileSite, AViewFromAnotherHandsetCountsInTheList) {
+    StoredProfile("090503PC01", "pw", "はなこ", "りんご");
+    pc02.handset.clock.now = {2026, 12, 17, 10, 0, 0};
+    pc02.Navigate("prof_html/090503PC01.html");
+    EXPECT_TRUE(pc02.handset.browser.navigations.empty()) << "the requested page goes on loading";
+    EXPECT_TRUE(folder.Exists("data/prof_counter/090503PC01100000PC02.dat"));
+    const auto records = pc02.handset.LogRecords(folder);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_TRUE(Holds(records[0], "PC02,10.0.0.1,") && Holds(records[0], ",プロフ,プロフ利用")) << records[0];
+
+    pc01.Navigate("prof/prof_list.html");
+    const std::string list = pc01.Scratch(folder);
+    EXPECT_TRUE(Holds(list, "<tr><td>2</td><td><img src=\"" + pc01.handset.paths.dataDir +
+                                "prof/illustration/illustration07.jpg\"")) << list;
+    EXPECT_TRUE(Holds(list, "<a href=\"" + pc01.handset.paths.dataDir + "prof_html/090503PC01.html\"><b>表示</b>"));
+}
+
+TEST_F(ProfileSite, AViewUrlThatNamesNoPlainProfileDoesNothing) {
+    pc01.Navigate("prof_html/..html");
+    EXPECT_TRUE(pc01.handset.LogRecords(folder).empty());
+    EXPECT_TRUE(quilvane::FindFiles(folder / "data/prof_counter", "*").empty());
+}
+
+TEST_F(ProfileSite, TheSearchLooksAtTheNicknameAndAnswersOnly) {
+    StoredProfile("010000PC05", "secretword", "<b>はなこ</b>", "りんご");
+    StoredProfile("020000PC05", "pw", "たろう", "");
+    folder.WriteText("data/prof_edit/030000PC05.dat", "PC05\r\np\r\npw\r\nみじかい\r\n");
+    folder.WriteText("data/prof_html/030000PC05.html", "<html>\r\n");
+    struct Case {
+        std::string word;
+        std::vector<std::string> found;  // nicknames as shown
+    } cases[] = {
+        {"りんご", {"&lt;b&gt;はなこ&lt;/b&gt;"}},
+        {"#c#", {"たろう", "&lt;b&gt;はなこ&lt;/b&gt;"}},
+        {"secretword", {}},
+        {"PC05", {}},
+        {"", {}},
+        {"タロウ", {}},
+    };
+    for (const Case& c : cases) {
+        pc01.handset.browser.formFields = {c.word};
+        pc01.Navigate("prof/prof_search.html-prof_search2.html");
+        EXPECT_FALSE(pc01.handset.state.navigationBusy) << "the search frees the page server at once";
+        const std::string page = pc01.Scratch(folder);
+        std::size_t at = 0;
+        for (const std::string& nick : c.found) {
+            at = page.find("<td>" + nick + "</td>", at);
+            EXPECT_NE(at, std::string::npos) << c.word << ": " << nick;
+        }
+        const std::size_t rows = quilvane::SplitText(page, "<tr><td>").size() - 1;
+        EXPECT_EQ(rows, c.found.size()) << c.word;
+        const std::string headline = c.found.empty() ? "」はみつかりませんでした<br>" : "」が書かれているプロフ<br>";
+        EXPECT_TRUE(Holds(page, "<p>「" + c.word + headline)) << page;
+    }
+    pc01.handset.browser.formFields = {"<i>"};
+    pc01.Navigate("prof/prof_search2.html");
+    EXPECT_TRUE(Holds(pc01.Scratch(folder), "「&lt;i&gt;」はみつかりませんでした"));
+}
+
+TEST_F(ProfileSite, EditAndSaveNeedAPassedCheckOfTheSameProfile) {
+    StoredProfile("090503PC05", "Tanaka", "はなこ", "りんご");
+    const std::string before = Record("090503PC05");
+    auto& h = pc01.handset;
+
+    // No password page was shown: nothing happens.
+    h.browser.formFields = {"7", "", "乗っ取り", "x", "y"};
+    pc01.Navigate("prof/prof_edit4.html");
+    pc01.Navigate("prof/prof_edit5.html");
+    EXPECT_TRUE(h.browser.navigations.empty());
+    h.state.navigationBusy = false;
+
+    // The password page was shown, but the check never passed: the password page again.
+    pc01.Navigate("prof_html/090503PC05prof_password.html");
+    pc01.CompleteLast();
+    h.browser.formFields = {"7", "", "乗っ取り", "x", "y"};
+    pc01.Navigate("prof/prof_edit5.html");
+    EXPECT_TRUE(Holds(pc01.Scratch(folder), "action=\"prof_edit2.html\">　↓パスワード<br>"));
+    pc01.CompleteLast();
+
+    // A wrong password loads nothing and gives no right.
+    h.state.profileAnswers.assign(31, "");
+    h.browser.formFields = {"tanaka"};
+    pc01.Navigate("prof/prof_edit2.html");
+    EXPECT_TRUE(Holds(pc01.Scratch(folder), "　パスワードが異なります<br>↓再入力してください<br>"));
+    EXPECT_EQ(h.state.profileAnswers[1], "");
+    pc01.CompleteLast();
+    h.browser.formFields = {"7", "", "乗っ取り", "x", "y"};
+    pc01.Navigate("prof/prof_edit4.html");
+    pc01.CompleteLast();
+    pc01.Navigate("prof/prof_edit5.html");
+    pc01.CompleteLast();
+
+    EXPECT_EQ(Record("090503PC05"), before);
+    for (const std::string& record : h.LogRecords(folder)) EXPECT_FALSE(Holds(record, "プロフ編集")) << record;
+}
+
+TEST_F(ProfileSite, ARightForOneProfileEndsWithAnotherPasswordPage) {
+    StoredProfile("010000PC05", "a", "はなこ", "");
+    StoredProfile("020000PC05", "b", "たろう", "");
+    const std::string other = Record("020000PC05");
+    auto& h = pc01.handset;
+    pc01.Navigate("prof_html/010000PC05prof_password.html");
+    pc01.CompleteLast();
+    h.browser.formFields = {"a"};
+    pc01.Navigate("prof/prof_edit2.html");
+    pc01.CompleteLast();
+    pc01.Navigate("prof_html/020000PC05prof_password.html");
+    pc01.CompleteLast();
+    h.browser.formFields = {"7", "", "乗っ取り", "", ""};
+    pc01.Navigate("prof/prof_edit5.html");
+    EXPECT_EQ(Record("020000PC05"), other);
+}
+
+TEST_F(ProfileSite, TheWholeEditSequenceWithAnOlderPlainTextPassword) {
+    StoredProfile("090503PC05", "Tanaka", "はなこ", "りんご");
+    auto& h = pc01.handset;
+    pc01.Navigate("prof_html/090503PC05prof_password.html");
+    EXPECT_TRUE(folder.Exists("data/prof_counter/090503PC05090507PC01.dat")) << "the link counts a view";
+    const std::string passwordPage = pc01.Scratch(folder);
+    EXPECT_TRUE(Holds(passwordPage,
+                      "<form method=\"post\" action=\"prof_edit2.html\">　↓パスワード<br><input type=\"text\" "
+                      "name=\"myPassword\"><br><input name=\"submit\" type=\"submit\" value=\" 編集する \"></form>"
+                      "<table border=\"1\">"))
+        << passwordPage;
+    pc01.CompleteLast();
+
+    h.browser.formFields = {"Tanaka"};
+    pc01.Navigate("prof/prof_edit2.html");
+    const std::string photoStep = pc01.Scratch(folder);
+    EXPECT_TRUE(Holds(photoStep, "<input type=\"text\" name=\"PhotoPassword\" value=\"7\">")) << photoStep;
+    EXPECT_TRUE(Holds(photoStep, "[" + h.paths.dataDir + "prof/illustration/illustration07.jpg]"));
+    pc01.CompleteLast();
+
+    h.browser.formFields = {"7"};
+    pc01.Navigate("prof/prof_edit4.html");
+    const std::string editForm = pc01.Scratch(folder);
+    EXPECT_TRUE(Holds(editForm, "value=\"はなこ\""));
+    EXPECT_TRUE(Holds(editForm, "value=\"りんご\""));
+    EXPECT_FALSE(Holds(editForm, "Tanaka"));
+    pc01.CompleteLast();
+
+    h.clock.now = {2026, 12, 18, 8, 0, 0};
+    h.browser.formFields = {"", "", "はなこ2", "", "よろしく"};
+    pc01.Navigate("prof/prof_edit5.html");
+    pc01.CompleteLast();
+    const std::vector<std::string> lines = RecordLines("090503PC05");
+    EXPECT_EQ(lines[0], "PC01") << "the saving machine becomes the record's computer";
+    EXPECT_EQ(lines[1], "prof/illustration/illustration07.jpg");
+    EXPECT_TRUE(handset::IsPasswordHashForm(lines[2])) << "a plain-text password is stored hashed";
+    EXPECT_TRUE(handset::CheckProfilePassword("Tanaka", lines[2]));
+    EXPECT_EQ(lines[3], "はなこ2");
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(lines[5], "よろしく");
+    EXPECT_TRUE(Holds(folder.ReadText("data/prof_html/090503PC05.html"), "よろしく"));
+    EXPECT_TRUE(Holds(h.LogRecords(folder).back(), ",プロフ,プロフ編集"));
+
+    // The right ends with the save.
+    const std::string saved = Record("090503PC05");
+    h.browser.formFields = {"", "", "もう一度", "", ""};
+    pc01.Navigate("prof/prof_edit5.html");
+    EXPECT_EQ(Record("090503PC05"), saved);
+}
+
+TEST_F(ProfileSite, AHashedPasswordStaysByteForByteOrIsReplacedByANewOne) {
+    StoredProfile("090503PC05", handset::HashProfilePassword("old", 2), "はなこ", "りんご");
+    auto& h = pc01.handset;
+    const std::string hashedLine = RecordLines("090503PC05")[2];
+    auto editWith = [&](const std::string& oldPassword, const std::string& newPassword) {
+        pc01.Navigate("prof_html/090503PC05prof_password.html");
+        pc01.CompleteLast();
+        h.browser.formFields = {oldPassword};
+        pc01.Navigate("prof/prof_edit2.html");
+        pc01.CompleteLast();
+        h.browser.formFields = {"3"};
+        pc01.Navigate("prof/prof_edit4.html");
+        pc01.CompleteLast();
+        h.browser.formFields = {"", newPassword, "はなこ", "", ""};
+        pc01.Navigate("prof/prof_edit5.html");
+        pc01.CompleteLast();
+    };
+    editWith("old", "");
+    EXPECT_EQ(RecordLines("090503PC05")[2], hashedLine);
+    EXPECT_EQ(RecordLines("090503PC05")[1], "prof/illustration/illustration03.jpg");
+    editWith("old", "new");
+    const std::string newLine = RecordLines("090503PC05")[2];
+    EXPECT_TRUE(handset::CheckProfilePassword("new", newLine));
+    EXPECT_FALSE(handset::CheckProfilePassword("old", newLine));
+}
+
+TEST_F(ProfileSite, DeletionRemovesThePageOnly) {
+    StoredProfile("090503PC05", "pw", "はなこ", "");
+    StoredProfile("100000PC05", "pw", "たろう", "");
+    folder.WriteBytes("data/prof_counter/090503PC05101010PC02.dat", "\r\n");
+    auto& h = pc01.handset;
+    pc01.Navigate("prof/prof_deletelist.html");
+    const std::string list = pc01.Scratch(folder);
+    EXPECT_TRUE(Holds(list, "<a href=\"" + h.paths.dataDir + "prof_html/090503PC05prof_delete_password.html\"><b>削除</b></a>"))
+        << list;
+    EXPECT_FALSE(h.state.navigationBusy);
+    pc01.CompleteLast();
+
+    pc01.Navigate("prof_html/090503PC05prof_delete_password.html");
+    EXPECT_TRUE(Holds(pc01.Scratch(folder), "action=\"prof_delete2.html\"") &&
+                Holds(pc01.Scratch(folder), " 削除する "));
+    pc01.CompleteLast();
+    h.browser.formFields = {"PW"};
+    pc01.Navigate("prof/prof_delete2.html");
+    EXPECT_TRUE(folder.Exists("data/prof_html/090503PC05.html"));
+    EXPECT_TRUE(Holds(pc01.Scratch(folder), "パスワードが異なります"));
+    pc01.CompleteLast();
+    h.browser.formFields = {"pw"};
+    pc01.Navigate("prof/prof_delete2.html");
+    EXPECT_EQ(h.browser.navigations.back(), h.paths.dataDir + "prof/prof_delete3.html");
+    EXPECT_FALSE(folder.Exists("data/prof_html/090503PC05.html"));
+    EXPECT_TRUE(folder.Exists("data/prof_edit/090503PC05.dat"));
+    EXPECT_TRUE(folder.Exists("data/prof_counter/090503PC05.dat"));
+    EXPECT_TRUE(folder.Exists("data/prof_counter/090503PC05101010PC02.dat"));
+    pc01.CompleteLast();
+
+    pc01.Navigate("prof/prof_list.html");
+    EXPECT_FALSE(Holds(pc01.Scratch(folder), "はなこ"));
+    EXPECT_TRUE(Holds(pc01.Scratch(folder), "たろう"));
+}
+
+TEST_F(ProfileSite, APasswordPageRunsWhileBusyAndPutsTheFormBeforeEveryTable) {
+    folder.WriteText("data/prof_edit/090503PC05.dat", "PC05\r\np\r\npw\r\nはなこ\r\n");
+    folder.WriteText("data/prof_html/090503PC05.html", "<table border=1>a</table><table border=2>b</table>\r\n");
+    pc01.handset.state.navigationBusy = true;
+    pc01.Navigate("prof_html/090503PC05prof_password.html");
+    EXPECT_TRUE(pc01.handset.LogRecords(folder).empty()) << "no view while busy";
+    const std::string page = pc01.Scratch(folder);
+    EXPECT_EQ(quilvane::SplitText(page, "<form method=\"post\" action=\"prof_edit2.html\">").size(), 3u) << page;
+    EXPECT_EQ(pc01.handset.state.currentProfileRef, "090503PC05");
+}
+
+TEST_F(ProfileSite, TheEditListLinksToThePasswordPagesNewestFirst) {
+    StoredProfile("010000PC05", "pw", "はなこ", "");
+    pc01.Navigate("prof/prof_editlist.html");
+    EXPECT_TRUE(Holds(pc01.Scratch(folder), "<tr><td>1</td>"));
+    EXPECT_TRUE(Holds(pc01.Scratch(folder), "<a href=\"" + pc01.handset.paths.dataDir +
+                                                "prof_html/010000PC05prof_password.html\"><b>再編集</b></a></td></tr>\r\n"));
+    EXPECT_FALSE(pc01.handset.state.navigationBusy);
+}
+
+TEST_F(ProfileSite, TheMailPhotoFormUsesTheSelectedPhoto) {
+    auto& h = pc01.handset;
+    pc01.Navigate("mail/prof_write.html");
+    EXPECT_TRUE(Holds(pc01.Scratch(folder), "prof/illustration/illustration00.jpg]"));
+    pc01.CompleteLast();
+    folder.WriteBytes("data/mail_photo/PC0193015.jpg", "jpg");
+    h.state.selectedMailPhoto = "PC0193015.jpg";
+    pc01.Navigate("mail/prof_write.html");
+    EXPECT_TRUE(Holds(pc01.Scratch(folder), "[" + h.paths.dataDir + "mail_photo/PC0193015.jpg]"));
+    EXPECT_EQ(h.state.profilePhotoPath, "mail_photo/PC0193015.jpg");
+}
+
+TEST_F(ProfileSite, AMissingRecordFailsTheListAndFreesThePageServer) {
+    folder.WriteText("data/prof_html/090503PC05.html", "<html>\r\n");
+    EXPECT_THROW(pc01.Navigate("prof/prof_list.html"), quilvane::IoError);
+    EXPECT_FALSE(pc01.handset.state.navigationBusy);
+}
+
+}  // namespace
