@@ -165,8 +165,10 @@ TEST(StudentMenu, LinksEveryServiceAndStudyPage) {
                                "fortune/fortune41.html", "fortune/fortune51.html", "bbs/bbs.html", "prof/prof_top.html",
                                "risk/adult.html"})
         EXPECT_TRUE(have.count(target)) << target;
-    for (const fs::path& page : FilesUnder(kClassroom / "study"))
-        if (IsPage(page)) EXPECT_TRUE(have.count("study/" + page.filename().string())) << page;
+    for (const fs::path& page : FilesUnder(kClassroom / "study")) {
+        if (!IsPage(page)) continue;
+        EXPECT_TRUE(have.count("study/" + page.filename().string())) << page;
+    }
 }
 
 // The handset logs a visit for these names under a "study" path only; any other page whose
