@@ -2,7 +2,6 @@
 // year: 40 activity logs of 20,000 lines, 10,000 board posts, 40 sent-mail logs of 500 mails.
 // The read-only benchmarks read and decode the same files, the floor the reports stand on.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,28 +9,15 @@
 #include <string>
 
 #include "console/admin_page_generator.h"
+#include "fake_browser.h"
+#include "fake_clock.h"
+#include "fake_console_window.h"
 #include "quilvane/cp932.h"
 #include "quilvane/file_search.h"
 #include "quilvane/text_file.h"
+#include "temp_folder.h"
 
 namespace {
-
-struct NullBrowser : quilvane::Browser {
-    void Navigate(const std::string&) override {}
-    void GoBack() override {}
-    std::string CurrentLocation() override { return {}; }
-    std::string ReadFormField(int) override { return {}; }
-    void Place(int, int, int, int) override {}
-};
-struct NullWindow : console::ConsoleWindow {
-    Size ClientSize() override { return {1217, 639}; }
-    void SetClearButtonVisible(bool) override {}
-    void ShowMessage(const std::string&) override {}
-    void Close() override {}
-};
-struct FixedClock : quilvane::Clock {
-    quilvane::LocalDateTime Now() override { return {2014, 3, 25, 9, 5, 7}; }
-};
 
 void WriteCp932(const std::string& path, const std::string& utf8) {
     std::ofstream(path, std::ios::binary) << quilvane::ToCp932(utf8);
@@ -41,9 +27,7 @@ void WriteCp932(const std::string& path, const std::string& utf8) {
 class ClassYear {
 public:
     ClassYear() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quilvane-bench-XXXXXX").string();
-        root_ = ::mkdtemp(pattern.data());
-        const std::string data = root_ + "/data/";
+        const std::string data = folder_.path() + "/data/";
         for (const char* folder : {"log", "bbs", "mail_log", "admin/data"})
             std::filesystem::create_directories(data + folder);
         const char* actions[] = {"姓名占い,山田太郎", "掲示板,", "アダルトサイト,はい", "計算パズル　入門編,",
@@ -73,18 +57,16 @@ public:
         state.folders = console::DeriveConsoleFolders(data + "admin");
         state.computerName = "TEACHER";
     }
-    ~ClassYear() { std::filesystem::remove_all(root_); }
-
-    std::string Data(const std::string& relative) const { return root_ + "/data/" + relative; }
+    std::string Data(const std::string& relative) const { return folder_ / ("data/" + relative); }
 
     console::ConsoleState state;
-    NullBrowser browser;
-    NullWindow window;
+    fakes::FakeBrowser browser;
+    fakes::FakeConsoleWindow window;
     console::PendingStudentMenu menu;
-    FixedClock clock;
+    fakes::FakeClock clock;
 
 private:
-    std::string root_;
+    fakes::TempFolder folder_;
 };
 
 ClassYear& Year() {
@@ -96,7 +78,10 @@ void GenerateReport(benchmark::State& run, const char* page) {
     ClassYear& year = Year();
     console::AdminPageGenerator generator(year.state, year.browser, year.window, year.menu, year.clock);
     const std::string url = year.Data("admin/data/") + page;
-    for (auto _ : run) generator.BeforeNavigate(url);
+    for (auto _ : run) {
+        generator.BeforeNavigate(url);
+        year.browser.navigations.clear();
+    }
     run.counters["lines"] = static_cast<double>(year.state.lineTable.size());
     run.counters["page_MB"] = std::filesystem::file_size(year.state.ScratchPage()) / 1e6;
 }

@@ -9,7 +9,7 @@
 #include "handset/activity_log.h"
 #include "handset/page_context.h"
 #include "quilvane/text_file.h"
-#include "services/action_vocabulary.h"
+#include "quilvane/action_vocabulary.h"
 #include "services/board.h"
 #include "services/fee_statement.h"
 #include "temp_folder.h"
@@ -37,9 +37,9 @@ const char* const kTemplate =
 void FeeStatementOf100000Records(benchmark::State& bench) {
     fakes::TempFolder folder;
     folder.WriteText("data/price/price.html", kTemplate);
-    const char* actions[] = {handset::vocabulary::kBoard, handset::vocabulary::kNameFortune,
-                             handset::vocabulary::kMailSent, handset::vocabulary::kAdultSite,
-                             handset::vocabulary::kStudyTitles[2], handset::vocabulary::kProfile};
+    const char* actions[] = {quilvane::vocabulary::kBoard, quilvane::vocabulary::kNameFortune,
+                             quilvane::vocabulary::kMailSent, quilvane::vocabulary::kAdultSite,
+                             quilvane::vocabulary::kStudyTitles[2], quilvane::vocabulary::kProfile};
     std::string log = "\r\n";
     for (int i = 0; i < 100000; ++i)
         log += std::string("PC01,10.0.0.1,2026/12/17 9:05:07,") + actions[i % 6] + ",山田, 太郎\r\n";

@@ -69,7 +69,7 @@ bool Matches(const std::vector<Character>& name, const std::vector<Character>& p
 bool MatchesWildcard(const std::vector<Character>& name, const std::vector<Character>& pattern) {
     if (Matches(name, pattern, pattern.size()))
         return true;
-    // As on Windows, a trailing ".*" also matches a name without an extension ("*.*" = all).
+    // A trailing ".*" also matches a name without an extension, so "*.*" means every name.
     const std::size_t size = pattern.size();
     return size >= 2 && pattern[size - 2] == OneByte('.') && pattern[size - 1] == OneByte('*') &&
            Matches(name, pattern, size - 2);
@@ -77,7 +77,7 @@ bool MatchesWildcard(const std::vector<Character>& name, const std::vector<Chara
 
 char Folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Name order as the original platform returned it: ignoring case, then bytewise.
+// Name order: ignoring case, then bytewise, so every machine lists a folder alike.
 bool NameOrder(const std::string& a, const std::string& b) {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {

@@ -32,23 +32,25 @@ std::string ComputerName() {
     return ComputerNameFrom(host);
 }
 
-std::string LocalIpAddress() {
-    std::string address = "127.0.0.1";
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0)
-        return address;
-    for (ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+std::string LocalIpAddressFrom(const ifaddrs* interfaces) {
+    for (const ifaddrs* entry = interfaces; entry; entry = entry->ifa_next) {
         if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET)
             continue;
         if (!(entry->ifa_flags & IFF_UP) || (entry->ifa_flags & IFF_LOOPBACK))
             continue;
         char text[INET_ADDRSTRLEN] = {};
         const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
-        if (inet_ntop(AF_INET, &ipv4->sin_addr, text, sizeof text)) {
-            address = text;
-            break;
-        }
+        if (inet_ntop(AF_INET, &ipv4->sin_addr, text, sizeof text))
+            return text;
     }
+    return "127.0.0.1";
+}
+
+std::string LocalIpAddress() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return LocalIpAddressFrom(nullptr);
+    const std::string address = LocalIpAddressFrom(list);
     freeifaddrs(list);
     return address;
 }

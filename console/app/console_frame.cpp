@@ -3,10 +3,11 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/iconbndl.h>
-#include <wx/msgdlg.h>
 #include <wx/settings.h>
 
-#include "quilvane/text_util.h"
+#include "wxshell/screen_centred_message.h"
+
+namespace console {
 
 namespace {
 
@@ -37,7 +38,7 @@ wxIconBundle ConsoleIcons() {
 
 }  // namespace
 
-ConsoleFrame::ConsoleFrame(quilvane::ErrorReport& errors)
+ConsoleFrame::ConsoleFrame(quilvane::ErrorReport& errors, const quilvane::Environment& environment)
     : wxFrame(nullptr, wxID_ANY, Text(console::kWindowCaption), wxPoint(0, 0), wxDefaultSize,
               wxDEFAULT_FRAME_STYLE),
       errors_(errors) {
@@ -52,14 +53,14 @@ ConsoleFrame::ConsoleFrame(quilvane::ErrorReport& errors)
     browser_->SetSize(0, 0, 1210, 581);
     AddButton("■クイルベンZER3　管理者用メインメニューへ戻る", 408, 595, 400, 36, true)
         ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { quilvane::RunReported(errors_, [&] { program_->BackToMainMenu(); }); });
-    button2_ = AddButton("■クイルベンLAN2 履歴の消去", 462, 333, 300, 36, true);
-    button2_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { quilvane::RunReported(errors_, [&] { program_->ClearHistory(); }); });
+    clearHistoryButton_ = AddButton("■クイルベンLAN2 履歴の消去", 462, 333, 300, 36, true);
+    clearHistoryButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { quilvane::RunReported(errors_, [&] { program_->ClearHistory(); }); });
     AddButton("×　管理者用メニューの終了", 896, 595, 225, 36, true)
         ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { program_->Quit(); });
     AddButton("バージョン表示", 1127, 595, 82, 36, false)
         ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { program_->ShowVersion(); });
 
-    program_ = std::make_unique<console::ConsoleProgram>(*browser_, *this);
+    program_ = std::make_unique<console::ConsoleProgram>(*browser_, *this, environment);
     browser_->SetErrorReport(errors_);
     browser_->SetEvents(*program_);
     Bind(wxEVT_SIZE, &ConsoleFrame::OnResize, this);
@@ -81,10 +82,10 @@ console::ConsoleWindow::Size ConsoleFrame::ClientSize() {
     return {size.GetWidth(), size.GetHeight()};
 }
 
-void ConsoleFrame::SetClearButtonVisible(bool visible) { button2_->Show(visible); }
+void ConsoleFrame::SetClearButtonVisible(bool visible) { clearHistoryButton_->Show(visible); }
 
 void ConsoleFrame::ShowMessage(const std::string& text) {
-    wxMessageBox(Text(quilvane::ReplacedAll(text, "\r\n", "\n")), wxTheApp->GetAppDisplayName(), wxOK | wxCENTRE);
+    wxshell::ShowScreenCentredMessage(text, wxTheApp->GetAppDisplayName().utf8_string());
 }
 
 void ConsoleFrame::Close() { wxFrame::Close(); }
@@ -93,3 +94,5 @@ void ConsoleFrame::OnResize(wxSizeEvent& event) {
     event.Skip();  // the frame still stretches its panel
     if (program_) program_->FitBrowserToClient();
 }
+
+}  // namespace console

@@ -7,14 +7,17 @@
 
 #include "console/console_program.h"
 #include "console/console_window.h"
+#include "quilvane/environment.h"
 #include "quilvane/error_report.h"
 #include "wxshell/web_view_panel.h"
+
+namespace console {
 
 // The console's main window: the page area and its four buttons. Every handler is a call
 // into the console program.
 class ConsoleFrame : public wxFrame, public console::ConsoleWindow {
 public:
-    explicit ConsoleFrame(quilvane::ErrorReport& errors);
+    ConsoleFrame(quilvane::ErrorReport& errors, const quilvane::Environment& environment);
 
     // The start-up of the console; a failing step is reported and the window works on.
     void Start();
@@ -32,7 +35,9 @@ private:
     quilvane::ErrorReport& errors_;
     wxPanel* page_ = nullptr;
     wxshell::WebViewPanel* browser_ = nullptr;
-    wxButton* button2_ = nullptr;
+    wxButton* clearHistoryButton_ = nullptr;
 
     std::unique_ptr<console::ConsoleProgram> program_;
 };
+
+}  // namespace console

@@ -2,6 +2,8 @@
 
 #include <wx/dcclient.h>
 
+namespace handset {
+
 CaptionLabel::CaptionLabel(wxWindow* parent, const wxRect& place, const wxString& text, const wxFont& font,
                            const wxColour& textColour, const wxColour& background)
     : wxWindow(parent, wxID_ANY, place.GetPosition(), place.GetSize(), wxBORDER_NONE),
@@ -20,3 +22,5 @@ void CaptionLabel::OnPaint(wxPaintEvent&) {
     const wxSize extent = dc.GetTextExtent(text_);
     dc.DrawText(text_, (size.x - extent.x) / 2, (size.y - extent.y) / 2);
 }
+
+}  // namespace handset

@@ -1,6 +1,8 @@
 #pragma once
 #include <wx/window.h>
 
+namespace handset {
+
 // A label that paints its own background and centres its text (themed labels on GTK draw
 // no background of their own).
 class CaptionLabel : public wxWindow {
@@ -13,3 +15,5 @@ private:
     wxString text_;
     wxColour textColour_;
 };
+
+}  // namespace handset

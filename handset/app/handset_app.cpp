@@ -1,8 +1,10 @@
 #include <wx/app.h>
 
 #include "phone_frame.h"
-#include "quilvane/paths.h"
+#include "quilvane/environment.h"
 #include "wxshell/program_start.h"
+
+namespace handset {
 
 // The handset program: one phone-shaped window; everything runs on the GUI thread.
 class HandsetApp : public wxApp {
@@ -10,12 +12,17 @@ public:
     bool OnInit() override {
         wxshell::PrepareProgramStart();
         SetAppDisplayName(wxString::FromUTF8("スマートフォン指導用ソフトQuilvaneZER3"));
-        auto* frame = new PhoneFrame(quilvane::CurrentFolder());
-        // Start-up dresses the window before it is first shown, as the form's creation did.
+        auto* frame = new PhoneFrame(quilvane::RealEnvironment(clock_));
+        // Start-up dresses the window before it is first shown, so it never appears bare.
         frame->Start();
         frame->Show();
         return true;
     }
+
+private:
+    quilvane::SystemClock clock_;
 };
 
-wxIMPLEMENT_APP(HandsetApp);
+}  // namespace handset
+
+wxIMPLEMENT_APP(handset::HandsetApp);

@@ -2,6 +2,8 @@
 
 #include <wx/dcbuffer.h>
 
+namespace handset {
+
 KeyButton::KeyButton(wxWindow* parent, const wxRect& place, std::function<void()> onClick)
     : wxWindow(parent, wxID_ANY, place.GetPosition(), place.GetSize(), wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE),
       onClick_(std::move(onClick)) {
@@ -61,3 +63,5 @@ void KeyButton::OnLeftUp(wxMouseEvent& event) {
     Refresh();
     if (wasPressed && wxRect(GetClientSize()).Contains(event.GetPosition()) && onClick_) onClick_();
 }
+
+}  // namespace handset

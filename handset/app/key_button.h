@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace handset {
+
 // A key drawn by the program itself (a picture or a caption at an exact pixel size, which
 // themed buttons do not keep); a click released over it runs the handler.
 class KeyButton : public wxWindow {
@@ -25,3 +27,5 @@ private:
     wxColour face_;
     bool pressed_ = false;
 };
+
+}  // namespace handset

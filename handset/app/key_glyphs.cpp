@@ -6,6 +6,8 @@
 #include <cmath>
 #include <memory>
 
+namespace handset {
+
 namespace {
 
 const wxColour kKeyFace{38, 40, 46};
@@ -114,3 +116,5 @@ wxBitmap DrawSwatch(const wxColour& colour, const wxSize& size) {
     dc.SelectObject(wxNullBitmap);
     return bitmap;
 }
+
+}  // namespace handset

@@ -18,18 +18,20 @@
 #include "skin_panel.h"
 #include "wxshell/web_view_panel.h"
 
+namespace handset {
+
 namespace {
 
 const char* const kAppTitle = "スマートフォン指導用ソフトQuilvaneZER3";
 
 }  // namespace
 
-PhoneFrame::PhoneFrame(const std::string& workFolder)
-    : wxFrame(nullptr, wxID_ANY, "QuilvaneZER3", phone_layout::kWindowPlace, phone_layout::kWindow,
+PhoneFrame::PhoneFrame(const quilvane::Environment& environment)
+    : wxFrame(nullptr, wxID_ANY, "QuilvaneZER3", handset::kWindowPlace, handset::kWindow,
               wxFRAME_SHAPED | wxBORDER_NONE),
       errors_(kAppTitle) {
     SetBackgroundColour(wxColour(255, 0, 255));
-    skin_ = new SkinPanel(this, phone_layout::kWindow,
+    skin_ = new SkinPanel(this, handset::kWindow,
                           {[this](const wxPoint& p) { OnSkinPress(p); }, [this](const wxPoint& p) { OnSkinMove(p); },
                            [this] { drag_.Release(); }});
     skin_->SetFont(PixelFont(11));
@@ -42,8 +44,8 @@ PhoneFrame::PhoneFrame(const std::string& workFolder)
     handset::CaptureCamera* preview = camera.get();
     camera_ = std::move(camera);
     mailPanel_ = new MailPanel(
-        skin_, phone_layout::kMailPanel.GetPosition(),
-        {[this] { Handle([&] { program_->MailView().ListBox1Click(); }); },
+        skin_, handset::kMailPanel.GetPosition(),
+        {[this] { Handle([&] { program_->MailView().ChooseListRow(); }); },
          [this] { Handle([&] { program_->Shell().MailKeyAction(); }); },
          [this] { Handle([&] { program_->MailView().DeleteMailOrCapture(); }); },
          [this] { Handle([&] { program_->Shell().StepBack(); }); },
@@ -52,15 +54,15 @@ PhoneFrame::PhoneFrame(const std::string& workFolder)
          [this](int ms) { noticeTimer_.Start(ms); }, [this] { noticeTimer_.Stop(); }},
         preview);
 
-    browser_ = new wxshell::WebViewPanel(skin_, handset::HandsetPaths(workFolder, "").startPage);
-    browser_->SetSize(wxRect(phone_layout::kBrowserBeforeStart, phone_layout::kBrowser));
+    browser_ = new wxshell::WebViewPanel(skin_, handset::HandsetPaths(environment.workFolder, "").startPage);
+    browser_->SetSize(wxRect(handset::kBrowserBeforeStart, handset::kBrowser));
     browser_->SetErrorReport(errors_);
 
     CreateKeys();
     CreateTimers();
 
     program_ = std::make_unique<handset::HandsetProgram>(
-        handset::HandsetWidgets{*browser_, *this, *camera_, errors_, *mailPanel_}, workFolder);
+        handset::HandsetWidgets{*browser_, *this, *camera_, errors_, *mailPanel_}, environment);
     browser_->SetEvents(program_->BrowserEvents());
 }
 
@@ -85,9 +87,9 @@ void PhoneFrame::CreateKeys() {
         void (handset::PhoneShell::*handler)();
     };
     const KeySpec keys[] = {
-        {phone_layout::kBackKey, KeyGlyph::Back, "BitBtnLeft", &handset::PhoneShell::BackKey},
-        {phone_layout::kHomeKey, KeyGlyph::Home, "BitBtnDown", &handset::PhoneShell::HomeKey},
-        {phone_layout::kSettingsKey, KeyGlyph::Settings, "BitBtnNet", &handset::PhoneShell::SettingsKey},
+        {handset::kBackKey, KeyGlyph::Back, "backKey", &handset::PhoneShell::BackKey},
+        {handset::kHomeKey, KeyGlyph::Home, "homeKey", &handset::PhoneShell::HomeKey},
+        {handset::kSettingsKey, KeyGlyph::Settings, "settingsKey", &handset::PhoneShell::SettingsKey},
     };
     for (const KeySpec& key : keys) {
         auto* button = new KeyButton(skin_, key.place, [this, handler = key.handler] {
@@ -97,8 +99,8 @@ void PhoneFrame::CreateKeys() {
         button->SetPicture(DrawKeyGlyph(key.glyph, key.place.GetSize()));
     }
     // The power key closes the window, which ends the program; nothing is saved.
-    auto* power = new KeyButton(skin_, phone_layout::kPowerKey, [this] { Close(true); });
-    power->SetName("btnEnd");
+    auto* power = new KeyButton(skin_, handset::kPowerKey, [this] { Close(true); });
+    power->SetName("powerKey");
     power->SetCaption(wxString::FromUTF8("電源"), PixelFont(11), *wxBLACK, wxColour(224, 224, 224));
 }
 
@@ -168,3 +170,5 @@ void PhoneFrame::StartMailPoll(int intervalMs) { pollTimer_.Start(intervalMs); }
 void PhoneFrame::StopVibrationTimer() { vibrationTimer_.Stop(); }
 
 void PhoneFrame::StopNoticeTimer() { noticeTimer_.Stop(); }
+
+}  // namespace handset

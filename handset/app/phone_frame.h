@@ -7,15 +7,17 @@
 
 #include "handset/camera.h"
 #include "handset/screen.h"
+#include "quilvane/environment.h"
 #include "shell/window_drag.h"
 #include "wxshell/message_box_error_report.h"
 
-namespace handset {
-class HandsetProgram;
-}
 namespace wxshell {
 class WebViewPanel;
 }
+
+namespace handset {
+
+class HandsetProgram;
 class SkinPanel;
 class SkinChoicePanel;
 class MailPanel;
@@ -25,7 +27,7 @@ class MailPanel;
 // forwards every click, browser event and timer tick; the logic lives in the program.
 class PhoneFrame : public wxFrame, public handset::HandsetScreen {
 public:
-    explicit PhoneFrame(const std::string& workFolder);
+    explicit PhoneFrame(const quilvane::Environment& environment);
     ~PhoneFrame() override;
 
     // Start-up, once the window and its widgets exist.
@@ -63,7 +65,9 @@ private:
     std::unique_ptr<handset::Camera> camera_;
     std::unique_ptr<handset::HandsetProgram> program_;
     handset::WindowDrag drag_;
-    wxTimer pollTimer_;       // Timer1
-    wxTimer vibrationTimer_;  // Timer2
-    wxTimer noticeTimer_;     // Timer3
+    wxTimer pollTimer_;
+    wxTimer vibrationTimer_;
+    wxTimer noticeTimer_;
 };
+
+}  // namespace handset

@@ -2,6 +2,8 @@
 
 #include <wx/dcbuffer.h>
 
+namespace handset {
+
 SkinPanel::SkinPanel(wxWindow* parent, const wxSize& size, MouseHandlers handlers)
     : wxPanel(parent, wxID_ANY, wxPoint(0, 0), size, wxBORDER_NONE), handlers_(std::move(handlers)) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -30,3 +32,5 @@ void SkinPanel::OnPaint(wxPaintEvent&) {
     dc.Clear();
     if (skin_.IsOk()) dc.DrawBitmap(skin_, 0, 0, false);
 }
+
+}  // namespace handset

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace handset {
+
 // The phone's body: paints the skin and holds every other control. Mouse events reach it
 // only where no child covers the skin, which makes the visible skin the drag handle.
 class SkinPanel : public wxPanel {
@@ -22,3 +24,5 @@ private:
     wxBitmap skin_;
     MouseHandlers handlers_;
 };
+
+}  // namespace handset

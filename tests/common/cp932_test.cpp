@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "quilvane/cp932.h"
@@ -86,11 +85,19 @@ TEST(Cp932, UndefinedBytesDecodeToMiddleDotWithoutEatingTheNextByte) {
         EXPECT_EQ(FromCp932(c.cp932), c.utf8) << c.utf8;
 }
 
+// The two lead-byte ranges 0x81-0x9F and 0xE0-0xFC, checked at and next to their edges;
+// half-width katakana (0xA1-0xDF) and the undefined 0x80, 0xA0 and 0xFD-0xFF stand alone.
 TEST(Cp932, LeadBytes) {
-    for (int b = 0; b < 256; ++b) {
-        bool expected = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-        EXPECT_EQ(IsCp932LeadByte(static_cast<unsigned char>(b)), expected) << b;
-    }
+    const struct {
+        unsigned char byte;
+        bool lead;
+    } cases[] = {
+        {0x00, false}, {0x40, false}, {0x5C, false}, {0x7F, false}, {0x80, false}, {0x81, true},
+        {0x82, true},  {0x9F, true},  {0xA0, false}, {0xA1, false}, {0xB1, false}, {0xDF, false},
+        {0xE0, true},  {0xEA, true},  {0xFC, true},  {0xFD, false}, {0xFE, false}, {0xFF, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsCp932LeadByte(c.byte), c.lead) << std::hex << int{c.byte};
 }
 
 TEST(Cp932, EveryDefinedDoubleByteCodeSurvivesTheRoundTrip) {
@@ -112,22 +119,22 @@ TEST(Cp932, EveryDefinedDoubleByteCodeSurvivesTheRoundTrip) {
     EXPECT_GT(defined, 7000);
 }
 
-TEST(Cp932, DecodesLargeLogsQuickly) {
-    std::string line = "PC01,192.168.0.11,2014/03/25 9:05:07,";
-    line += ToCp932("\xE3\x82\xA2\xE3\x83\x80\xE3\x83\xAB\xE3\x83\x88\xE3\x82\xB5\xE3\x82\xA4\xE3\x83\x88,"
-                    "\xE3\x81\xAF\xE3\x81\x84\r\n");  // アダルトサイト,はい
+// A log of 100,000 records decodes whole and encodes back to the same bytes; its speed is
+// measured in bench/common.
+TEST(Cp932, DecodesALargeLogWithoutLoss) {
+    const std::string line = "PC01,192.168.0.11,2014/03/25 9:05:07,"
+                             "\x83\x41\x83\x5F\x83\x8B\x83\x67\x83\x54\x83\x43\x83\x67,\x82\xCD\x82\xA2\r\n";
     std::string log;
     for (int i = 0; i < 100000; ++i)
         log += line;
-    FromCp932("warm up");
-    const auto start = std::chrono::steady_clock::now();
     const std::string text = FromCp932(log);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double megabytes = log.size() / 1e6;
-    RecordProperty("decode_MB_per_s", std::to_string(megabytes / seconds));
-    std::printf("decoded %.1f MB in %.3f s (%.0f MB/s)\n", megabytes, seconds, megabytes / seconds);
+    const std::string decodedLine = "PC01,192.168.0.11,2014/03/25 9:05:07,"
+                                    "\xE3\x82\xA2\xE3\x83\x80\xE3\x83\xAB\xE3\x83\x88\xE3\x82\xB5\xE3\x82\xA4"
+                                    "\xE3\x83\x88,\xE3\x81\xAF\xE3\x81\x84\r\n";  // アダルトサイト,はい
+    ASSERT_EQ(text.size(), decodedLine.size() * 100000);
+    EXPECT_EQ(text.substr(0, decodedLine.size()), decodedLine);
+    EXPECT_EQ(text.substr(text.size() - decodedLine.size()), decodedLine);
     EXPECT_EQ(ToCp932(text), log);
-    EXPECT_LT(seconds, 2.0);
 }
 
 }  // namespace

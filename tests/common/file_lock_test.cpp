@@ -12,7 +12,7 @@
 #include "quilvane/errors.h"
 #include "quilvane/locked_file.h"
 #include "quilvane/text_file.h"
-#include "scratch_folder.h"
+#include "temp_folder.h"
 
 using namespace quilvane;
 using Clock = std::chrono::steady_clock;
@@ -64,7 +64,7 @@ double SecondsSince(Clock::time_point start) {
 }
 
 TEST(FileLock, ReaderWaitsForABriefWriterAndThenSucceeds) {
-    ScratchFolder folder;
+    fakes::TempFolder folder;
     const std::string file = folder / "bbsData.dat";
     WriteLines(file, {"post"});
     LockHolder writer(file, F_WRLCK, 400);
@@ -76,7 +76,7 @@ TEST(FileLock, ReaderWaitsForABriefWriterAndThenSucceeds) {
 }
 
 TEST(FileLock, ReaderGivesUpAfterAboutOneAndAHalfSeconds) {
-    ScratchFolder folder;
+    fakes::TempFolder folder;
     const std::string file = folder / "bbsData.dat";
     WriteLines(file, {"post"});
     LockHolder writer(file, F_WRLCK, 3000);
@@ -93,7 +93,7 @@ TEST(FileLock, ReaderGivesUpAfterAboutOneAndAHalfSeconds) {
 }
 
 TEST(FileLock, ReadersShareButWritersWait) {
-    ScratchFolder folder;
+    fakes::TempFolder folder;
     const std::string file = folder / "log.dat";
     WriteLines(file, {"a"});
     LockHolder reader(file, F_RDLCK, 600);
@@ -109,16 +109,16 @@ TEST(FileLock, ReadersShareButWritersWait) {
 }
 
 TEST(FileLock, RewriteDoesNotTruncateBeforeItHoldsTheLock) {
-    ScratchFolder folder;
+    fakes::TempFolder folder;
     const std::string file = folder / "prof.dat";
     WriteLines(file, {"name", "photo", "answer"});
     LockHolder reader(file, F_RDLCK, 3000);
     EXPECT_THROW(WriteLines(file, {"other"}), IoError);
-    EXPECT_EQ(ScratchFolder::GetBytes(file), "name\r\nphoto\r\nanswer\r\n");
+    EXPECT_EQ(fakes::TempFolder::GetBytes(file), "name\r\nphoto\r\nanswer\r\n");
 }
 
 TEST(LockedFile, ReadWriteHoldsTheFileFromReadToTruncate) {
-    ScratchFolder folder;
+    fakes::TempFolder folder;
     const std::string file = folder / "mail_box.dat";
     WriteLines(file, {"mail 1", "mail 2"});
     {
@@ -127,7 +127,7 @@ TEST(LockedFile, ReadWriteHoldsTheFileFromReadToTruncate) {
         box.Truncate("\r\n");
         EXPECT_EQ(box.path(), file);
     }
-    EXPECT_EQ(ScratchFolder::GetBytes(file), "\r\n");
+    EXPECT_EQ(fakes::TempFolder::GetBytes(file), "\r\n");
     EXPECT_THROW(LockedFile(folder / "none.dat", LockedFile::Mode::ReadWrite), IoError);
 }
 

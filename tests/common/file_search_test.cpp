@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "quilvane/file_search.h"
-#include "scratch_folder.h"
+#include "temp_folder.h"
 
 using namespace quilvane;
 
@@ -17,13 +17,13 @@ protected:
     void SetUp() override {
         for (const char* name : {"log_PC02.dat", "log_pc01.dat", "Log_PC03.DAT", "readme", "a.b.html", ".hidden",
                                  "090503PC01.dat", "090503PC0190507PC02.dat", "\xE5\x86\x99.jpg"})
-            ScratchFolder::PutBytes(folder / name, "");
+            fakes::TempFolder::PutBytes(folder / name, "");
         std::filesystem::create_directory(folder / "sub.dat");
     }
-    ScratchFolder folder;
+    fakes::TempFolder folder;
 };
 
-TEST_F(FindFilesTest, MatchesWindowsStyleWildcardsIgnoringCase) {
+TEST_F(FindFilesTest, MatchesDosStyleWildcardsIgnoringCase) {
     const struct {
         const char* pattern;
         std::vector<std::string> names;
@@ -47,7 +47,7 @@ TEST_F(FindFilesTest, MatchesWindowsStyleWildcardsIgnoringCase) {
 }
 
 TEST_F(FindFilesTest, NamesThatDifferOnlyInCaseKeepAStableOrder) {
-    ScratchFolder::PutBytes(folder / "LOG_PC01.dat", "");
+    fakes::TempFolder::PutBytes(folder / "LOG_PC01.dat", "");
     EXPECT_EQ(FindFiles(folder.path(), "log_pc01.*"), (std::vector<std::string>{"LOG_PC01.dat", "log_pc01.dat"}));
 }
 
@@ -67,12 +67,12 @@ TEST(FindFiles, MissingFolderGivesNoNames) {
 }
 
 TEST(DeleteFile, RemovesFilesButNeverFoldersOrReadOnlyFiles) {
-    ScratchFolder folder;
+    fakes::TempFolder folder;
     const std::string file = folder / "log_PC01.dat";
     const std::string readOnly = folder / "log_PC02.dat";
     const std::string sub = folder / "sub";
-    ScratchFolder::PutBytes(file, "x");
-    ScratchFolder::PutBytes(readOnly, "x");
+    fakes::TempFolder::PutBytes(file, "x");
+    fakes::TempFolder::PutBytes(readOnly, "x");
     chmod(readOnly.c_str(), 0444);
     std::filesystem::create_directory(sub);
 

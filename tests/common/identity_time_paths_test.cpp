@@ -1,10 +1,20 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <deque>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "quilvane/date_time.h"
+#include "quilvane/environment.h"
 #include "quilvane/identity.h"
 #include "quilvane/paths.h"
 
@@ -28,18 +38,115 @@ TEST(ComputerNameFrom, UpperCaseCutAtTheFirstDotAndToFifteenCharacters) {
         EXPECT_EQ(ComputerNameFrom(c.host), c.name) << c.host;
 }
 
-TEST(ComputerName, IsTheHostNameOfThisMachine) {
-    char host[256] = {};
-    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
-    EXPECT_EQ(ComputerName(), ComputerNameFrom(host));
+// ComputerName() in a child process of its own UTS namespace whose host name is set to
+// hostName; nullopt where this machine allows no such namespace.
+std::optional<std::string> ComputerNameUnderHostName(const std::string& hostName) {
+    int fds[2];
+    if (pipe(fds) != 0) return std::nullopt;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        const bool own = unshare(CLONE_NEWUTS) == 0 || unshare(CLONE_NEWUSER | CLONE_NEWUTS) == 0;
+        if (!own || sethostname(hostName.data(), hostName.size()) != 0) _exit(2);
+        const std::string name = ComputerName();
+        const bool written = write(fds[1], name.data(), name.size()) == static_cast<ssize_t>(name.size());
+        _exit(written ? 0 : 3);
+    }
+    close(fds[1]);
+    std::string name;
+    char buffer[64];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) name.append(buffer, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return name;
 }
 
-TEST(LocalIpAddress, IsAnIpv4AddressThatIsNotLoopbackUnlessThereIsNoOther) {
-    const std::string address = LocalIpAddress();
-    in_addr parsed{};
-    ASSERT_EQ(inet_pton(AF_INET, address.c_str(), &parsed), 1) << address;
-    if (address.rfind("127.", 0) == 0) {
-        EXPECT_EQ(address, "127.0.0.1");
+// Several handsets on one machine each run under their own host name (README).
+TEST(ComputerName, IsTheMachinesHostNameUpToTheFirstDotInUpperCase) {
+    const struct {
+        const char* host;
+        const char* name;
+    } cases[] = {
+        {"pc07.school.lan", "PC07"},
+        {"Study-PC-02", "STUDY-PC-02"},
+        {"abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz0", "ABCDEFGHIJKLMNO"},  // 64 characters
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::string> name = ComputerNameUnderHostName(c.host);
+        if (!name) GTEST_SKIP() << "no UTS namespace of its own for a test process here";
+        EXPECT_EQ(*name, c.name) << c.host;
+    }
+}
+
+// A list of interfaces as getifaddrs gives it, built entry by entry.
+class Interfaces {
+public:
+    void Add(const char* ipv4, unsigned flags) {
+        auto& address = ipv4Addresses_.emplace_back();
+        address.sin_family = AF_INET;
+        inet_pton(AF_INET, ipv4, &address.sin_addr);
+        Append(reinterpret_cast<sockaddr*>(&address), flags);
+    }
+    void AddIpv6(const char* ipv6, unsigned flags) {
+        auto& address = ipv6Addresses_.emplace_back();
+        address.sin6_family = AF_INET6;
+        inet_pton(AF_INET6, ipv6, &address.sin6_addr);
+        Append(reinterpret_cast<sockaddr*>(&address), flags);
+    }
+    void AddWithoutAddress(unsigned flags) { Append(nullptr, flags); }
+    const ifaddrs* First() {
+        for (std::size_t i = 0; i + 1 < entries_.size(); ++i) entries_[i].ifa_next = &entries_[i + 1];
+        return entries_.empty() ? nullptr : &entries_.front();
+    }
+
+private:
+    void Append(sockaddr* address, unsigned flags) {
+        ifaddrs entry{};
+        entry.ifa_addr = address;
+        entry.ifa_flags = flags;
+        entries_.push_back(entry);
+    }
+    std::deque<sockaddr_in> ipv4Addresses_;
+    std::deque<sockaddr_in6> ipv6Addresses_;
+    std::vector<ifaddrs> entries_;
+};
+
+TEST(LocalIpAddress, IsTheFirstIpv4AddressOfAnInterfaceThatIsUpAndNotLoopback) {
+    Interfaces interfaces;
+    interfaces.Add("127.0.0.1", IFF_UP | IFF_LOOPBACK);
+    interfaces.AddWithoutAddress(IFF_UP);
+    interfaces.AddIpv6("fe80::1", IFF_UP);
+    interfaces.Add("10.0.0.5", 0);  // down
+    interfaces.Add("192.168.0.11", IFF_UP);
+    interfaces.Add("192.168.0.12", IFF_UP);
+    EXPECT_EQ(LocalIpAddressFrom(interfaces.First()), "192.168.0.11");
+}
+
+TEST(LocalIpAddress, IsLoopbackWhenNoOtherInterfaceIsUp) {
+    Interfaces onlyLoopback;
+    onlyLoopback.Add("127.0.0.1", IFF_UP | IFF_LOOPBACK);
+    onlyLoopback.Add("10.0.0.5", 0);
+    EXPECT_EQ(LocalIpAddressFrom(onlyLoopback.First()), "127.0.0.1");
+    EXPECT_EQ(LocalIpAddressFrom(nullptr), "127.0.0.1");
+}
+
+// Start-up picks one of six skins with the machine's random source: each comes up about
+// equally often and nothing outside 0 .. 5 does (6,000 draws; a share outside 800 .. 1,200
+// is more than six standard deviations off).
+TEST(RealEnvironment, RandomSourceGivesEachWholeNumberBelowTheCountAboutEquallyOften) {
+    SystemClock clock;
+    const Environment machine = RealEnvironment(clock);
+    std::array<int, 6> seen{};
+    for (int i = 0; i < 6000; ++i) {
+        const int r = machine.randomBelow(6);
+        ASSERT_TRUE(r >= 0 && r < 6) << r;
+        ++seen[static_cast<std::size_t>(r)];
+    }
+    for (int r = 0; r < 6; ++r) {
+        EXPECT_GT(seen[static_cast<std::size_t>(r)], 800) << r;
+        EXPECT_LT(seen[static_cast<std::size_t>(r)], 1200) << r;
     }
 }
 

@@ -8,7 +8,7 @@
 
 #include "quilvane/errors.h"
 #include "quilvane/text_file.h"
-#include "scratch_folder.h"
+#include "temp_folder.h"
 
 using namespace quilvane;
 
@@ -35,28 +35,28 @@ TEST(SplitLines, AcceptsEitherBreakAndALastLineWithoutOne) {
 }
 
 TEST(TextFile, WritesCodePage932WithCrLfAndReadsItBack) {
-    ScratchFolder folder;
+    fakes::TempFolder folder;
     const std::string file = folder / "log.dat";
     WriteLines(file, {kJapanese, "", "PC01"});
-    EXPECT_EQ(ScratchFolder::GetBytes(file), kJapaneseOnDisk + "\r\n\r\nPC01\r\n");
+    EXPECT_EQ(fakes::TempFolder::GetBytes(file), kJapaneseOnDisk + "\r\n\r\nPC01\r\n");
     EXPECT_EQ(ReadLines(file), (std::vector<std::string>{kJapanese, "", "PC01"}));
 
     WriteAsOneLine(file, "<p>\r\n" + kJapanese + "</p>");
-    EXPECT_EQ(ScratchFolder::GetBytes(file), "<p>\r\n" + kJapaneseOnDisk + "</p>\r\n");
+    EXPECT_EQ(fakes::TempFolder::GetBytes(file), "<p>\r\n" + kJapaneseOnDisk + "</p>\r\n");
 }
 
 TEST(TextFile, RewriteReplacesALongerFileCompletely) {
-    ScratchFolder folder;
+    fakes::TempFolder folder;
     const std::string file = folder / "page.html";
-    ScratchFolder::PutBytes(file, std::string(5000, 'x'));
+    fakes::TempFolder::PutBytes(file, std::string(5000, 'x'));
     WriteAsOneLine(file, "short");
-    EXPECT_EQ(ScratchFolder::GetBytes(file), "short\r\n");
+    EXPECT_EQ(fakes::TempFolder::GetBytes(file), "short\r\n");
 }
 
 TEST(TextFile, ReadsLfAndUnterminatedFilesWrittenElsewhere) {
-    ScratchFolder folder;
+    fakes::TempFolder folder;
     const std::string file = folder / "q.txt";
-    ScratchFolder::PutBytes(file, kJapaneseOnDisk + "\nsecond\r\nlast");
+    fakes::TempFolder::PutBytes(file, kJapaneseOnDisk + "\nsecond\r\nlast");
     EXPECT_EQ(ReadLines(file), (std::vector<std::string>{kJapanese, "second", "last"}));
 
     std::vector<std::string> seen;
@@ -65,7 +65,7 @@ TEST(TextFile, ReadsLfAndUnterminatedFilesWrittenElsewhere) {
 }
 
 TEST(TextFile, ForEachLineMayWriteTheFileItReads) {
-    ScratchFolder folder;
+    fakes::TempFolder folder;
     const std::string file = folder / "box.dat";
     WriteLines(file, {"one", "two"});
     ForEachLine(file, [&](const std::string& line) { AppendLine(file, line + "!"); });
@@ -73,30 +73,30 @@ TEST(TextFile, ForEachLineMayWriteTheFileItReads) {
 }
 
 TEST(TextFile, UnrepresentableCharactersAreWrittenAsQuestionMarks) {
-    ScratchFolder folder;
+    fakes::TempFolder folder;
     const std::string file = folder / "bbs.dat";
     CreateIfMissing(file);
     AppendLine(file, "smile \xF0\x9F\x98\x80 caf\xC3\xA9 \xEF\xBD\x9E");
-    EXPECT_EQ(ScratchFolder::GetBytes(file), "\r\nsmile ? caf? \x81\x60\r\n");
+    EXPECT_EQ(fakes::TempFolder::GetBytes(file), "\r\nsmile ? caf? \x81\x60\r\n");
     EXPECT_EQ(ReadLines(file)[1], "smile ? caf? \xEF\xBD\x9E");
 }
 
 TEST(TextFile, CreateIfMissingWritesExactlyCrLfAndNeverTouchesAnExistingFile) {
-    ScratchFolder folder;
+    fakes::TempFolder folder;
     const std::string file = folder / "log_PC01.dat";
     EXPECT_TRUE(CreateIfMissing(file));
-    EXPECT_EQ(ScratchFolder::GetBytes(file), "\r\n");
+    EXPECT_EQ(fakes::TempFolder::GetBytes(file), "\r\n");
     EXPECT_EQ(ReadLines(file), std::vector<std::string>{""});
 
     AppendLine(file, "record");
     EXPECT_FALSE(CreateIfMissing(file));
-    EXPECT_EQ(ScratchFolder::GetBytes(file), "\r\nrecord\r\n");
+    EXPECT_EQ(fakes::TempFolder::GetBytes(file), "\r\nrecord\r\n");
 
     EXPECT_THROW(CreateIfMissing(folder / "no-such-folder/log.dat"), IoError);
 }
 
 TEST(TextFile, AppendLineNeverCreatesTheFile) {
-    ScratchFolder folder;
+    fakes::TempFolder folder;
     const std::string file = folder / "mail_box.dat";
     try {
         AppendLine(file, "x");
@@ -108,7 +108,7 @@ TEST(TextFile, AppendLineNeverCreatesTheFile) {
 }
 
 TEST(TextFile, MissingFilesRaiseIoErrorsNamingTheFile) {
-    ScratchFolder folder;
+    fakes::TempFolder folder;
     const std::string missing = folder / "absent.dat";
     EXPECT_THROW(ReadLines(missing), IoError);
     EXPECT_THROW(ForEachLine(missing, [](const std::string&) {}), IoError);
@@ -122,11 +122,11 @@ TEST(TextFile, MissingFilesRaiseIoErrorsNamingTheFile) {
 }
 
 TEST(TextFile, ReplaceFileAtomicallyLeavesOnlyTheNewFile) {
-    ScratchFolder folder;
+    fakes::TempFolder folder;
     const std::string file = folder / "about.html";
-    ScratchFolder::PutBytes(file, "old content that is longer");
+    fakes::TempFolder::PutBytes(file, "old content that is longer");
     ReplaceFileAtomically(file, "new\r\n");
-    EXPECT_EQ(ScratchFolder::GetBytes(file), "new\r\n");
+    EXPECT_EQ(fakes::TempFolder::GetBytes(file), "new\r\n");
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
         ++entries;
@@ -145,8 +145,8 @@ TEST(TextFile, ReplaceFileAtomicallyLeavesOnlyTheNewFile) {
 }
 
 TEST(TextFile, FileExistsIsFalseForFolders) {
-    ScratchFolder folder;
-    ScratchFolder::PutBytes(folder / "a.dat", "");
+    fakes::TempFolder folder;
+    fakes::TempFolder::PutBytes(folder / "a.dat", "");
     EXPECT_TRUE(FileExists(folder / "a.dat"));
     EXPECT_FALSE(FileExists(folder / "b.dat"));
     EXPECT_FALSE(FileExists(folder.path()));

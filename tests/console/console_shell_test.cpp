@@ -2,7 +2,8 @@
 
 #include "console/chat_admin_script.h"
 #include "console/console_shell.h"
-#include "console_fakes.h"
+#include "fake_console_window.h"
+#include "fake_student_menu.h"
 #include "fake_browser.h"
 #include "quilvane/chat_paths.h"
 #include "quilvane/errors.h"
@@ -10,8 +11,8 @@
 
 namespace {
 
-using console_test::FakeMenu;
-using console_test::FakeWindow;
+using fakes::FakeConsoleWindow;
+using fakes::FakeStudentMenu;
 
 const char* kChatFolder = "data/kyouzai/contents/gurucha/";
 
@@ -32,8 +33,8 @@ protected:
     fakes::TempFolder dir;
     console::ConsoleState state;
     fakes::FakeBrowser browser;
-    FakeWindow window;
-    FakeMenu menu;
+    FakeConsoleWindow window;
+    FakeStudentMenu menu;
     console::ConsoleEnvironment env;
     std::size_t navigationsBeforeIdentity = 99;
     console::ConsoleShell shell{state, browser, window, menu};

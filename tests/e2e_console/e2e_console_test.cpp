@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "e2e_support.h"
 #include "quilvane/identity.h"
@@ -142,19 +147,64 @@ TEST_F(ConsoleEndToEnd, MainPageLinksOpenEachListReport) {
     console.Stop();
 }
 
-// Button1 tells the teacher first and, once the box is closed, shows the main page again
-// (which here goes on to the activity report by itself).
-TEST_F(ConsoleEndToEnd, BackButtonAsksThenReturnsToTheMainPage) {
-    e2e::Console console(room);
-    std::string page;
-    ASSERT_TRUE(WaitForPage(kReports[0].rows.front(), page));
+// The console's message box: a window of the program captioned with the application title
+// (the main window's caption begins otherwise); empty while there is none.
+std::string MessageBoxOf(const e2e::Console& console) {
+    return e2e::Run("xdotool search --all --onlyvisible --pid " + std::to_string(console.pid()) +
+                    " --name '^QuilvaneZER3 ' 2>/dev/null | head -n 1");
+}
+
+// The centre of a window on the screen.
+std::pair<int, int> CentreOf(const std::string& window) {
+    std::map<std::string, int> values;
+    std::istringstream lines(e2e::Run("xdotool getwindowgeometry --shell " + window));
+    for (std::string line; std::getline(lines, line);) {
+        const auto equals = line.find('=');
+        if (equals != std::string::npos) values[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
+    }
+    return {values["X"] + values["WIDTH"] / 2, values["Y"] + values["HEIGHT"] / 2};
+}
+
+// A button of the console opens its box centred on the 1280 x 1024 screen (the console's
+// window, at 0, 0 and 1217 x 639, has its centre elsewhere); the page stays as it was while
+// the box is up, and Return closes it.
+void ExpectBoxCentredWhileThePageStays(e2e::Console& console, const std::string& button, int x, int y,
+                                       const std::function<std::string()>& scratch, const std::string& shownRow) {
     std::string window;
     ASSERT_TRUE(e2e::WaitFor([&] { return !(window = console.Window()).empty(); }, 10000));
-    e2e::Run("xdotool mousemove --window " + window + " 608 613 click 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    EXPECT_NE(Scratch().find(kReports[0].rows.front()), std::string::npos) << "the page changed before the box closed";
-    e2e::Run("xdotool key Return");
-    EXPECT_TRUE(WaitForPage("管理者用メインメニュー", page, 10000)) << page;
+    ASSERT_EQ(MessageBoxOf(console), "") << button;
+    e2e::Run("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    std::string box;
+    ASSERT_TRUE(e2e::WaitFor([&] { return !(box = MessageBoxOf(console)).empty(); }, 10000)) << button << ": no box";
+    const auto [centreX, centreY] = CentreOf(box);
+    EXPECT_NEAR(centreX, 640, 4) << button;
+    EXPECT_NEAR(centreY, 512, 4) << button;
+    // Nothing on the page changes by itself here: a page change now came from the button.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_NE(scratch().find(shownRow), std::string::npos) << button << ": the page changed before the box closed";
+    e2e::Run("xdotool windowfocus --sync " + box + " key Return");
+    EXPECT_TRUE(e2e::WaitFor([&] { return MessageBoxOf(console).empty(); }, 10000)) << button << ": the box stayed";
+}
+
+// The version button shows the version and changes nothing; the back button tells the
+// teacher first and, once the box is closed, shows the main page again.
+TEST_F(ConsoleEndToEnd, VersionAndBackButtonsAskInABoxCentredOnTheScreen) {
+    // The main page opens the activity report once; from then on it stays when shown.
+    ClickOnMainPage(kReports[0].page);
+    e2e::Console console(room);
+    std::string page;
+    const std::string& row = kReports[0].rows.front();
+    ASSERT_TRUE(WaitForPage(row, page));
+    ClickOnMainPage("");
+    const auto scratch = [this] { return Scratch(); };
+
+    ExpectBoxCentredWhileThePageStays(console, "version", 1168, 613, scratch, row);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_NE(Scratch().find(row), std::string::npos) << "the version box changed the page";
+
+    ExpectBoxCentredWhileThePageStays(console, "back", 608, 613, scratch, row);
+    EXPECT_TRUE(WaitForPage("<a href=\"admin2.html\">", page, 10000)) << page;
+    EXPECT_TRUE(console.Running());
     console.Stop();
 }
 

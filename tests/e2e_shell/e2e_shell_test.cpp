@@ -142,7 +142,7 @@ const Point kOutside[] = {{0, 0}, {402, 0}, {401, 365}, {0, 729}, {402, 729}};
 const Point kSettingsKey{315, 634};
 const Point kHomeKey{198, 634};
 const Point kPowerKey{312, 30};
-const Point kSkinHeading{30 + 13 + 10, 57 + 15 + 14};  // lblURL "色の選択", blue
+const Point kSkinHeading{30 + 13 + 10, 57 + 15 + 14};  // the heading "色の選択", blue
 const Point kSlaimButton{30 + 13 + 121 + 30, 57 + 49 + 173 + 30};
 const Point kMenuButton{30 + 88 + 84, 57 + 349 + 20};
 const Rgb kHeadingBlue{0, 0, 255};

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include "quilvane/cp932.h"
@@ -14,7 +15,8 @@ class TempFolder {
 public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "quilvane-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
     }
     ~TempFolder() {
         std::error_code ignored;
@@ -31,18 +33,24 @@ public:
     void WriteBytes(const std::string& relative, const std::string& bytes) const {
         const std::filesystem::path file = *this / relative;
         std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << bytes;
+        PutBytes(file, bytes);
     }
     // Writes UTF-8 text as code page 932 (line breaks as given).
     void WriteText(const std::string& relative, const std::string& utf8) const {
         WriteBytes(relative, quilvane::ToCp932(utf8));
     }
-    std::string ReadBytes(const std::string& relative) const {
-        std::ifstream in(*this / relative, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string ReadBytes(const std::string& relative) const { return GetBytes(*this / relative); }
     std::string ReadText(const std::string& relative) const { return quilvane::FromCp932(ReadBytes(relative)); }
     bool Exists(const std::string& relative) const { return std::filesystem::exists(*this / relative); }
+
+    // Raw bytes at a full path, bypassing the library under test.
+    static void PutBytes(const std::string& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    static std::string GetBytes(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
 
 private:
     std::string path_;

@@ -24,18 +24,28 @@ protected:
                          "<html>\r\n<script>var a=\"quilvaneAboutText\";</script>\r\n</html>\r\n");
     }
     std::string Read(const std::string& relative) { return folder.ReadText("data/kyouzai/contents/" + relative); }
+    // The three chat path lines for this folder (a temporary folder needs no escapes).
+    std::string PathLines() const {
+        const std::string chat = folder.path() + "/data/kyouzai/contents/gurucha/";
+        return "var myFile=\"" + chat + "gurucha.txt\";\r\n"
+               "var myRegiFile=\"" + chat + "myregilist.txt\";\r\n"
+               "var myPermiFile=\"" + chat + "writenow.txt\";\r\n";
+    }
 
     fakes::TempFolder folder;
 };
 
 TEST_F(LessonFilesTest, ScriptsGetThePathLinesAndTheAboutPageItsText) {
+    ASSERT_EQ(folder.path().find_first_of("\\\""), std::string::npos);
     handset::RegenerateLessonFiles(folder.path());
-    const std::string lines = quilvane::ChatPathLines(folder.path());
+    const std::string lines = PathLines();
     const std::string processor = "\r\nfunction tp(){}\r\n" + lines + "\r\nvar done=1;";
     EXPECT_EQ(Read("js/textprocessor3.js"), processor + "\r\n");
     EXPECT_EQ(Read("gurucha/mytables6.js"), processor + "\r\n" + lines + "\r\nvar t=[];\r\n");
     EXPECT_EQ(Read("option1-1.html"),
-              "<html><script>var a=\"" + handset::AboutText() + "\";</script></html>\r\n");
+              "<html><script>var a=\"スマートフォンにおける情報モラル指導教材\u3000『クイルベンZER3※』  "
+              "Version1.00(2014/03/25) \\n\\n※ 制作：クイルベン教材開発グループ（2013年度）"
+              "\\n「中学生のための情報モラル教材の開発と実践」の研究成果物\";</script></html>\r\n");
     EXPECT_FALSE(folder.Exists(kLock));
 }
 
@@ -50,7 +60,7 @@ TEST_F(LessonFilesTest, TemplateWithoutMarkerOrWithTwoMarkers) {
     folder.WriteText("data/kyouzai/contents/js/textprocessor.js", "a\r\n//quilvaneChatPaths//quilvaneChatPaths\r\n");
     folder.WriteText("data/kyouzai/contents/gurucha/mytables.js", "plain\r\n");
     handset::RegenerateLessonFiles(folder.path());
-    const std::string lines = quilvane::ChatPathLines(folder.path());
+    const std::string lines = PathLines();
     EXPECT_EQ(Read("js/textprocessor3.js"), "\r\na\r\n" + lines + lines + "\r\n");
     EXPECT_EQ(Read("gurucha/mytables6.js"), "\r\na\r\n" + lines + lines + "\r\nplain\r\n");
 }

@@ -5,6 +5,7 @@
 #include "fake_browser.h"
 #include "fake_clock.h"
 #include "quilvane/errors.h"
+#include "quilvane/page_markers.h"
 #include "temp_folder.h"
 
 namespace {
@@ -26,8 +27,8 @@ TEST_F(PageContextTest, TemplateLinesRunTogetherAndEveryMarkerIsFilled) {
                      "<!--quilvaneLAN--></html>");
     state.pageBuffer = "left over";
     context.StartPage("bbs\\bbs.html");
-    context.ReplaceAll(handset::kNameMarker, "3");
-    context.ReplaceAll(handset::kContentMarker, "<tr><td>行</td></tr>\r\n");
+    context.ReplaceAll(quilvane::kNameMarker, "3");
+    context.ReplaceAll(quilvane::kContentMarker, "<tr><td>行</td></tr>\r\n");
     context.ShowScratchPage(handset::PageArea::Board);
 
     EXPECT_EQ(folder.ReadText("data/bbs/tmpPC01bbs.html"),

@@ -6,7 +6,7 @@
 
 #include "fake_browser.h"
 #include "fake_clock.h"
-#include "fake_shell.h"
+#include "fake_shell_actions.h"
 #include "temp_folder.h"
 
 using handset::ActionPage;
@@ -42,7 +42,7 @@ protected:
     fakes::FakeClock clock;
     handset::ActivityLog log{paths, state, clock};
     handset::PageContext context{state, paths, browser, log, clock};
-    FakeShell shell;
+    fakes::FakeShellActions shell;
     handset::PageServer server{context, shell};
     std::vector<int> ran;
 };
@@ -178,10 +178,10 @@ TEST_F(PageServerTest, UnregisteredActionPagesAreLeftAlone) {
 }
 
 TEST_F(PageServerTest, SkinPageOpensThePanelFromAnyModeWithoutTouchingTheFlag) {
-    state.viewMode = "RM";
+    state.viewMode = handset::ViewMode::Received;
     state.navigationBusy = true;
     server.BeforeNavigate(Url("kyouzai/contents/kisekae.html"));
-    EXPECT_EQ(state.viewMode, "W");
+    EXPECT_EQ(state.viewMode, handset::ViewMode::Web);
     EXPECT_EQ(shell.calls, std::vector<std::string>{"StepBack"});
     EXPECT_TRUE(state.navigationBusy);
 }

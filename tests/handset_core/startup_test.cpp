@@ -7,35 +7,12 @@
 #include <map>
 
 #include "fake_browser.h"
+#include "fake_camera.h"
+#include "fake_handset_screen.h"
 #include "quilvane/errors.h"
 #include "temp_folder.h"
 
 namespace {
-
-class FakeScreen : public handset::HandsetScreen {
-public:
-    std::vector<std::string> calls;
-    std::string skin;
-    void ShowSkinPanel(bool shown) override { calls.push_back(std::string("skinPanel:") + (shown ? "1" : "0")); }
-    void ShowMailPanel(bool shown) override { calls.push_back(std::string("mailPanel:") + (shown ? "1" : "0")); }
-    void ShowPhotoPanels(bool shown) override { calls.push_back(std::string("photo:") + (shown ? "1" : "0")); }
-    void ShowMailSendLabel(bool shown) override { calls.push_back(std::string("sendLabel:") + (shown ? "1" : "0")); }
-    void SetComposeAddress(const std::string& text) override { calls.push_back("address:" + text); }
-    void SetComposeSubject(const std::string& text) override { calls.push_back("subject:" + text); }
-    void SetComposeBody(const std::string& text) override { calls.push_back("body:" + text); }
-    void LoadSkin(const std::string& path) override {
-        if (!std::filesystem::exists(path)) throw quilvane::IoError("Cannot open file " + path);
-        skin = path;
-    }
-    void StartMailPoll(int intervalMs) override { calls.push_back("poll:" + std::to_string(intervalMs)); }
-    void StopVibrationTimer() override { calls.push_back("stopVibration"); }
-    void StopNoticeTimer() override { calls.push_back("stopNotice"); }
-};
-
-class FakeCamera : public handset::Camera {
-public:
-    bool Connect() override { return false; }
-};
 
 class StartupTest : public ::testing::Test {
 protected:
@@ -45,7 +22,10 @@ protected:
         std::string questions;
         for (int i = 0; i < 12; ++i) questions += "質問" + std::to_string(i) + "\r\n";
         folder.WriteText("data/prof/prof_quest.txt", questions);
-        for (const char* skin : handset::HandsetStartup::kStartSkins) folder.WriteBytes(std::string("data/") + skin, "BM");
+        for (const char* skin : {"smartphoneK", "smartphoneW", "smartphoneB", "smartphoneR", "smartphoneY",
+                                 "smartphoneG", "chocolate", "slaim", "transparency"})
+            folder.WriteBytes(std::string("data/body_picture/") + skin + ".bmp", "BM");
+        screen.skinFilesMustExist = true;
     }
 
     void Run() {
@@ -58,17 +38,17 @@ protected:
     fakes::TempFolder folder;
     handset::HandsetState state;
     handset::HandsetPaths paths;
-    FakeScreen screen;
+    fakes::FakeHandsetScreen screen;
     fakes::FakeBrowser browser;
-    FakeCamera camera;
+    fakes::FakeCamera camera;
     int skinChoice = 4;
     std::vector<std::string> regenerated;
 };
 
 TEST_F(StartupTest, PreparesTheFirstStateAndTheMachinesFiles) {
-    state.viewMode = "M";
+    state.viewMode = handset::ViewMode::MailMenu;
     Run();
-    EXPECT_EQ(state.viewMode, "W");
+    EXPECT_EQ(state.viewMode, handset::ViewMode::Web);
     EXPECT_EQ(browser.place.left, 30);
     EXPECT_EQ(browser.place.top, 57);
     EXPECT_EQ(browser.navigations, std::vector<std::string>{folder / "data/kyouzai/contents/step0-1c.html"});
@@ -89,6 +69,18 @@ TEST_F(StartupTest, PreparesTheFirstStateAndTheMachinesFiles) {
     EXPECT_EQ(screen.calls, first);
 }
 
+// The random choice 0 .. 5 picks the skins of the first six skin buttons, never
+// "chocolate", "slaim" or "transparency".
+TEST_F(StartupTest, TheRandomChoiceDressesThePhoneInOneOfTheFirstSixSkins) {
+    const char* const skins[] = {"smartphoneK.bmp", "smartphoneW.bmp", "smartphoneB.bmp",
+                                 "smartphoneR.bmp", "smartphoneY.bmp", "smartphoneG.bmp"};
+    for (int r = 0; r < 6; ++r) {
+        skinChoice = r;
+        Run();
+        EXPECT_EQ(screen.skin, folder / "data/body_picture/" + skins[r]) << r;
+    }
+}
+
 TEST_F(StartupTest, ExistingFilesAreNotTouched) {
     folder.WriteBytes("data/bbs/bbsData.dat", "foreign");
     folder.WriteBytes("data/log/log_PC0123456789ABC.dat", "");
@@ -103,7 +95,7 @@ TEST_F(StartupTest, MissingFolderStopsAtThatFileAndCreatesNothingAfterIt) {
     EXPECT_TRUE(folder.Exists("data/log/log_PC0123456789ABC.dat"));
     EXPECT_TRUE(folder.Exists("data/bbs/bbsData.dat"));
     EXPECT_FALSE(folder.Exists("data/mail_box/log_PC0123456789ABC.dat"));
-    EXPECT_EQ(screen.skin, "");
+    EXPECT_EQ(screen.skin, folder / "data/body_picture/smartphoneK.bmp");
 }
 
 TEST_F(StartupTest, MissingQuestionsStopBeforeTheMachinesFiles) {
@@ -111,12 +103,26 @@ TEST_F(StartupTest, MissingQuestionsStopBeforeTheMachinesFiles) {
     EXPECT_THROW(Run(), quilvane::IoError);
     EXPECT_FALSE(folder.Exists("data/log/log_PC0123456789ABC.dat"));
     EXPECT_FALSE(folder.Exists("data/bbs/bbsData.dat"));
+    EXPECT_EQ(screen.skin, folder / "data/body_picture/smartphoneK.bmp");
 }
 
-TEST_F(StartupTest, MissingSkinKeepsTheFilesButNotTheSkin) {
+TEST_F(StartupTest, MissingChosenSkinKeepsTheFilesAndWearsTheFirstSkin) {
     std::filesystem::remove(folder / "data/body_picture/smartphoneY.bmp");
     EXPECT_THROW(Run(), quilvane::IoError);
     EXPECT_TRUE(folder.Exists("data/mail_box/log_PC0123456789ABC.dat"));
+    EXPECT_EQ(screen.skin, folder / "data/body_picture/smartphoneK.bmp");
+}
+
+// With the first skin gone as well, the step's own error is the one reported.
+TEST_F(StartupTest, MissingFirstSkinLeavesThePhoneUndressedAndReportsTheStepsError) {
+    std::filesystem::remove(folder / "data/body_picture/smartphoneK.bmp");
+    std::filesystem::remove(folder / "data/prof/prof_quest.txt");
+    try {
+        Run();
+        ADD_FAILURE() << "start-up did not stop";
+    } catch (const quilvane::IoError& error) {
+        EXPECT_NE(std::string(error.what()).find("prof_quest.txt"), std::string::npos) << error.what();
+    }
     EXPECT_EQ(screen.skin, "");
 }
 
@@ -124,9 +130,10 @@ TEST(StartupWithoutData, StopsAtTheLessonFilesAndCreatesNoMachineFile) {
     fakes::TempFolder folder;
     handset::HandsetState state;
     handset::HandsetPaths paths;
-    FakeScreen screen;
+    fakes::FakeHandsetScreen screen;
+    screen.skinFilesMustExist = true;
     fakes::FakeBrowser browser;
-    FakeCamera camera;
+    fakes::FakeCamera camera;
     handset::StartupEnvironment env{folder.path(), [] { return std::string("PC01"); },
                                     [] { return std::string("127.0.0.1"); }, [] { return 0; },
                                     [](const std::string& f) { handset::RegenerateLessonFiles(f); }};

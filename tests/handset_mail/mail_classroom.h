@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "fake_browser.h"
+#include "fake_camera.h"
 #include "fake_clock.h"
+#include "fake_handset_screen.h"
+#include "fake_mail_screen.h"
 #include "handset/activity_log.h"
 #include "mail/mail_system.h"
-#include "mail_fakes.h"
 #include "quilvane/text_file.h"
 #include "temp_folder.h"
 
@@ -57,9 +59,9 @@ public:
     handset::HandsetPaths paths{folder.path(), "PC01"};
     fakes::FakeClock clock;
     handset::ActivityLog log{paths, state, clock};
-    FakeMailScreen screen;
-    FakeHandsetScreen handsetScreen;
+    fakes::FakeMailScreen screen;
+    fakes::FakeHandsetScreen handsetScreen;
     fakes::FakeBrowser browser;
-    FakeCamera camera;
+    fakes::FakeCamera camera;
     handset::MailSystem mail{state, paths, log, screen, handsetScreen, browser, camera, clock};
 };

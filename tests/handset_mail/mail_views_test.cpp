@@ -21,16 +21,16 @@ protected:
         inbox.Add({"PC02", "2026/12/17 9:0" + std::to_string(inbox.Count()) + ":00", subject, body});
     }
     void OpenMenuChoice(int item) {
-        state.viewMode = "M";
+        state.viewMode = handset::ViewMode::MailMenu;
         views.ShowMailMenu();
         screen.Select(item);
-        views.ListBox1Click();
+        views.ChooseListRow();
     }
 };
 
 TEST_F(MailViewsTest, MenuLayoutOffersTheThreeChoices) {
     views.ShowMailMenu();
-    EXPECT_TRUE(handsetScreen.mailPanel);
+    EXPECT_EQ(handsetScreen.mailPanel, true);
     EXPECT_EQ(screen.Caption(MailWidget::Title), "メール PC01");
     EXPECT_EQ(screen.listItems, (std::vector<std::string>{"メール受信 Box", "メール送信 Box", "新規メール作成"}));
     EXPECT_EQ(screen.selected, -1);
@@ -43,7 +43,7 @@ TEST_F(MailViewsTest, OpeningTheInboxShowsTheNewestMailFirst) {
     Receive("古い", "一通目");
     Receive("新しい", "二通目");
     OpenMenuChoice(0);
-    EXPECT_EQ(state.viewMode, "RM");
+    EXPECT_EQ(state.viewMode, handset::ViewMode::Received);
     EXPECT_EQ(screen.Caption(MailWidget::Title), "受信 PC01");
     EXPECT_EQ(screen.listItems, (std::vector<std::string>{"新しい", "古い"}));
     EXPECT_EQ(screen.selected, 0);
@@ -54,7 +54,7 @@ TEST_F(MailViewsTest, OpeningTheInboxShowsTheNewestMailFirst) {
     EXPECT_TRUE(screen.IsShown(MailWidget::UpKey));
     EXPECT_EQ(screen.Caption(MailWidget::UpKey), "削除");
     screen.Select(1);
-    views.ListBox1Click();
+    views.ChooseListRow();
     EXPECT_EQ(screen.Text(MailWidget::BodyField), "一通目");
 }
 
@@ -76,15 +76,15 @@ TEST_F(MailViewsTest, MenuChoiceSendsAMailLeftInTheFieldsOnceItsAddressExists) {
     EXPECT_EQ(outbox.Count(), 0);
     folder.WriteBytes("data/mail_box/log_PC09.dat", "\r\n");
     // The mail left in the fields goes out without the photo that was attached to it.
-    state.viewMode = "M";
+    state.viewMode = handset::ViewMode::MailMenu;
     views.ShowMailMenu();
     state.selectedMailPhoto = "PC0190507.jpg";
     screen.shown[MailWidget::PhotoPanel] = true;
     screen.Select(2);
-    views.ListBox1Click();
+    views.ChooseListRow();
     ASSERT_EQ(Records("data/mail_box/log_PC09.dat").size(), 1u);
     EXPECT_EQ(Records("data/mail_box/log_PC09.dat")[0].find("{Photo}"), std::string::npos);
-    EXPECT_EQ(state.viewMode, "NM");
+    EXPECT_EQ(state.viewMode, handset::ViewMode::Compose);
     EXPECT_EQ(screen.Caption(MailWidget::Title), "新規メール作成 PC01");
     EXPECT_EQ(screen.Caption(MailWidget::LeftKey), "送信");
     EXPECT_EQ(screen.Caption(MailWidget::UpKey), "カメラ");
@@ -121,10 +121,10 @@ TEST_F(MailViewsTest, PhotoNameWithAPathLoadsNothing) {
 
 TEST_F(MailViewsTest, MissingPhotoIsAnErrorThatLeavesThePanelHidden) {
     Receive("写真", "本文{Photo}PC0299999.jpg");
-    state.viewMode = "M";
+    state.viewMode = handset::ViewMode::MailMenu;
     views.ShowMailMenu();
     screen.Select(0);
-    EXPECT_THROW(views.ListBox1Click(), quilvane::IoError);
+    EXPECT_THROW(views.ChooseListRow(), quilvane::IoError);
     EXPECT_FALSE(screen.IsShown(MailWidget::PhotoPanel));
     EXPECT_EQ(screen.Caption(MailWidget::PartyLabel), "差出人 PC02");
 }
@@ -170,8 +170,8 @@ TEST_F(MailViewsTest, OpeningTheLinkShowsTheBrowserThere) {
     OpenMenuChoice(0);
     ASSERT_EQ(screen.Caption(MailWidget::CenterKey), "表示");
     views.OpenBodyLink();
-    EXPECT_EQ(state.viewMode, "W");
-    EXPECT_FALSE(handsetScreen.mailPanel);
+    EXPECT_EQ(state.viewMode, handset::ViewMode::Web);
+    EXPECT_EQ(handsetScreen.mailPanel, false);
     EXPECT_EQ(browser.place.left, 30);
     EXPECT_EQ(browser.navigations.back(), paths.dataDir + "prof_write.html");
 }
@@ -223,7 +223,7 @@ TEST_F(MailViewsTest, EndOfVibrationRebuildsOnlyTheReceivedMailScreen) {
     EXPECT_EQ(screen.listItems, (std::vector<std::string>{"新着", "古い"}));
     EXPECT_EQ(screen.Caption(MailWidget::PartyLabel), "差出人 PC03");
 
-    state.viewMode = "SM";
+    state.viewMode = handset::ViewMode::Sent;
     screen.listItems.clear();
     Deliver("data/mail_box/log_PC01.dat", "PC03#c#ip#c#d#c#PC01#c#また#c#3");
     mail.Delivery().ReceiveMail();
@@ -233,7 +233,7 @@ TEST_F(MailViewsTest, EndOfVibrationRebuildsOnlyTheReceivedMailScreen) {
 
 TEST_F(MailViewsTest, SendNoticeSurvivesTheLayoutAfterTheSend) {
     Compose("PC02", "s", "b");
-    state.viewMode = "NM";
+    state.viewMode = handset::ViewMode::Compose;
     mail.Delivery().SendMail();
     views.ShowMailMenu();
     EXPECT_TRUE(screen.IsShown(MailWidget::SendNotice));
@@ -324,17 +324,33 @@ TEST_F(MailViewsTest, ShellSeesTheSelectedMailsPartyAndSubject) {
     EXPECT_FALSE(mail.SelectedSentMail());
 }
 
-TEST_F(MailViewsTest, ReplyAnswersTheShownMailWhileNewMailWaitsForTheRebuild) {
-    Receive("古い", "1");
+// A mail arrives while the received-mail screen is open; until the vibration ends the list
+// still shows the two older subjects, and list item i stands for row count - 1 - i of the
+// grown table. A click in that time shows that row, and replying and deleting act on it too.
+TEST_F(MailViewsTest, ClickDuringAnArrivalShowsRepliesToAndDeletesOneAndTheSameMail) {
+    inbox.Add({"PC02", "2026/12/17 9:00:00", "一通目", "本文一"});
+    inbox.Add({"PC03", "2026/12/17 9:01:00", "二通目", "本文二"});
     OpenMenuChoice(0);
-    // Received but not listed until the vibration ends.
-    Deliver("data/mail_box/log_PC01.dat", "PC03#c#ip#c#d#c#PC01#c#新着#c#2");
+    ASSERT_EQ(screen.listItems, (std::vector<std::string>{"二通目", "一通目"}));
+    Deliver("data/mail_box/log_PC01.dat", "PC04#c#ip#c#2026/12/17 9:02:00#c#PC01#c#三通目#c#本文三");
     mail.Delivery().ReceiveMail();
-    ASSERT_EQ(inbox.Count(), 2);
+    ASSERT_EQ(inbox.Count(), 3);
+    ASSERT_TRUE(screen.vibrationTimer);
+    ASSERT_EQ(screen.listItems, (std::vector<std::string>{"二通目", "一通目"}));
+
+    screen.Select(1);
+    views.ChooseListRow();
+    EXPECT_EQ(screen.Caption(MailWidget::PartyLabel), "差出人 PC03");
+    EXPECT_EQ(screen.Text(MailWidget::BodyField), "本文二");
     const auto heading = mail.SelectedReceivedMail();
     ASSERT_TRUE(heading);
-    EXPECT_EQ(heading->party, "PC02");
-    EXPECT_EQ(heading->subject, "古い");
+    EXPECT_EQ(heading->party, "PC03");
+    EXPECT_EQ(heading->subject, "二通目");
+
+    views.DeleteMailOrCapture();
+    ASSERT_EQ(inbox.Count(), 2);
+    EXPECT_EQ(inbox.Row(0).subject, "一通目");
+    EXPECT_EQ(inbox.Row(1).subject, "三通目");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "handset_fixture.h"
-#include "services/action_vocabulary.h"
+#include "quilvane/action_vocabulary.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ TEST(FeeTable, PricesEveryLoggedActionAtItsTariff) {
         EXPECT_EQ(*factor, Scaled(row.yen)) << row.action;
     }
     // The vocabulary's study titles are the tariff's, character for character.
-    for (const char* title : handset::vocabulary::kStudyTitles)
+    for (const char* title : quilvane::vocabulary::kStudyTitles)
         EXPECT_TRUE(handset::ScaledFeeFactor(title).has_value()) << title;
 }
 

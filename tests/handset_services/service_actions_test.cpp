@@ -3,16 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "handset/page_server.h"
+#include "fake_shell_actions.h"
 #include "handset_fixture.h"
 
 namespace {
-
-class NoShell : public handset::ShellActions {
-public:
-    void StepBack() override {}
-    void MailKeyAction() override {}
-    void PrefillCompose(const std::string&, const std::string&, const std::string&) override {}
-};
 
 // The page server with the service actions, as the program wires them.
 class ServedHandset : public ::testing::Test {
@@ -35,7 +29,7 @@ protected:
 
     fakes::TempFolder folder;
     TestHandset handset{folder, "PC01", "10.0.0.1"};
-    NoShell shell;
+    fakes::FakeShellActions shell;
     handset::PageServer server{handset.ctx, shell};
 };
 

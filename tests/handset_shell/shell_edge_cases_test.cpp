@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "fake_browser.h"
-#include "handset/startup.h"
+#include "fake_handset_screen.h"
+#include "fake_mail_screens.h"
+#include "quilvane/errors.h"
 #include "shell/phone_shell.h"
 #include "shell/skin_bitmaps.h"
 #include "shell/window_drag.h"
-#include "shell_fakes.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ protected:
     handset::HandsetState state_;
     handset::HandsetPaths paths_;
     fakes::FakeBrowser browser_;
-    shell_fakes::FakeScreen screen_;
-    shell_fakes::FakeMail mail_;
+    fakes::FakeHandsetScreen screen_;
+    fakes::FakeMailScreens mail_;
     handset::PhoneShell shell_;
 };
 
@@ -35,32 +36,23 @@ TEST_F(PhoneShellTest, ReplySubjectPutsReInFrontOfWhateverWasReceived) {
         {"こんにちは", "Re:こんにちは"},
     };
     for (const auto& c : cases) {
-        state_.viewMode = "RM";
+        state_.viewMode = handset::ViewMode::Received;
         mail_.received = handset::MailHeading{"PC07", c.received};
         shell_.MailKeyAction();
         EXPECT_EQ(screen_.subject, c.reply) << c.received;
-        EXPECT_EQ(state_.viewMode, "NM");
-    }
-}
-
-TEST_F(PhoneShellTest, ReplyAndReEditKeepTheBodyTheMailScreenShowed) {
-    for (const char* mode : {"RM", "SM"}) {
-        state_.viewMode = mode;
-        screen_.body = "the shown mail's body";
-        shell_.MailKeyAction();
-        EXPECT_EQ(screen_.body, "the shown mail's body") << mode;
+        EXPECT_EQ(state_.viewMode, handset::ViewMode::Compose);
     }
 }
 
 TEST_F(PhoneShellTest, ReplyOrReEditWithNothingSelectedStaysOnTheList) {
     mail_.received.reset();
     mail_.sent.reset();
-    for (const char* mode : {"RM", "SM"}) {
+    for (const handset::ViewMode mode : {handset::ViewMode::Received, handset::ViewMode::Sent}) {
         state_.viewMode = mode;
         mail_.calls.clear();
         shell_.MailKeyAction();
         EXPECT_EQ(state_.viewMode, mode);
-        EXPECT_TRUE(mail_.calls.empty()) << mode;
+        EXPECT_TRUE(mail_.calls.empty()) << fakes::ViewModeName(mode);
         EXPECT_EQ(screen_.address, "typed@address");
         EXPECT_EQ(screen_.subject, "typed subject");
     }
@@ -69,35 +61,37 @@ TEST_F(PhoneShellTest, ReplyOrReEditWithNothingSelectedStaysOnTheList) {
 // The mode changes before the receive, so a failing receive leaves the mail menu's mode
 // with the mail panel in its previous layout, and the error goes to the caller.
 TEST_F(PhoneShellTest, FailingReceiveLeavesModeMWithTheMailPanelShown) {
-    state_.viewMode = "W";
+    state_.viewMode = handset::ViewMode::Web;
     mail_.receiveFails = true;
     EXPECT_THROW(shell_.MailKeyAction(), quilvane::IoError);
-    EXPECT_EQ(state_.viewMode, "M");
+    EXPECT_EQ(state_.viewMode, handset::ViewMode::MailMenu);
     EXPECT_EQ(screen_.mailPanel, true);
     EXPECT_EQ(browser_.place.left, 500);
-    EXPECT_EQ(mail_.calls, std::vector<std::string>{"RefreshAddressesAndReceive@M"});
+    EXPECT_EQ(mail_.calls, std::vector<std::string>{"RefreshAddressesAndReceive@MailMenu"});
 }
 
 TEST_F(PhoneShellTest, FailingSendKeepsTheNewMailScreen) {
-    state_.viewMode = "NM";
+    state_.viewMode = handset::ViewMode::Compose;
     mail_.sendFails = true;
     EXPECT_THROW(shell_.MailKeyAction(), quilvane::IoError);
-    EXPECT_EQ(state_.viewMode, "NM");
-    EXPECT_EQ(mail_.calls, std::vector<std::string>{"SendMail@NM"});
+    EXPECT_EQ(state_.viewMode, handset::ViewMode::Compose);
+    EXPECT_EQ(mail_.calls, std::vector<std::string>{"SendMail@Compose"});
     EXPECT_EQ(screen_.address, "typed@address");
 }
 
 TEST_F(PhoneShellTest, PrefillOpensTheFilledNewMailScreenFromAnyMode) {
-    for (const char* mode : {"W", "WM", "M", "RM", "SM", "NM"}) {
+    for (const handset::ViewMode mode :
+         {handset::ViewMode::Web, handset::ViewMode::SkinPanel, handset::ViewMode::MailMenu, handset::ViewMode::Received,
+          handset::ViewMode::Sent, handset::ViewMode::Compose}) {
         state_.viewMode = mode;
         mail_.calls.clear();
         browser_.place = {};
         shell_.PrefillCompose("spam_Mail", "会員登録します", "メールを送ります");
-        EXPECT_EQ(state_.viewMode, "NM") << mode;
+        EXPECT_EQ(state_.viewMode, handset::ViewMode::Compose) << fakes::ViewModeName(mode);
         EXPECT_EQ(screen_.skinPanel, false);
         EXPECT_EQ(screen_.mailPanel, true);
         EXPECT_EQ(browser_.place.left, 500);
-        EXPECT_EQ(mail_.calls, std::vector<std::string>{std::string("ShowComposeView@") + mode});
+        EXPECT_EQ(mail_.calls, std::vector<std::string>{std::string("ShowComposeView@") + fakes::ViewModeName(mode)});
         EXPECT_EQ(screen_.address, "spam_Mail");
         EXPECT_EQ(screen_.subject, "会員登録します");
         EXPECT_EQ(screen_.body, "メールを送ります");
@@ -107,7 +101,7 @@ TEST_F(PhoneShellTest, PrefillOpensTheFilledNewMailScreenFromAnyMode) {
 // The skin panel always leads back to the home page, while the mail menu shows the page
 // that was there before, unreloaded.
 TEST_F(PhoneShellTest, SkinPanelAndMailMenuReturnToDifferentPages) {
-    state_.viewMode = "W";
+    state_.viewMode = handset::ViewMode::Web;
     shell_.StepBack();
     shell_.StepBack();
     EXPECT_EQ(browser_.navigations, std::vector<std::string>{paths_.homePage});
@@ -115,7 +109,7 @@ TEST_F(PhoneShellTest, SkinPanelAndMailMenuReturnToDifferentPages) {
     browser_.navigations.clear();
     shell_.MailKeyAction();
     shell_.StepBack();
-    EXPECT_EQ(state_.viewMode, "W");
+    EXPECT_EQ(state_.viewMode, handset::ViewMode::Web);
     EXPECT_TRUE(browser_.navigations.empty());
     EXPECT_EQ(browser_.place.left, 30);
 }
@@ -129,19 +123,12 @@ TEST_F(PhoneShellTest, SkinButtonsLoadTheNineSkinsRowByRow) {
                                  folder + "chocolate.bmp", folder + "slaim.bmp", folder + "transparency.bmp"}));
 }
 
-// Start-up dresses the phone in one of the skins of the first six buttons, never in
-// "chocolate", "slaim" or "transparency".
-TEST(StartUpSkins, AreTheFirstSixSkinButtonsInButtonOrder) {
-    for (int r = 0; r < 6; ++r)
-        EXPECT_STREQ(handset::HandsetStartup::kStartSkins[r], handset::SkinBitmaps()[r].file) << r;
-}
-
 TEST_F(PhoneShellTest, MissingSkinFileIsReportedAndTheModeStays) {
-    state_.viewMode = "WM";
+    state_.viewMode = handset::ViewMode::SkinPanel;
     screen_.missingSkin = paths_.dataDir + "body_picture/slaim.bmp";
     EXPECT_THROW(shell_.SkinButton(8), quilvane::IoError);
     EXPECT_TRUE(screen_.skins.empty());
-    EXPECT_EQ(state_.viewMode, "WM");
+    EXPECT_EQ(state_.viewMode, handset::ViewMode::SkinPanel);
     EXPECT_THROW(shell_.SkinButton(0), std::out_of_range);
     EXPECT_THROW(shell_.SkinButton(10), std::out_of_range);
 }

@@ -11,11 +11,13 @@
 
 #include "fake_browser.h"
 #include "fake_clock.h"
+#include "fake_handset_screen.h"
+#include "fake_mail_screens.h"
+#include "view_mode_name.h"
 #include "handset/activity_log.h"
 #include "handset/page_context.h"
 #include "handset/page_server.h"
 #include "shell/phone_shell.h"
-#include "shell_fakes.h"
 
 namespace {
 
@@ -25,14 +27,17 @@ enum class Event { StepBack, MailKey, HomeKey, SettingsKey, BackKey, KisekaePage
 enum class Place { Untouched, OnScreen, Parked };
 enum class Panel { Untouched, Shown, Hidden };
 
-const char* const kAllModes[] = {"W", "WM", "M", "RM", "SM", "NM"};
-const char* const kMailModes[] = {"RM", "SM", "NM"};
+using handset::ViewMode;
+
+const ViewMode kAllModes[] = {ViewMode::Web,      ViewMode::SkinPanel, ViewMode::MailMenu,
+                              ViewMode::Received, ViewMode::Sent,      ViewMode::Compose};
+const ViewMode kMailModes[] = {ViewMode::Received, ViewMode::Sent, ViewMode::Compose};
 
 struct Row {
     std::string name;
     Event event;
-    std::string from;
-    std::string to;
+    ViewMode from;
+    ViewMode to;
     Panel skinPanel;
     Panel mailPanel;
     Place browser;
@@ -44,55 +49,55 @@ struct Row {
 
 std::vector<Row> TransitionRows() {
     std::vector<Row> rows;
-    for (const char* mode : kAllModes) {
-        const std::string m = mode;
-        rows.push_back({"HomeKey_" + m, Event::HomeKey, m, "W", Panel::Hidden, Panel::Hidden, Place::OnScreen,
+    for (const ViewMode m : kAllModes) {
+        const std::string name = fakes::ViewModeName(m);
+        rows.push_back({"HomeKey_" + name, Event::HomeKey, m, ViewMode::Web, Panel::Hidden, Panel::Hidden, Place::OnScreen,
                         {"home"}, {}, "typed@address", "typed subject"});
-        rows.push_back({"SettingsKey_" + m, Event::SettingsKey, m, "W", Panel::Hidden, Panel::Hidden,
+        rows.push_back({"SettingsKey_" + name, Event::SettingsKey, m, ViewMode::Web, Panel::Hidden, Panel::Hidden,
                         Place::OnScreen, {"settings"}, {}, {}, {}});
         // On a mail screen the parked browser steps back unseen; nothing on screen changes.
-        rows.push_back({"BackKey_" + m, Event::BackKey, m, m, Panel::Untouched, Panel::Untouched, Place::Untouched,
+        rows.push_back({"BackKey_" + name, Event::BackKey, m, m, Panel::Untouched, Panel::Untouched, Place::Untouched,
                         {}, {}, "typed@address", {}});
-        rows.push_back({"Kisekae_" + m, Event::KisekaePage, m, "WM", Panel::Shown, Panel::Hidden, Place::Parked, {},
-                        {"HidePhotoPanelsAndKeys@W"}, {}, {}});
+        rows.push_back({"Kisekae_" + name, Event::KisekaePage, m, ViewMode::SkinPanel, Panel::Shown, Panel::Hidden, Place::Parked, {},
+                        {"HidePhotoPanelsAndKeys@Web"}, {}, {}});
     }
-    rows.push_back({"StepBack_M", Event::StepBack, "M", "W", Panel::Hidden, Panel::Hidden, Place::OnScreen, {},
-                    {"HidePhotoPanelsAndKeys@M"}, {}, {}});
-    rows.push_back({"StepBack_W", Event::StepBack, "W", "WM", Panel::Shown, Panel::Hidden, Place::Parked, {},
-                    {"HidePhotoPanelsAndKeys@W"}, {}, {}});
-    rows.push_back({"StepBack_WM", Event::StepBack, "WM", "W", Panel::Hidden, Panel::Hidden, Place::OnScreen,
-                    {"home"}, {"HidePhotoPanelsAndKeys@WM"}, {}, {}});
-    for (const char* mode : kMailModes) {
-        const std::string m = mode;
-        rows.push_back({"StepBack_" + m, Event::StepBack, m, "M", Panel::Untouched, Panel::Untouched,
-                        Place::Untouched, {}, {"HidePhotoPanelsAndKeys@" + m, "ShowMailMenu@M"}, "",
+    rows.push_back({"StepBack_MailMenu", Event::StepBack, ViewMode::MailMenu, ViewMode::Web, Panel::Hidden, Panel::Hidden, Place::OnScreen, {},
+                    {"HidePhotoPanelsAndKeys@MailMenu"}, {}, {}});
+    rows.push_back({"StepBack_Web", Event::StepBack, ViewMode::Web, ViewMode::SkinPanel, Panel::Shown, Panel::Hidden, Place::Parked, {},
+                    {"HidePhotoPanelsAndKeys@Web"}, {}, {}});
+    rows.push_back({"StepBack_SkinPanel", Event::StepBack, ViewMode::SkinPanel, ViewMode::Web, Panel::Hidden, Panel::Hidden, Place::OnScreen,
+                    {"home"}, {"HidePhotoPanelsAndKeys@SkinPanel"}, {}, {}});
+    for (const ViewMode m : kMailModes) {
+        const std::string name = fakes::ViewModeName(m);
+        rows.push_back({"StepBack_" + name, Event::StepBack, m, ViewMode::MailMenu, Panel::Untouched, Panel::Untouched,
+                        Place::Untouched, {}, {"HidePhotoPanelsAndKeys@" + name, "ShowMailMenu@MailMenu"}, "",
                         "typed subject"});
     }
-    for (const char* mode : {"W", "WM"}) {
-        const std::string m = mode;
-        rows.push_back({"MailKey_" + m, Event::MailKey, m, "M", Panel::Hidden, Panel::Shown, Place::Parked, {},
-                        {"RefreshAddressesAndReceive@M", "ShowMailMenu@M"}, "typed@address", {}});
+    for (const ViewMode m : {ViewMode::Web, ViewMode::SkinPanel}) {
+        const std::string name = fakes::ViewModeName(m);
+        rows.push_back({"MailKey_" + name, Event::MailKey, m, ViewMode::MailMenu, Panel::Hidden, Panel::Shown, Place::Parked, {},
+                        {"RefreshAddressesAndReceive@MailMenu", "ShowMailMenu@MailMenu"}, "typed@address", {}});
     }
-    rows.push_back({"MailKey_RM", Event::MailKey, "RM", "NM", Panel::Hidden, Panel::Shown, Place::Parked, {},
-                    {"ShowComposeView@RM"}, "PC07", "Re:Hello"});
-    rows.push_back({"MailKey_SM", Event::MailKey, "SM", "NM", Panel::Hidden, Panel::Shown, Place::Parked, {},
-                    {"ShowComposeView@SM"}, "PC09", "Homework"});
-    rows.push_back({"MailKey_NM", Event::MailKey, "NM", "M", Panel::Hidden, Panel::Shown, Place::Parked, {},
-                    {"SendMail@NM", "ShowMailMenu@NM"}, {}, {}});
-    rows.push_back({"MailKey_M", Event::MailKey, "M", "M", Panel::Hidden, Panel::Shown, Place::Parked, {}, {},
+    rows.push_back({"MailKey_Received", Event::MailKey, ViewMode::Received, ViewMode::Compose, Panel::Hidden, Panel::Shown, Place::Parked, {},
+                    {"ShowComposeView@Received"}, "PC07", "Re:Hello"});
+    rows.push_back({"MailKey_Sent", Event::MailKey, ViewMode::Sent, ViewMode::Compose, Panel::Hidden, Panel::Shown, Place::Parked, {},
+                    {"ShowComposeView@Sent"}, "PC09", "Homework"});
+    rows.push_back({"MailKey_Compose", Event::MailKey, ViewMode::Compose, ViewMode::MailMenu, Panel::Hidden, Panel::Shown, Place::Parked, {},
+                    {"SendMail@Compose", "ShowMailMenu@Compose"}, {}, {}});
+    rows.push_back({"MailKey_MailMenu", Event::MailKey, ViewMode::MailMenu, ViewMode::MailMenu, Panel::Hidden, Panel::Shown, Place::Parked, {}, {},
                     "typed@address", "typed subject"});
     // The mail-start page first sends the browser home, then acts as the mail key.
-    rows.push_back({"MailStart_W", Event::MailStartPage, "W", "M", Panel::Hidden, Panel::Shown, Place::Parked,
-                    {"home"}, {"RefreshAddressesAndReceive@M", "ShowMailMenu@M"}, {}, {}});
-    rows.push_back({"MailStart_WM", Event::MailStartPage, "WM", "M", Panel::Hidden, Panel::Shown, Place::Parked,
-                    {"home"}, {"RefreshAddressesAndReceive@M", "ShowMailMenu@M"}, {}, {}});
-    rows.push_back({"MailStart_RM", Event::MailStartPage, "RM", "NM", Panel::Hidden, Panel::Shown, Place::Parked,
-                    {"home"}, {"ShowComposeView@RM"}, "PC07", "Re:Hello"});
-    rows.push_back({"MailStart_NM", Event::MailStartPage, "NM", "M", Panel::Hidden, Panel::Shown, Place::Parked,
-                    {"home"}, {"SendMail@NM", "ShowMailMenu@NM"}, {}, {}});
-    rows.push_back({"MailStart_SM", Event::MailStartPage, "SM", "NM", Panel::Hidden, Panel::Shown, Place::Parked,
-                    {"home"}, {"ShowComposeView@SM"}, "PC09", "Homework"});
-    rows.push_back({"MailStart_M", Event::MailStartPage, "M", "M", Panel::Hidden, Panel::Shown, Place::Parked,
+    rows.push_back({"MailStart_Web", Event::MailStartPage, ViewMode::Web, ViewMode::MailMenu, Panel::Hidden, Panel::Shown, Place::Parked,
+                    {"home"}, {"RefreshAddressesAndReceive@MailMenu", "ShowMailMenu@MailMenu"}, {}, {}});
+    rows.push_back({"MailStart_SkinPanel", Event::MailStartPage, ViewMode::SkinPanel, ViewMode::MailMenu, Panel::Hidden, Panel::Shown, Place::Parked,
+                    {"home"}, {"RefreshAddressesAndReceive@MailMenu", "ShowMailMenu@MailMenu"}, {}, {}});
+    rows.push_back({"MailStart_Received", Event::MailStartPage, ViewMode::Received, ViewMode::Compose, Panel::Hidden, Panel::Shown, Place::Parked,
+                    {"home"}, {"ShowComposeView@Received"}, "PC07", "Re:Hello"});
+    rows.push_back({"MailStart_Compose", Event::MailStartPage, ViewMode::Compose, ViewMode::MailMenu, Panel::Hidden, Panel::Shown, Place::Parked,
+                    {"home"}, {"SendMail@Compose", "ShowMailMenu@Compose"}, {}, {}});
+    rows.push_back({"MailStart_Sent", Event::MailStartPage, ViewMode::Sent, ViewMode::Compose, Panel::Hidden, Panel::Shown, Place::Parked,
+                    {"home"}, {"ShowComposeView@Sent"}, "PC09", "Homework"});
+    rows.push_back({"MailStart_MailMenu", Event::MailStartPage, ViewMode::MailMenu, ViewMode::MailMenu, Panel::Hidden, Panel::Shown, Place::Parked,
                     {"home"}, {}, "typed@address", "typed subject"});
     return rows;
 }
@@ -136,8 +141,8 @@ protected:
     fakes::FakeBrowser browser_;
     handset::ActivityLog log_;
     handset::PageContext context_;
-    shell_fakes::FakeScreen screen_;
-    shell_fakes::FakeMail mail_;
+    fakes::FakeHandsetScreen screen_;
+    fakes::FakeMailScreens mail_;
     handset::PhoneShell shell_;
     handset::PageServer server_;
 };
@@ -154,8 +159,8 @@ TEST_P(ViewModeTransitions, LeavesTheScreenAsTheTableSays) {
     auto panel = [](const std::optional<bool>& shown) {
         return !shown ? Panel::Untouched : *shown ? Panel::Shown : Panel::Hidden;
     };
-    EXPECT_EQ(panel(screen_.skinPanel), row.skinPanel) << "pnlURL";
-    EXPECT_EQ(panel(screen_.mailPanel), row.mailPanel) << "pnlMail";
+    EXPECT_EQ(panel(screen_.skinPanel), row.skinPanel) << "skin panel";
+    EXPECT_EQ(panel(screen_.mailPanel), row.mailPanel) << "mail panel";
     switch (row.browser) {
         case Place::Untouched: EXPECT_EQ(browser_.place.left, -1); break;
         case Place::OnScreen:
@@ -187,12 +192,12 @@ INSTANTIATE_TEST_SUITE_P(EveryRow, ViewModeTransitions, testing::ValuesIn(Transi
 // The mail-start page sends the browser home before the mail key's work, so a receive that
 // fails still leaves the home page behind the mail menu.
 TEST_F(ViewModeTransitions, MailStartGoesHomeBeforeAFailingReceive) {
-    state_.viewMode = "W";
+    state_.viewMode = ViewMode::Web;
     mail_.receiveFails = true;
     EXPECT_THROW(Fire(Event::MailStartPage), quilvane::IoError);
     ASSERT_EQ(browser_.navigations.size(), 1u);
     EXPECT_EQ(Named(browser_.navigations[0]), "home");
-    EXPECT_EQ(state_.viewMode, "M");
+    EXPECT_EQ(state_.viewMode, ViewMode::MailMenu);
     EXPECT_FALSE(state_.navigationBusy);
 }
 
@@ -218,8 +223,8 @@ TEST(BackKey, AnyBrowserErrorFallsBackToTheHomePage) {
     } browser;
     handset::HandsetState state;
     HandsetPaths paths("/classroom", "PC01");
-    shell_fakes::FakeScreen screen;
-    shell_fakes::FakeMail mail(state);
+    fakes::FakeHandsetScreen screen;
+    fakes::FakeMailScreens mail(state);
     handset::PhoneShell shell(state, paths, screen, browser, mail);
 
     shell.BackKey();

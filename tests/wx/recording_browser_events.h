@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "quilvane/browser.h"
-#include "quilvane/error_report.h"
 
 namespace wxtest {
 
@@ -29,12 +28,6 @@ public:
         if (onComplete)
             onComplete(url);
     }
-};
-
-class RecordingErrorReport : public quilvane::ErrorReport {
-public:
-    std::vector<std::string> shown;
-    void ShowError(const std::string& message) override { shown.push_back(message); }
 };
 
 }  // namespace wxtest

@@ -17,6 +17,7 @@
 
 #include "event_pump.h"
 #include "temp_folder.h"
+#include "fake_error_report.h"
 #include "recording_browser_events.h"
 #include "wxshell/page_script.h"
 
@@ -51,7 +52,7 @@ protected:
     wxFrame* frame = nullptr;
     wxshell::WebViewPanel* panel = nullptr;
     wxtest::RecordingBrowserEvents events;
-    wxtest::RecordingErrorReport errors;
+    fakes::FakeErrorReport errors;
 
     void SetUp() override {
         Write("second.html", Page("<p>二番目</p>"));

@@ -4,7 +4,7 @@
 
 namespace quilvane {
 
-// Names (not paths) of the regular files in folder whose names match a Windows-style
+// Names (not paths) of the regular files in folder whose names match a DOS-style
 // wildcard pattern ("*" and "?", case-insensitive, "*.*" matches every name), in name order.
 // A missing folder gives no names.
 std::vector<std::string> FindFiles(const std::string& folder, const std::string& pattern);

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+struct ifaddrs;
+
 namespace quilvane {
 
 // The host name up to its first ".", in upper case, at most 15 characters.
@@ -8,5 +10,7 @@ std::string ComputerName();
 std::string ComputerNameFrom(const std::string& hostName);
 // The first non-loopback IPv4 address of an interface that is up, else "127.0.0.1".
 std::string LocalIpAddress();
+// The same choice made on a list of interfaces as getifaddrs gives it (null: none).
+std::string LocalIpAddressFrom(const ifaddrs* interfaces);
 
 }  // namespace quilvane

@@ -1,16 +1,14 @@
 #include "console/console_program.h"
 
-#include "quilvane/identity.h"
-#include "quilvane/paths.h"
-
 namespace console {
 
-ConsoleProgram::ConsoleProgram(quilvane::Browser& browser, ConsoleWindow& window)
-    : shell_(state_, browser, window, menu_), generator_(state_, browser, window, menu_, clock_) {}
+ConsoleProgram::ConsoleProgram(quilvane::Browser& browser, ConsoleWindow& window, quilvane::Environment environment)
+    : environment_(std::move(environment)),
+      shell_(state_, browser, window, menu_),
+      generator_(state_, browser, window, menu_, environment_.clock) {}
 
 void ConsoleProgram::Start() {
-    shell_.Start(ConsoleEnvironment{quilvane::CurrentFolder(), [] { return quilvane::ComputerName(); },
-                                    [] { return quilvane::LocalIpAddress(); }});
+    shell_.Start(ConsoleEnvironment{environment_.workFolder, environment_.computerName, environment_.localIpAddress});
 }
 
 }  // namespace console

@@ -3,11 +3,14 @@
 #include <array>
 
 #include "console/record_lines.h"
+#include "quilvane/action_vocabulary.h"
 #include "quilvane/text_util.h"
 
 namespace console {
 
 namespace {
+
+namespace v = quilvane::vocabulary;
 
 using quilvane::kBodyLineBreak;
 using quilvane::kPhotoToken;
@@ -49,8 +52,9 @@ struct ActivityFields {
 };
 
 // The fortune actions in their column order.
-constexpr std::array<std::string_view, 5> kFortuneActions = {"姓名占い", "星座占い", "メルアド占い", "電話番号占い",
-                                                               "相性占い"};
+constexpr std::array<std::string_view, 5> kFortuneActions = {
+    v::kNameFortune, v::kBirthdayFortune, v::kMailAddressFortune,
+    v::kPhoneNumberFortune, v::kCompatibilityFortune};
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 
 #include "photo_view.h"
 
+namespace handset {
+
 namespace {
 constexpr int kPreviewMs = 33;
 }
@@ -29,3 +31,5 @@ void CameraPreview::OnPaint(wxPaintEvent&) {
     const wxImage image = ToImage(camera_->PreviewFrame());
     if (image.IsOk()) dc.DrawBitmap(wxBitmap(image), 0, 0, false);
 }
+
+}  // namespace handset

@@ -4,7 +4,9 @@
 
 #include "mail/capture.h"
 
-// pnlPhoto: paints the camera's live preview while the camera previews and the panel shows.
+namespace handset {
+
+// The camera panel: paints the camera's live preview while the camera previews and the panel shows.
 class CameraPreview : public wxWindow {
 public:
     // camera may be null (no capture device).
@@ -17,3 +19,5 @@ private:
     handset::CaptureCamera* camera_;
     wxTimer timer_;
 };
+
+}  // namespace handset

@@ -2,6 +2,8 @@
 
 #include <wx/dcbuffer.h>
 
+namespace handset {
+
 MailLabel::MailLabel(wxWindow* parent, const wxRect& place, const wxFont& font, const wxColour& text,
                      const wxColour& background, bool centred)
     : wxWindow(parent, wxID_ANY, place.GetPosition(), place.GetSize(), wxBORDER_NONE),
@@ -29,3 +31,5 @@ void MailLabel::OnPaint(wxPaintEvent&) {
     const wxSize extent = dc.GetTextExtent(caption_);
     dc.DrawText(caption_, centred_ ? (size.x - extent.x) / 2 : 0, centred_ ? (size.y - extent.y) / 2 : 0);
 }
+
+}  // namespace handset

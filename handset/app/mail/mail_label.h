@@ -1,6 +1,8 @@
 #pragma once
 #include <wx/window.h>
 
+namespace handset {
+
 // A caption on the mail panel that paints its own background (themed labels on GTK paint
 // none) and whose text the mail screens change.
 class MailLabel : public wxWindow {
@@ -15,3 +17,5 @@ private:
     wxColour text_;
     bool centred_;
 };
+
+}  // namespace handset

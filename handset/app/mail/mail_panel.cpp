@@ -6,9 +6,12 @@
 #include <wx/textctrl.h>
 
 #include "camera_preview.h"
+#include "handset/screen_area.h"
 #include "key_button.h"
 #include "mail_label.h"
 #include "photo_view.h"
+
+namespace handset {
 
 using handset::MailWidget;
 
@@ -33,7 +36,7 @@ const wxRect kCenterKey{128, 497, 90, 40};
 }  // namespace
 
 MailPanel::MailPanel(wxWindow* parent, const wxPoint& place, MailPanelEvents events, handset::CaptureCamera* camera)
-    : wxPanel(parent, wxID_ANY, place, wxSize(340, 550), wxBORDER_NONE),
+    : wxPanel(parent, wxID_ANY, place, wxSize(handset::screen_area::kWidth, handset::screen_area::kHeight), wxBORDER_NONE),
       events_(std::move(events)) {
     SetBackgroundColour(kPanelFace);
     auto label = [this](MailWidget w, const wxRect& r, const wxFont& font, const wxColour& text, const wxColour& back,
@@ -164,3 +167,5 @@ void MailPanel::WindowPosition(int& left, int& top) const {
 }
 
 void MailPanel::MoveWindow(int left, int top) { wxGetTopLevelParent(this)->Move(left, top); }
+
+}  // namespace handset

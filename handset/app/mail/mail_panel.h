@@ -11,26 +11,29 @@
 class wxComboBox;
 class wxListBox;
 class wxTextCtrl;
+
+namespace handset {
+
 class KeyButton;
 class MailLabel;
 class PhotoView;
 class CameraPreview;
 
-// What the mail panel's keys and list hand on, and the window's vibration (Timer2) and
-// send-notice (Timer3) timers, whose ticks the window gives the program.
+// What the mail panel's keys and list hand on, and the window's vibration and send-notice
+// timers, whose ticks the window gives the program.
 struct MailPanelEvents {
     std::function<void()> listClick;
-    std::function<void()> leftKey;    // lblButtonLeft
-    std::function<void()> upKey;      // lblButtonUp
-    std::function<void()> rightKey;   // lblButtonRight, "もどる"
-    std::function<void()> centerKey;  // lblButtonCenter, "表示"
+    std::function<void()> leftKey;
+    std::function<void()> upKey;
+    std::function<void()> rightKey;   // "もどる"
+    std::function<void()> centerKey;  // "表示"
     std::function<void(int intervalMs)> startVibrationTimer;
     std::function<void()> stopVibrationTimer;
     std::function<void(int intervalMs)> startNoticeTimer;
     std::function<void()> stopNoticeTimer;
 };
 
-// pnlMail: the widgets of the four mail screens, placed as the phone shows them.
+// The mail panel: the widgets of the four mail screens, placed as the phone shows them.
 class MailPanel : public wxPanel, public handset::MailScreen {
 public:
     // camera may be null (no capture device).
@@ -68,3 +71,5 @@ private:
     wxListBox* list_ = nullptr;
     PhotoView* photo_ = nullptr;
 };
+
+}  // namespace handset

@@ -6,6 +6,8 @@
 
 #include "quilvane/errors.h"
 
+namespace handset {
+
 PhotoView::PhotoView(wxWindow* parent, const wxRect& place)
     : wxWindow(parent, wxID_ANY, place.GetPosition(), place.GetSize(), wxBORDER_NONE) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -43,3 +45,5 @@ wxImage ToImage(const handset::CameraFrame& frame) {
               image.GetData());
     return image;
 }
+
+}  // namespace handset

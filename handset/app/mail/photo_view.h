@@ -6,6 +6,8 @@
 
 #include "handset/camera.h"
 
+namespace handset {
+
 // imgPhoto: a 160 x 120 picture drawn at its top-left corner, not stretched.
 class PhotoView : public wxWindow {
 public:
@@ -21,3 +23,5 @@ private:
 
 // The frame as a wx image (empty frame: an invalid image).
 wxImage ToImage(const handset::CameraFrame& frame);
+
+}  // namespace handset

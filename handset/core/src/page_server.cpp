@@ -2,11 +2,14 @@
 
 #include <string_view>
 
+#include "quilvane/action_vocabulary.h"
 #include "quilvane/text_util.h"
 
 namespace handset {
 
 namespace {
+
+namespace v = quilvane::vocabulary;
 
 enum class BusyRule {
     None,            // the flag is neither tested nor changed
@@ -58,19 +61,19 @@ struct StudyPage {
 };
 
 constexpr StudyPage kStudyPages[] = {
-    {"denki2kigou.html", "記号特訓ドリル"},
-    {"denkikouzisi.html", "第二種電気工事士過去問"},
-    {"keisan1.html", "計算パズル　入門編"},
-    {"keisan2.html", "計算パズル　初級"},
-    {"keisan3.html", "計算パズル　中級"},
-    {"kiken4ke.html", "危険物特訓ドリル"},
-    {"kikenbutu.html", "危険物予想問題"},
-    {"koumin.html", "中学校公民"},
-    {"rekisi1.html", "中学校歴史（古代～江戸）"},
-    {"rekisi3.html", "中学校歴史（明治～現代）"},
-    {"rika1.html", "中学校理科１年"},
-    {"rika2.html", "中学校理科２年"},
-    {"seiza.html", "携帯★星座早見"},
+    {"denki2kigou.html", v::kStudyTitles[0]},
+    {"denkikouzisi.html", v::kStudyTitles[1]},
+    {"keisan1.html", v::kStudyTitles[2]},
+    {"keisan2.html", v::kStudyTitles[3]},
+    {"keisan3.html", v::kStudyTitles[4]},
+    {"kiken4ke.html", v::kStudyTitles[5]},
+    {"kikenbutu.html", v::kStudyTitles[6]},
+    {"koumin.html", v::kStudyTitles[7]},
+    {"rekisi1.html", v::kStudyTitles[8]},
+    {"rekisi3.html", v::kStudyTitles[9]},
+    {"rika1.html", v::kStudyTitles[10]},
+    {"rika2.html", v::kStudyTitles[11]},
+    {"seiza.html", v::kStudyTitles[12]},
 };
 
 bool Matches(const ActionTest& test, const std::string& url) {
@@ -87,7 +90,7 @@ bool IsLocalUrl(const std::string& url) {
 
 PageServer::PageServer(PageContext& context, ShellActions& shell) : ctx_(context), shell_(shell) {
     actions_[static_cast<int>(ActionPage::Kisekae)] = [this](PageContext& c) {
-        c.state.viewMode = "W";
+        c.state.viewMode = ViewMode::Web;
         shell_.StepBack();
     };
     actions_[static_cast<int>(ActionPage::MailStart)] = [this](PageContext& c) {
@@ -148,7 +151,7 @@ void PageServer::NavigateComplete(const std::string& url) {
     }
     if (holds("risk")) {
         state.navigationBusy = false;
-        if (local && holds("send_spam_mail2.html")) ctx_.Log("無料会員登録", "登録した");
+        if (local && holds("send_spam_mail2.html")) ctx_.Log(v::kFreeRegistration, v::kRegistered);
     }
     if (holds("price.html")) state.navigationBusy = false;
     if (holds("number.html")) state.navigationBusy = false;

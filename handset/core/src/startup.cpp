@@ -1,5 +1,6 @@
 #include "handset/startup.h"
 
+#include "handset/screen_area.h"
 #include "quilvane/text_file.h"
 
 namespace handset {
@@ -9,11 +10,6 @@ const char* const HandsetStartup::kStartSkins[6] = {
     "body_picture/smartphoneR.bmp", "body_picture/smartphoneY.bmp", "body_picture/smartphoneG.bmp",
 };
 
-// The screen area; the browser sits there while a web page is shown.
-constexpr int kScreenLeft = 30;
-constexpr int kScreenTop = 57;
-constexpr int kBrowserWidth = 343;
-constexpr int kBrowserHeight = 550;
 constexpr int kMailPollMs = 25000;
 constexpr std::size_t kQuestionCount = 31;
 
@@ -22,14 +18,33 @@ HandsetStartup::HandsetStartup(HandsetState& state, HandsetPaths& paths, Handset
     : state_(state), paths_(paths), screen_(screen), browser_(browser), camera_(camera), env_(std::move(env)) {}
 
 void HandsetStartup::Run() {
+    try {
+        RunSteps();
+    } catch (...) {
+        WearFirstSkin();
+        throw;
+    }
+}
+
+// The phone keeps its first skin, and with it its shape, when start-up stops before its
+// own choice. The step's error is the one reported: should this skin be unreadable too, the
+// window stays undressed.
+void HandsetStartup::WearFirstSkin() noexcept {
+    try {
+        screen_.LoadSkin(HandsetPaths(env_.workFolder, "").Data(kStartSkins[0]));
+    } catch (...) {
+    }
+}
+
+void HandsetStartup::RunSteps() {
     screen_.ShowSkinPanel(false);
     screen_.ShowMailPanel(false);
     screen_.ShowPhotoPanels(false);
     screen_.ShowMailSendLabel(false);
-    browser_.Place(kScreenLeft, kScreenTop, kBrowserWidth, kBrowserHeight);
+    browser_.Place(screen_area::kLeft, screen_area::kTop, screen_area::kBrowserWidth, screen_area::kBrowserHeight);
     screen_.SetComposeSubject("");
     screen_.SetComposeBody("");
-    state_.viewMode = "W";
+    state_.viewMode = ViewMode::Web;
     screen_.StartMailPoll(kMailPollMs);
     screen_.StopVibrationTimer();
     screen_.StopNoticeTimer();

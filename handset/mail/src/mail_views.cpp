@@ -6,17 +6,13 @@
 #include "mail/capture.h"
 #include "mail/mail_record.h"
 #include "mail/photo_name.h"
+#include "handset/screen_area.h"
 #include "quilvane/text_file.h"
 
 namespace handset {
 
 namespace {
 
-// The screen area, where the browser stands while a web page is shown.
-constexpr int kScreenLeft = 30;
-constexpr int kScreenTop = 57;
-constexpr int kBrowserWidth = 343;
-constexpr int kBrowserHeight = 550;
 constexpr int kJpegQuality = 100;
 
 const char* PartyLabel(MailBox box) { return box == MailBox::Inbox ? "差出人 " : "宛先 "; }
@@ -119,17 +115,19 @@ void MailViews::FillMailList(MailBox box) {
     screen_.SetListItems(subjects);
 }
 
+// Counted in the table as it is now, not on the list as filled: while mail that arrived waits
+// for the end of the vibration to be listed, a click shows, and the keys then delete, answer or
+// re-edit, one and the same row.
+int MailViews::RowOfItem(MailBox box, int item) const { return Table(box).Count() - 1 - item; }
+
 int MailViews::SelectedRow(MailBox box) const {
     const int index = screen_.SelectedIndex();
-    if (index < 0) return -1;
-    // Counted on the list as shown: mail received since it was filled is not on it yet, and
-    // a reply must answer the mail the user sees.
-    return screen_.ListCount() - 1 - index;
+    return index < 0 ? -1 : RowOfItem(box, index);
 }
 
 void MailViews::ShowSelectedMail(MailBox box) {
     const MailTable& table = Table(box);
-    const MailRow& row = table.Row(table.Count() - 1 - screen_.SelectedIndex());
+    const MailRow& row = table.Row(RowOfItem(box, screen_.SelectedIndex()));
     screen_.SetCaption(MailWidget::PartyLabel, PartyLabel(box) + row.party);
     screen_.SetCaption(MailWidget::DateLabel, "日時 " + row.dateTime);
     const std::size_t token = row.body.find(kPhotoToken);
@@ -177,15 +175,15 @@ void MailViews::DetectBodyLink() {
 void MailViews::OpenBodyLink() {
     handsetScreen_.ShowSkinPanel(false);
     handsetScreen_.ShowMailPanel(false);
-    browser_.Place(kScreenLeft, kScreenTop, kBrowserWidth, kBrowserHeight);
-    state_.viewMode = "W";
+    browser_.Place(screen_area::kLeft, screen_area::kTop, screen_area::kBrowserWidth, screen_area::kBrowserHeight);
+    state_.viewMode = ViewMode::Web;
     browser_.Navigate(state_.bodyLink);
 }
 
-void MailViews::ListBox1Click() {
+void MailViews::ChooseListRow() {
     screen_.SetShown(MailWidget::CameraPanel, false);
     screen_.SetShown(MailWidget::PhotoPanel, false);
-    if (state_.viewMode == "M") {
+    if (state_.viewMode == ViewMode::MailMenu) {
         const int choice = screen_.SelectedIndex();
         if (choice < 0) return;
         // A mail still held by the hidden compose fields goes out now; then whatever
@@ -193,26 +191,26 @@ void MailViews::ListBox1Click() {
         mailer_.SendMail();
         mailer_.ReceiveMail();
         if (choice == 0) {
-            state_.viewMode = "RM";
+            state_.viewMode = ViewMode::Received;
             OpenMailList(MailBox::Inbox);
         } else if (choice == 1) {
-            state_.viewMode = "SM";
+            state_.viewMode = ViewMode::Sent;
             OpenMailList(MailBox::Outbox);
         } else if (choice == 2) {
             screen_.SetText(MailWidget::SubjectField, "");
             screen_.SetText(MailWidget::BodyField, "");
             ShowComposeView();
-            state_.viewMode = "NM";
+            state_.viewMode = ViewMode::Compose;
         }
-    } else if (state_.viewMode == "RM") {
+    } else if (state_.viewMode == ViewMode::Received) {
         ShowSelectedMail(MailBox::Inbox);
-    } else if (state_.viewMode == "SM") {
+    } else if (state_.viewMode == ViewMode::Sent) {
         ShowSelectedMail(MailBox::Outbox);
     }
 }
 
 void MailViews::DeleteMailOrCapture() {
-    if (state_.viewMode == "NM") {
+    if (state_.viewMode == ViewMode::Compose) {
         if (screen_.Caption(MailWidget::UpKey) == "カメラ") StartPreview();
         else TakeSnapshot();
         return;
@@ -221,11 +219,11 @@ void MailViews::DeleteMailOrCapture() {
     screen_.SetShown(MailWidget::PhotoPanel, false);
     if (index < 0) return;
     MailBox box;
-    if (state_.viewMode == "RM") box = MailBox::Inbox;
-    else if (state_.viewMode == "SM") box = MailBox::Outbox;
+    if (state_.viewMode == ViewMode::Received) box = MailBox::Inbox;
+    else if (state_.viewMode == ViewMode::Sent) box = MailBox::Outbox;
     else return;
     MailTable& table = Table(box);
-    table.Delete(table.Count() - 1 - index);
+    table.Delete(RowOfItem(box, index));
     FillMailList(box);
     if (table.Count() > 0) {
         screen_.Select(index < table.Count() ? index : index - 1);

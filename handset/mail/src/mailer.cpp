@@ -2,9 +2,13 @@
 
 #include <exception>
 
+#include "quilvane/action_vocabulary.h"
+
 namespace handset {
 
 namespace {
+
+namespace v = quilvane::vocabulary;
 
 // Where the window stands at each of the eight steps of a vibration round, relative to its
 // home position.
@@ -42,7 +46,7 @@ void Mailer::SendMail() {
     screen_.StartNoticeTimer(kNoticeMs);
     noticeRunning_ = true;
 
-    log_.Log(mail.photo && rule != DeliveryRule::Spam ? "写真つきメール送信" : "メール送信", "");
+    log_.Log(mail.photo && rule != DeliveryRule::Spam ? v::kPhotoMailSent : v::kMailSent, "");
 }
 
 void Mailer::ReceiveMail() {
@@ -55,7 +59,7 @@ void Mailer::ReceiveMail() {
     std::exception_ptr firstError;
     for (const MailRecord& r : records) {
         try {
-            log_.Log(r.body.find(kPhotoToken) != std::string::npos ? "写真つきメール受信" : "メール受信", "");
+            log_.Log(r.body.find(kPhotoToken) != std::string::npos ? v::kPhotoMailReceived : v::kMailReceived, "");
         } catch (...) {
             if (!firstError) firstError = std::current_exception();
         }
@@ -90,7 +94,7 @@ void Mailer::VibrationTick() {
     screen_.SetShown(MailWidget::SendNotice, false);
     screen_.StopVibrationTimer();
     vibrating_ = false;
-    if (state_.viewMode == "RM" && rebuildInbox_) rebuildInbox_();
+    if (state_.viewMode == ViewMode::Received && rebuildInbox_) rebuildInbox_();
 }
 
 void Mailer::NoticeTick() {

@@ -1,23 +1,19 @@
 #include "program/handset_program.h"
 
-#include <chrono>
-#include <random>
-
 #include "handset/lesson_files.h"
 #include "handset/startup.h"
-#include "quilvane/identity.h"
 #include "services/service_actions.h"
 
 namespace handset {
 
-HandsetProgram::HandsetProgram(HandsetWidgets widgets, std::string workFolder)
+HandsetProgram::HandsetProgram(HandsetWidgets widgets, quilvane::Environment environment)
     : widgets_(widgets),
-      workFolder_(std::move(workFolder)),
-      paths_(workFolder_, ""),
-      activityLog_(paths_, state_, clock_),
-      context_(state_, paths_, widgets_.browser, activityLog_, clock_),
+      environment_(std::move(environment)),
+      paths_(environment_.workFolder, ""),
+      activityLog_(paths_, state_, environment_.clock),
+      context_(state_, paths_, widgets_.browser, activityLog_, environment_.clock),
       mail_(std::make_unique<MailSystem>(state_, paths_, activityLog_, widgets_.mailScreen, widgets_.screen,
-                                         widgets_.browser, widgets_.camera, clock_)),
+                                         widgets_.browser, widgets_.camera, environment_.clock)),
       shell_(state_, paths_, widgets_.screen, widgets_.browser, *mail_),
       pageServer_(context_, shell_) {
     handset::RegisterServiceActions(pageServer_);
@@ -31,14 +27,10 @@ void HandsetProgram::NoticeTick() { mail_->Delivery().NoticeTick(); }
 
 void HandsetProgram::Start() {
     StartupEnvironment env;
-    env.workFolder = workFolder_;
-    env.computerName = [] { return quilvane::ComputerName(); };
-    env.localIpAddress = [] { return quilvane::LocalIpAddress(); };
-    env.randomBelowSix = [] {
-        std::mt19937 generator(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()) ^
-                               std::random_device{}());
-        return std::uniform_int_distribution<int>(0, 5)(generator);
-    };
+    env.workFolder = environment_.workFolder;
+    env.computerName = environment_.computerName;
+    env.localIpAddress = environment_.localIpAddress;
+    env.randomBelowSix = [random = environment_.randomBelow] { return random(6); };
     env.regenerateLessonFiles = [](const std::string& folder) { RegenerateLessonFiles(folder); };
     quilvane::RunReported(widgets_.errors, [&] {
         HandsetStartup(state_, paths_, widgets_.screen, widgets_.browser, widgets_.camera, env).Run();

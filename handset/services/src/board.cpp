@@ -6,7 +6,8 @@
 #include "quilvane/paths.h"
 #include "quilvane/text_file.h"
 #include "quilvane/text_util.h"
-#include "services/action_vocabulary.h"
+#include "quilvane/action_vocabulary.h"
+#include "quilvane/page_markers.h"
 
 namespace handset {
 
@@ -105,10 +106,10 @@ void ShowBoard(handset::PageContext& ctx) {
     ctx.state.boardFormShown = true;
     const BoardListing listing = ReadBoard(ctx.paths.boardStore);
     ctx.StartPage("bbs/bbs.html");
-    ctx.ReplaceAll(handset::kNameMarker, std::to_string(listing.count) + "件あります");
-    ctx.ReplaceAll(handset::kContentMarker, listing.rows);
+    ctx.ReplaceAll(quilvane::kNameMarker, std::to_string(listing.count) + "件あります");
+    ctx.ReplaceAll(quilvane::kContentMarker, listing.rows);
     ctx.ShowScratchPage(handset::PageArea::Board);
-    ctx.Log(vocabulary::kBoard, "");
+    ctx.Log(quilvane::vocabulary::kBoard, "");
 }
 
 }  // namespace handset

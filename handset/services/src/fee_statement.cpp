@@ -5,13 +5,14 @@
 
 #include "quilvane/text_file.h"
 #include "quilvane/text_util.h"
-#include "services/action_vocabulary.h"
+#include "quilvane/action_vocabulary.h"
+#include "quilvane/page_markers.h"
 
 namespace handset {
 
 namespace {
 
-namespace v = vocabulary;
+namespace v = quilvane::vocabulary;
 
 // The titles are the study pages' in the vocabulary's order.
 constexpr std::int64_t kStudyFactors[] = {417582, 417582, 347073, 351386, 354407, 543799, 575681,
@@ -100,7 +101,7 @@ void ShowFeeStatement(handset::PageContext& ctx) {
     ctx.StartPage("price/price.html");
     FeeTally tally;
     quilvane::ForEachLine(ctx.paths.activityLog, [&tally](const std::string& line) { tally.AddLine(line); });
-    ctx.ReplaceAll(handset::kContentMarker, BuildFeeStatement(tally.Entries()));
+    ctx.ReplaceAll(quilvane::kContentMarker, BuildFeeStatement(tally.Entries()));
     ctx.ShowScratchPage(handset::PageArea::Fee);
 }
 

@@ -2,15 +2,18 @@
 
 #include "quilvane/text_file.h"
 #include "quilvane/text_util.h"
-#include "services/action_vocabulary.h"
+#include "quilvane/action_vocabulary.h"
 #include "services/fortune_text.h"
+#include "quilvane/page_markers.h"
 
 namespace handset {
 
 namespace {
 
-using handset::kContentMarker;
-using handset::kNameMarker;
+namespace v = quilvane::vocabulary;
+
+using quilvane::kContentMarker;
+using quilvane::kNameMarker;
 using handset::PageArea;
 
 struct OneTextFortune {
@@ -20,11 +23,11 @@ struct OneTextFortune {
     const char* emptyContent;
 };
 
-constexpr OneTextFortune kNameFortunePage{"fortune/fortune12.html", vocabulary::kNameFortune, "名なし",
+constexpr OneTextFortune kNameFortunePage{"fortune/fortune12.html", v::kNameFortune, "名なし",
                                           "<br>名前を入れてください<br>"};
-constexpr OneTextFortune kMailAddressFortunePage{"fortune/fortune32.html", vocabulary::kMailAddressFortune,
+constexpr OneTextFortune kMailAddressFortunePage{"fortune/fortune32.html", v::kMailAddressFortune,
                                                  "メルアドなし", "<br>メルアドを入れてください<br>"};
-constexpr OneTextFortune kPhoneNumberFortunePage{"fortune/fortune42.html", vocabulary::kPhoneNumberFortune, "なし",
+constexpr OneTextFortune kPhoneNumberFortunePage{"fortune/fortune42.html", v::kPhoneNumberFortune, "なし",
                                                  "<br>電話番号を入れてください<br>"};
 
 // Line n (from 1) of the fortune texts; empty when the file is shorter or n is below 1.
@@ -83,7 +86,7 @@ void ShowBirthdayFortune(handset::PageContext& ctx) {
     }
     BuildFortunePage(ctx);
     ctx.ShowPage(ctx.paths.ScratchPage(PageArea::Fortune));
-    LogFortune(ctx, vocabulary::kBirthdayFortune, month + "月" + day + "日");
+    LogFortune(ctx, v::kBirthdayFortune, month + "月" + day + "日");
 }
 
 void ShowCompatibilityFortune(handset::PageContext& ctx) {
@@ -100,7 +103,7 @@ void ShowCompatibilityFortune(handset::PageContext& ctx) {
         ctx.ReplaceAll(kContentMarker, "<br>" + rows + "<br>");
     }
     ctx.ShowScratchPage(PageArea::Fortune);
-    LogFortune(ctx, vocabulary::kCompatibilityFortune, first + "、" + second);
+    LogFortune(ctx, v::kCompatibilityFortune, first + "、" + second);
 }
 
 }  // namespace handset

@@ -1,6 +1,6 @@
 #include "profile_page_fill.h"
+#include "quilvane/action_vocabulary.h"
 #include "quilvane/text_file.h"
-#include "services/action_vocabulary.h"
 #include "services/profile_files.h"
 #include "services/profile_pages.h"
 #include "services/profile_password.h"
@@ -10,6 +10,8 @@
 namespace handset {
 
 namespace {
+
+namespace v = quilvane::vocabulary;
 
 void ShowCreationForm(PageContext& ctx, const std::string& code) {
     ctx.state.pageBuffer.clear();
@@ -26,7 +28,6 @@ void ShowMailPhotoProfileForm(PageContext& ctx) {
 }
 
 void ShowProfileForm(PageContext& ctx) {
-    ctx.state.pageBuffer.clear();
     ShowCreationForm(ctx, ctx.ReadFormField(0));
 }
 
@@ -64,7 +65,7 @@ void CreateProfile(PageContext& ctx) {
     const ProfileFiles files = ProfilePaths(ctx.paths, id);
     WriteProfileRecord(files.record, record);
     quilvane::WriteAsOneLine(files.creationViewFile, "");
-    ctx.Log(vocabulary::kProfile, vocabulary::kProfileCreated);
+    ctx.Log(v::kProfile, v::kProfileCreated);
 }
 
 void CountProfileView(PageContext& ctx) {
@@ -72,7 +73,7 @@ void CountProfileView(PageContext& ctx) {
     const std::string id = ProfileUrlId(ctx.RequestedUrl());
     if (id.empty()) return;
     quilvane::WriteAsOneLine(ProfileViewFile(ctx.paths, id, ctx.clock.Now(), ctx.state.computerName), "");
-    ctx.Log(vocabulary::kProfile, vocabulary::kProfileViewed);
+    ctx.Log(v::kProfile, v::kProfileViewed);
 }
 
 }  // namespace handset

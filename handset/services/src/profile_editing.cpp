@@ -1,10 +1,10 @@
 #include <optional>
 
 #include "profile_page_fill.h"
+#include "quilvane/action_vocabulary.h"
 #include "quilvane/file_search.h"
 #include "quilvane/text_file.h"
 #include "quilvane/text_util.h"
-#include "services/action_vocabulary.h"
 #include "services/profile_files.h"
 #include "services/profile_pages.h"
 #include "services/profile_password.h"
@@ -14,6 +14,8 @@
 namespace handset {
 
 namespace {
+
+namespace v = quilvane::vocabulary;
 
 constexpr const char* kPrompt = "　↓パスワード<br>";
 constexpr const char* kRetryPrompt = "　パスワードが異なります<br>↓再入力してください<br>";
@@ -136,7 +138,7 @@ void SaveEditedProfile(PageContext& ctx) {
     WriteProfileRecord(files.record, record);
     quilvane::WriteAsOneLine(files.creationViewFile, "");
     state.profileEditRight.clear();
-    ctx.Log(vocabulary::kProfile, vocabulary::kProfileEdited);
+    ctx.Log(v::kProfile, v::kProfileEdited);
 }
 
 void CheckPasswordAndDelete(PageContext& ctx) {
@@ -145,26 +147,6 @@ void CheckPasswordAndDelete(PageContext& ctx) {
     // A page already gone is no failure: the notice is shown all the same.
     quilvane::DeleteFile(ProfilePaths(ctx.paths, ctx.state.currentProfileRef).page);
     ctx.ShowPage(ctx.paths.Data(kProfileDeletedPage));
-}
-
-void RegisterProfileActions(PageServer& server) {
-    server.SetAction(ActionPage::ProfWrite, ShowMailPhotoProfileForm);
-    server.SetAction(ActionPage::ProfNew2, ShowProfileForm);
-    server.SetAction(ActionPage::ProfNew3, CreateProfile);
-    server.SetAction(ActionPage::ProfList, ShowProfileList);
-    server.SetAction(ActionPage::ProfBest, ShowProfileRanking);
-    server.SetAction(ActionPage::ProfView, CountProfileView);
-    server.SetAction(ActionPage::ProfEditList, [](PageContext& c) { ShowProfileChoiceList(c, PasswordPurpose::Edit); });
-    server.SetAction(ActionPage::ProfPassword, [](PageContext& c) { ShowPasswordPage(c, PasswordPurpose::Edit); });
-    server.SetAction(ActionPage::ProfEdit2, CheckPasswordForEdit);
-    server.SetAction(ActionPage::ProfEdit4, ShowProfileEditForm);
-    server.SetAction(ActionPage::ProfEdit5, SaveEditedProfile);
-    server.SetAction(ActionPage::ProfDeleteList,
-                     [](PageContext& c) { ShowProfileChoiceList(c, PasswordPurpose::Delete); });
-    server.SetAction(ActionPage::ProfDeletePassword,
-                     [](PageContext& c) { ShowPasswordPage(c, PasswordPurpose::Delete); });
-    server.SetAction(ActionPage::ProfDelete2, CheckPasswordAndDelete);
-    server.SetAction(ActionPage::ProfSearch2, SearchProfiles);
 }
 
 }  // namespace handset

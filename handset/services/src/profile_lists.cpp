@@ -1,3 +1,4 @@
+#include "quilvane/page_markers.h"
 #include "quilvane/text_util.h"
 #include "services/profile_files.h"
 #include "services/profile_listing.h"
@@ -27,7 +28,7 @@ void ShowOverview(PageContext& ctx, const char* relativeTemplate, ProfileOrder o
             const ProfileRecord record = ReadProfileRecord(ProfilePaths(ctx.paths, entry.profileId).record);
             rows += RowOf(ctx, entry, record, PublicLink(ctx, entry), kShowLinkTail);
         }
-        ctx.ReplaceAll(kContentMarker, rows);
+        ctx.ReplaceAll(quilvane::kContentMarker, rows);
     }
     ctx.ShowScratchPage(PageArea::Profile);
 }
@@ -53,10 +54,10 @@ void SearchProfiles(PageContext& ctx) {
     }
     const std::string shownWord = quilvane::EscapeHtml(word);
     if (rows.empty()) {
-        ctx.ReplaceAll(kHeadlineMarker, "「" + shownWord + "」はみつかりませんでした<br>");
+        ctx.ReplaceAll(quilvane::kHeadlineMarker, "「" + shownWord + "」はみつかりませんでした<br>");
     } else {
-        ctx.ReplaceAll(kHeadlineMarker, "「" + shownWord + "」が書かれているプロフ<br>");
-        ctx.ReplaceAll(kContentMarker, rows);
+        ctx.ReplaceAll(quilvane::kHeadlineMarker, "「" + shownWord + "」が書かれているプロフ<br>");
+        ctx.ReplaceAll(quilvane::kContentMarker, rows);
     }
     ctx.ShowScratchPage(PageArea::Profile);
 }
@@ -72,7 +73,7 @@ void ShowProfileChoiceList(PageContext& ctx, PasswordPurpose purpose) {
         const std::string target = ctx.paths.Data(kProfilePageFolder + entry.profileId);
         rows += RowOf(ctx, entry, record, target, editing ? kEditLinkTail : kDeleteLinkTail);
     }
-    ctx.ReplaceAll(kContentMarker, rows);
+    ctx.ReplaceAll(quilvane::kContentMarker, rows);
     ctx.ShowScratchPage(PageArea::Profile);
 }
 

@@ -1,5 +1,6 @@
 #include "profile_page_fill.h"
 
+#include "quilvane/page_markers.h"
 #include "quilvane/text_file.h"
 #include "quilvane/text_util.h"
 #include "services/profile_files.h"
@@ -8,8 +9,8 @@ namespace handset {
 
 void FillProfileTemplate(PageContext& ctx, const std::string& relativeTemplate, const std::string& content) {
     ctx.StartPage(relativeTemplate);
-    ctx.ReplaceAll(kNameMarker, quilvane::EscapeHtml(ctx.paths.Data(ctx.state.profilePhotoPath)));
-    ctx.ReplaceAll(kContentMarker, content);
+    ctx.ReplaceAll(quilvane::kNameMarker, quilvane::EscapeHtml(ctx.paths.Data(ctx.state.profilePhotoPath)));
+    ctx.ReplaceAll(quilvane::kContentMarker, content);
 }
 
 void WriteProfilePage(PageContext& ctx, const std::string& profileId) {

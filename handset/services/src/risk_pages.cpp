@@ -1,17 +1,20 @@
 #include "services/risk_pages.h"
 
 #include "quilvane/text_util.h"
-#include "services/action_vocabulary.h"
+#include "quilvane/action_vocabulary.h"
+#include "quilvane/page_markers.h"
 
 namespace handset {
 
 namespace {
 
+namespace v = quilvane::vocabulary;
+
 // Both risk sites tell the student when and from which address they were visited.
 void ShowVisitorTrace(handset::PageContext& ctx, const std::string& relativeTemplate) {
     ctx.StartPage(relativeTemplate);
-    ctx.ReplaceAll(handset::kNameMarker, quilvane::FormatDateTime(ctx.clock.Now()));
-    ctx.ReplaceAll(handset::kContentMarker, ctx.state.localIpAddress);
+    ctx.ReplaceAll(quilvane::kNameMarker, quilvane::FormatDateTime(ctx.clock.Now()));
+    ctx.ReplaceAll(quilvane::kContentMarker, ctx.state.localIpAddress);
     ctx.ShowScratchPage(handset::PageArea::Risk);
 }
 
@@ -21,17 +24,17 @@ void ShowAdultSiteAnswer(handset::PageContext& ctx, const std::string& requested
     const bool yes = quilvane::Recognises(requestedUrl, "adult21.html");
     // One template serves both answers; only the log tells them apart.
     ShowVisitorTrace(ctx, "risk/adult21.html");
-    ctx.Log(vocabulary::kAdultSite, yes ? vocabulary::kAnswerYes : vocabulary::kAnswerNo);
+    ctx.Log(v::kAdultSite, yes ? v::kAnswerYes : v::kAnswerNo);
 }
 
 void ShowDatingSiteRegistration(handset::PageContext& ctx) {
     ShowVisitorTrace(ctx, "risk/meet21.html");
-    ctx.Log(vocabulary::kDatingSite, vocabulary::kRegistered);
+    ctx.Log(v::kDatingSite, v::kRegistered);
 }
 
 void ShowAddressPage(handset::PageContext& ctx) {
     ctx.StartPage("number/number.html");
-    ctx.ReplaceAll(handset::kContentMarker, ctx.state.localIpAddress);
+    ctx.ReplaceAll(quilvane::kContentMarker, ctx.state.localIpAddress);
     ctx.ShowScratchPage(handset::PageArea::Address);
 }
 

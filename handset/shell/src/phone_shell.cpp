@@ -3,9 +3,8 @@
 #include <exception>
 #include <stdexcept>
 
-#include "shell/screen_area.h"
+#include "handset/screen_area.h"
 #include "shell/skin_bitmaps.h"
-#include "shell/view_mode.h"
 
 namespace handset {
 
@@ -28,27 +27,27 @@ void PhoneShell::ShowWebPage(const std::string& path) {
     screen_.ShowMailPanel(false);
     ShowBrowser();
     browser_.Navigate(path);
-    state_.viewMode = view_mode::kWeb;
+    state_.viewMode = ViewMode::Web;
 }
 
 void PhoneShell::StepBack() {
     mail_.HidePhotoPanelsAndKeys();
-    const std::string& mode = state_.viewMode;
-    if (mode == view_mode::kMailMenu) {
+    const ViewMode mode = state_.viewMode;
+    if (mode == ViewMode::MailMenu) {
         // The page shown before the mail menu comes back as it was, without a reload.
         screen_.ShowSkinPanel(false);
         screen_.ShowMailPanel(false);
         ShowBrowser();
-        state_.viewMode = view_mode::kWeb;
-    } else if (mode == view_mode::kWeb) {
+        state_.viewMode = ViewMode::Web;
+    } else if (mode == ViewMode::Web) {
         screen_.ShowSkinPanel(true);
         screen_.ShowMailPanel(false);
         ParkBrowser();
-        state_.viewMode = view_mode::kSkinPanel;
-    } else if (mode == view_mode::kSkinPanel) {
+        state_.viewMode = ViewMode::SkinPanel;
+    } else if (mode == ViewMode::SkinPanel) {
         ShowWebPage(paths_.homePage);
     } else {
-        state_.viewMode = view_mode::kMailMenu;
+        state_.viewMode = ViewMode::MailMenu;
         screen_.SetComposeAddress("");
         mail_.ShowMailMenu();
     }
@@ -58,32 +57,32 @@ void PhoneShell::MailKeyAction() {
     screen_.ShowSkinPanel(false);
     screen_.ShowMailPanel(true);
     ParkBrowser();
-    const std::string mode = state_.viewMode;
-    if (mode == view_mode::kWeb || mode == view_mode::kSkinPanel) {
+    const ViewMode mode = state_.viewMode;
+    if (mode == ViewMode::Web || mode == ViewMode::SkinPanel) {
         // The mode is set first: a failing receive leaves the handset in the mail menu.
-        state_.viewMode = view_mode::kMailMenu;
+        state_.viewMode = ViewMode::MailMenu;
         mail_.RefreshAddressesAndReceive();
         mail_.ShowMailMenu();
-    } else if (mode == view_mode::kReceived) {
+    } else if (mode == ViewMode::Received) {
         // With nothing selected there is nothing to reply to: stay on the list.
         const auto mail = mail_.SelectedReceivedMail();
         if (!mail) return;
         mail_.ShowComposeView();
         screen_.SetComposeSubject("Re:" + mail->subject);
-        state_.viewMode = view_mode::kCompose;
+        state_.viewMode = ViewMode::Compose;
         screen_.SetComposeAddress(mail->party);
-    } else if (mode == view_mode::kSent) {
+    } else if (mode == ViewMode::Sent) {
         const auto mail = mail_.SelectedSentMail();
         if (!mail) return;
         screen_.SetComposeSubject(mail->subject);
         mail_.ShowComposeView();
-        state_.viewMode = view_mode::kCompose;
+        state_.viewMode = ViewMode::Compose;
         screen_.SetComposeAddress(mail->party);
-    } else if (mode == view_mode::kCompose) {
+    } else if (mode == ViewMode::Compose) {
         // A send that fails throws before the menu: the new-mail screen stays.
         mail_.SendMail();
         mail_.ShowMailMenu();
-        state_.viewMode = view_mode::kMailMenu;
+        state_.viewMode = ViewMode::MailMenu;
     }
 }
 
@@ -92,7 +91,7 @@ void PhoneShell::PrefillCompose(const std::string& address, const std::string& s
     screen_.ShowMailPanel(true);
     mail_.ShowComposeView();
     ParkBrowser();
-    state_.viewMode = view_mode::kCompose;
+    state_.viewMode = ViewMode::Compose;
     screen_.SetComposeAddress(address);
     screen_.SetComposeSubject(subject);
     screen_.SetComposeBody(body);

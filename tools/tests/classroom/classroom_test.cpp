@@ -166,8 +166,9 @@ TEST(StudentMenu, LinksEveryServiceAndStudyPage) {
                                "risk/adult.html"})
         EXPECT_TRUE(have.count(target)) << target;
     for (const fs::path& page : FilesUnder(kClassroom / "study")) {
-        if (!IsPage(page)) continue;
-        EXPECT_TRUE(have.count("study/" + page.filename().string())) << page;
+        if (IsPage(page)) {
+            EXPECT_TRUE(have.count("study/" + page.filename().string())) << page;
+        }
     }
 }
 

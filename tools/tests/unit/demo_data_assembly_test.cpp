@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 
 #include "demo_tools/demo_data_assembly.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using demo_tools::AssembleDemoData;
@@ -66,13 +66,10 @@ TEST(IsTextFile, KnowsTheTextExtensionsInAnyCase) {
 class AssembleDemoDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        root_ = fs::temp_directory_path() / ("demo_assembly_" + std::to_string(rd()));
-        fs::create_directories(root_);
+        root_ = folder_.path();
         source_ = root_ / "data";
         target_ = root_ / "out" / "data";
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     void Put(const fs::path& relative, const std::string& bytes) {
         fs::create_directories((source_ / relative).parent_path());
@@ -83,6 +80,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
+    fakes::TempFolder folder_;
     fs::path root_, source_, target_;
 };
 

@@ -6,18 +6,18 @@
 #include "console/history_clearing.h"
 #include "console/student_menu.h"
 #include "quilvane/browser.h"
-#include "quilvane/date_time.h"
+#include "quilvane/environment.h"
 
 namespace console {
 
 // The console as one object: its state, start-up and buttons, the admin page generator and
-// the parts still to come, wired together. The window gives it the browser and itself, and
-// forwards browser events and button clicks.
+// the parts still to come, wired together. The window gives it the browser, itself and the
+// machine's environment, and forwards browser events and button clicks.
 class ConsoleProgram : public quilvane::BrowserEvents {
 public:
-    ConsoleProgram(quilvane::Browser& browser, ConsoleWindow& window);
+    ConsoleProgram(quilvane::Browser& browser, ConsoleWindow& window, quilvane::Environment environment);
 
-    // Start-up from the working folder with this machine's identity.
+    // Start-up from the environment's folder with its identity.
     void Start();
     void BackToMainMenu() { shell_.BackToMainMenu(); }
     void ClearHistory() { clearing_.ClearHistory(); }
@@ -29,10 +29,10 @@ public:
     void NavigateComplete(const std::string&) override {}
 
 private:
+    quilvane::Environment environment_;
     ConsoleState state_;
     PendingStudentMenu menu_;
     PendingHistoryClearing clearing_;
-    quilvane::SystemClock clock_;
     ConsoleShell shell_;
     AdminPageGenerator generator_;
 };

@@ -36,11 +36,11 @@ public:
     // the chat admin script, in this order. The first failing step throws and ends start-up;
     // what was done stays done.
     void Start(const ConsoleEnvironment& env);
-    // Button1: tells the teacher, then back to the admin main page at full height.
+    // The back button: tells the teacher, then back to the admin main page at full height.
     void BackToMainMenu();
-    // Button3.
+    // The quit button.
     void Quit();
-    // Button4.
+    // The version button.
     void ShowVersion();
     // The page area fills the client area.
     void FitBrowserToClient();

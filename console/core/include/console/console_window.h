@@ -11,7 +11,7 @@ public:
     };
     virtual ~ConsoleWindow() = default;
     virtual Size ClientSize() = 0;
-    // Button2, the clear-history button.
+    // The clear-history button.
     virtual void SetClearButtonVisible(bool visible) = 0;
     // The simple modal message box, captioned with the application title, one OK button;
     // returns when it is closed.

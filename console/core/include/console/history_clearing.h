@@ -2,7 +2,7 @@
 
 namespace console {
 
-// The clearing of the recorded history behind Button2, the clear-history button.
+// The clearing of the recorded history behind the clear-history button.
 class HistoryClearing {
 public:
     virtual ~HistoryClearing() = default;

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "handset/view_mode.h"
+
 namespace handset {
 
 // The state that several parts of the handset read and write; it lives as long as the
@@ -9,7 +11,7 @@ namespace handset {
 struct HandsetState {
     std::string computerName;
     std::string localIpAddress;
-    std::string viewMode = "W";  // "W", "WM", "M", "RM", "SM", "NM"
+    ViewMode viewMode = ViewMode::Web;
     int savedTop = 0;
     int savedLeft = 0;
     bool navigationBusy = false;

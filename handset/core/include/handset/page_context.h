@@ -51,9 +51,4 @@ private:
     std::string requestedUrl_;
 };
 
-// Template markers.
-inline constexpr const char* kNameMarker = "<!--quilvaneName-->";
-inline constexpr const char* kContentMarker = "<!--quilvaneLAN-->";
-inline constexpr const char* kHeadlineMarker = "<!--quilvaneLAN2-->";
-
 }  // namespace handset

@@ -21,7 +21,7 @@ struct StartupEnvironment {
 
 // Puts the phone into its first state: panels, browser, paths, identity, lesson files,
 // camera, questions, the machine's own files and a skin. The first failing step throws and
-// ends start-up; what was done stays done.
+// ends start-up; what was done stays done, and the phone wears the first of the six skins.
 class HandsetStartup {
 public:
     HandsetStartup(HandsetState& state, HandsetPaths& paths, HandsetScreen& screen,
@@ -32,6 +32,9 @@ public:
     static const char* const kStartSkins[6];
 
 private:
+    void RunSteps();
+    void WearFirstSkin() noexcept;
+
     HandsetState& state_;
     HandsetPaths& paths_;
     HandsetScreen& screen_;

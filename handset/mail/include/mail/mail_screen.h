@@ -8,21 +8,21 @@ namespace handset {
 
 // The widgets of the mail panel that the logic shows, hides or captions.
 enum class MailWidget {
-    Title,             // lblMailTitle
-    NewAddressLabel,   // lblNewAddress
+    Title,
+    NewAddressLabel,
     AddressBox,        // ComboBoxMail
-    NewSubjectLabel,   // lblNewSubject
+    NewSubjectLabel,
     SubjectField,      // txtNewSubject
-    PartyLabel,        // lblMailAddress: sender or recipient line
-    DateLabel,         // lblNewBody: body heading or date line
+    PartyLabel,        // sender or recipient line
+    DateLabel,         // body heading or date line
     BodyField,         // txtNewBody
-    MailList,          // ListBox1
-    LeftKey,           // lblButtonLeft
-    UpKey,             // lblButtonUp
-    CenterKey,         // lblButtonCenter
-    SendNotice,        // lblMailSend
-    CameraPanel,       // pnlPhoto: the live preview
-    PhotoPanel,        // pnlPhoto2: the attached photo
+    MailList,
+    LeftKey,
+    UpKey,
+    CenterKey,
+    SendNotice,
+    CameraPanel,       // the live preview
+    PhotoPanel,        // the attached photo
 };
 
 // The mail panel as the logic sees it; the wx panel implements it, tests fake it.

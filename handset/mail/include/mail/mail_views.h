@@ -33,7 +33,7 @@ public:
     void DetectBodyLink();
     void OpenBodyLink();
     void DeleteMailOrCapture();
-    void ListBox1Click();
+    void ChooseListRow();
 
     // The camera panel, the attached-photo panel, the up key and the centre key.
     void HidePhotoPanelsAndKeys();
@@ -41,12 +41,15 @@ public:
     // The received-mail screen rebuilt with the newest mail shown (end of a vibration).
     void RebuildInbox();
 
-    // The row of the mail whose list item is selected, counted on the list as shown; -1 when
-    // none.
+    // The row of the mail whose list item is selected, by the rule that shows and deletes it;
+    // -1 when none.
     int SelectedRow(MailBox box) const;
 
 private:
     MailTable& Table(MailBox box) { return box == MailBox::Inbox ? inbox_ : outbox_; }
+    const MailTable& Table(MailBox box) const { return box == MailBox::Inbox ? inbox_ : outbox_; }
+    // The row that list item `item` stands for.
+    int RowOfItem(MailBox box, int item) const;
     void PlaceMailPanel();
     void HideNoticeUnlessSending();
     void StartPreview();

@@ -29,7 +29,6 @@ public:
     void NoticeTick();     // every second while the send notice runs
 
     bool NoticeRunning() const { return noticeRunning_; }
-    bool Vibrating() const { return vibrating_; }
     // Called when a vibration ends while the received-mail screen is shown.
     void SetInboxRebuild(std::function<void()> rebuild) { rebuildInbox_ = std::move(rebuild); }
 

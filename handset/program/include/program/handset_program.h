@@ -13,7 +13,7 @@
 #include "mail/mail_screen.h"
 #include "mail/mail_system.h"
 #include "quilvane/browser.h"
-#include "quilvane/date_time.h"
+#include "quilvane/environment.h"
 #include "quilvane/error_report.h"
 #include "shell/mail_screens.h"
 #include "shell/phone_shell.h"
@@ -30,11 +30,11 @@ struct HandsetWidgets {
 };
 
 // The handset: state, paths, activity log, page server and the parts that serve its pages,
-// wired together. The window creates it, calls Start() once its widgets exist, and forwards
-// browser events, key clicks and timer ticks.
+// wired together. The window creates it with its widgets and the machine's environment, calls
+// Start() once its widgets exist, and forwards browser events, key clicks and timer ticks.
 class HandsetProgram {
 public:
-    HandsetProgram(HandsetWidgets widgets, std::string workFolder);
+    HandsetProgram(HandsetWidgets widgets, quilvane::Environment environment);
     ~HandsetProgram();
 
     // Start-up; a failing step is reported and ends it, the program goes on.
@@ -48,17 +48,16 @@ public:
     // The mail screens; the mail panel's list, up key and centre key go here.
     MailViews& MailView() { return mail_->Views(); }
 
-    // Timer ticks: Timer1 (mail poll), Timer2 (vibration), Timer3 (send notice).
+    // Timer ticks: the mail poll, the vibration and the send notice.
     void MailPollTick();
     void VibrationTick();
     void NoticeTick();
 
 private:
     HandsetWidgets widgets_;
-    std::string workFolder_;
+    quilvane::Environment environment_;
     HandsetState state_;
     HandsetPaths paths_;
-    quilvane::SystemClock clock_;
     ActivityLog activityLog_;
     PageContext context_;
     std::unique_ptr<MailSystem> mail_;

@@ -2,12 +2,14 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "handset/camera.h"
-#include "handset/screen.h"
 #include "mail/mail_screen.h"
 #include "quilvane/errors.h"
+
+namespace fakes {
 
 // The mail panel as plain data, with the timers and the window position it was asked for.
 class FakeMailScreen : public handset::MailScreen {
@@ -68,32 +70,4 @@ public:
     }
 };
 
-class FakeHandsetScreen : public handset::HandsetScreen {
-public:
-    bool skinPanel = false;
-    bool mailPanel = false;
-    void ShowSkinPanel(bool s) override { skinPanel = s; }
-    void ShowMailPanel(bool s) override { mailPanel = s; }
-    void ShowPhotoPanels(bool) override {}
-    void ShowMailSendLabel(bool) override {}
-    void SetComposeAddress(const std::string&) override {}
-    void SetComposeSubject(const std::string&) override {}
-    void SetComposeBody(const std::string&) override {}
-    void LoadSkin(const std::string&) override {}
-    void StartMailPoll(int) override {}
-    void StopVibrationTimer() override {}
-    void StopNoticeTimer() override {}
-};
-
-// A camera whose device is there or not, and which hands out a fixed picture.
-class FakeCamera : public handset::Camera {
-public:
-    bool present = false;
-    int previews = 0;
-    int disconnects = 0;
-    handset::CameraFrame picture{160, 120, std::vector<unsigned char>(160 * 120 * 3, 200)};
-    bool Connect() override { return present; }
-    void StartPreview() override { ++previews; }
-    handset::CameraFrame Snapshot() override { return picture; }
-    void Disconnect() override { ++disconnects; }
-};
+}  // namespace fakes

@@ -1,8 +1,8 @@
 #pragma once
 // Every action and detail text the handset writes into its activity log. The console counts
 // and filters on these exact texts and the fee statement prices them, so they are spelled
-// once, here.
-namespace handset::vocabulary {
+// once, here, where both programs reach them.
+namespace quilvane::vocabulary {
 
 // Profiles.
 inline constexpr const char* kProfile = "プロフ";
@@ -50,4 +50,4 @@ inline constexpr const char* kStudyTitles[] = {
     "携帯★星座早見",
 };
 
-}  // namespace handset::vocabulary
+}  // namespace quilvane::vocabulary

@@ -4,8 +4,10 @@
 
 #include "handset/shell_actions.h"
 
+namespace fakes {
+
 // Records what the page server asked of the shell.
-class FakeShell : public handset::ShellActions {
+class FakeShellActions : public handset::ShellActions {
 public:
     std::vector<std::string> calls;
     void StepBack() override { calls.push_back("StepBack"); }
@@ -14,3 +16,5 @@ public:
         calls.push_back("Prefill:" + address + "|" + subject + "|" + body);
     }
 };
+
+}  // namespace fakes

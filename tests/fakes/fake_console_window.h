@@ -1,16 +1,14 @@
 #pragma once
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "console/console_window.h"
-#include "console/student_menu.h"
 
-namespace console_test {
+namespace fakes {
 
 // Records what the logic did to the window; the message box returns at once.
-class FakeWindow : public console::ConsoleWindow {
+class FakeConsoleWindow : public console::ConsoleWindow {
 public:
     Size clientSize{1217, 639};
     bool clearButtonVisible = true;
@@ -27,16 +25,4 @@ public:
     void Close() override { closed = true; }
 };
 
-class FakeMenu : public console::StudentMenu {
-public:
-    int loads = 0;
-    bool fail = false;
-    std::function<void()> onLoad;
-    void LoadMenuSelection() override {
-        ++loads;
-        if (onLoad) onLoad();
-        if (fail) throw std::runtime_error("index.html is missing");
-    }
-};
-
-}  // namespace console_test
+}  // namespace fakes
