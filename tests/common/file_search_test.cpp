@@ -53,10 +53,10 @@ TEST_F(FindFilesTest, NamesThatDifferOnlyInCaseKeepAStableOrder) {
 
 // View files of one profile share their first sixteen characters and differ only after them.
 TEST(FindFiles, NamesAlikeInTheirFirstSixteenCharactersAreOrderedByTheRest) {
-    ScratchFolder folder;
+    fakes::TempFolder folder;
     for (const char* name : {"090503PC01090507PC03.dat", "090503PC01090507pc02.dat", "090503PC01090507",
                              "090503PC01090507PC01.dat", "090503PC0109050.dat"})
-        ScratchFolder::PutBytes(folder / name, "");
+        fakes::TempFolder::PutBytes(folder / name, "");
     EXPECT_EQ(FindFiles(folder.path(), "*"),
               (std::vector<std::string>{"090503PC0109050.dat", "090503PC01090507", "090503PC01090507PC01.dat",
                                         "090503PC01090507pc02.dat", "090503PC01090507PC03.dat"}));
