@@ -298,10 +298,14 @@ TEST(ProfileSiteEndToEnd, APupilsProfileIsViewedFoundEditedAndDeletedFromAnother
     for (const auto& name : viewsBefore)
         EXPECT_NE(std::find(viewsAfter.begin(), viewsAfter.end(), name), viewsAfter.end()) << name;
 
-    round.Step("PC02", round.Data("prof/prof_best.html"), "'プロフランキング': finish,");
-    ASSERT_TRUE(e2e::WaitFor([&] { return Contains(room, scratch, "プロフランキング"); }, kStepMs));
-    EXPECT_EQ(room.ReadText(scratch).find("さくら"), std::string::npos);
-    EXPECT_NE(room.ReadText(scratch).find("<td>ゆうと</td>"), std::string::npos);
+    for (const auto& [list, title] : {std::pair{"prof/prof_best.html", "プロフランキング"},
+                                      std::pair{"prof/prof_list.html", "みんなのプロフ"}}) {
+        round.Step("PC02", round.Data(list), std::string("'") + title + "': finish,");
+        ASSERT_TRUE(e2e::WaitFor([&] { return Contains(room, scratch, title); }, kStepMs)) << list;
+        EXPECT_EQ(room.ReadText(scratch).find("さくら"), std::string::npos) << list;
+        EXPECT_NE(room.ReadText(scratch).find("<td>ゆうと</td>"), std::string::npos) << list;
+        round.Settle();
+    }
     EXPECT_TRUE(first.Running());
     EXPECT_TRUE(second.Running());
 }
