@@ -1,13 +1,16 @@
 #include "quilvane/locked_file.h"
 
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "io_error_text.h"
 #include "quilvane/errors.h"
@@ -24,7 +27,8 @@ constexpr auto kLockRetryPause = std::chrono::milliseconds(20);
 int OpenFlags(LockedFile::Mode mode) {
     switch (mode) {
         case LockedFile::Mode::Read: return O_RDONLY;
-        case LockedFile::Mode::Append: return O_WRONLY | O_APPEND;
+        // Readable too: the appender looks at the file's tail before it writes.
+        case LockedFile::Mode::Append: return O_RDWR | O_APPEND;
         case LockedFile::Mode::ReadWrite: return O_RDWR;
         // Never O_TRUNC: truncating before the lock is held would cut a file another
         // machine is still reading.
@@ -113,10 +117,98 @@ void LockedFile::Write(const std::string& bytes) {
     }
 }
 
-void LockedFile::Truncate(const std::string& newContent) {
-    if (ftruncate(fd_, 0) != 0 || lseek(fd_, 0, SEEK_SET) != 0)
+namespace {
+
+off_t SizeOf(int fd, const std::string& path) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        throw IoError(IoErrorText("Cannot read file", path, errno));
+    return st.st_size;
+}
+
+// Reads exactly `length` bytes at `offset`; false on an error or a short file.
+bool ReadAt(int fd, char* buffer, std::size_t length, off_t offset) {
+    std::size_t done = 0;
+    while (done < length) {
+        ssize_t n = ::pread(fd, buffer + done, length - done, offset + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+void LockedFile::CutTornTail() {
+    const off_t end = SizeOf(fd_, path_);
+    if (end == 0)
+        return;
+    // Records never hold a line break of their own, so a file whose last byte is not LF ends
+    // in what is left of an append that died midway.
+    char last = 0;
+    errno = 0;
+    if (!ReadAt(fd_, &last, 1, end - 1))
+        throw IoError(IoErrorText("Cannot read file", path_, errno ? errno : EIO));
+    if (last == '\n')
+        return;
+    std::vector<char> buffer(65536);
+    off_t from = end;
+    while (from > 0) {
+        const std::size_t length = static_cast<std::size_t>(std::min<off_t>(from, static_cast<off_t>(buffer.size())));
+        errno = 0;
+        if (!ReadAt(fd_, buffer.data(), length, from - static_cast<off_t>(length)))
+            throw IoError(IoErrorText("Cannot read file", path_, errno ? errno : EIO));
+        for (std::size_t i = length; i-- > 0;) {
+            if (buffer[i] == '\n') {
+                from = from - static_cast<off_t>(length) + static_cast<off_t>(i) + 1;
+                if (ftruncate(fd_, from) != 0)
+                    throw IoError(IoErrorText("Cannot write file", path_, errno));
+                return;
+            }
+        }
+        from -= static_cast<off_t>(length);
+    }
+    if (ftruncate(fd_, 0) != 0)
         throw IoError(IoErrorText("Cannot write file", path_, errno));
-    Write(newContent);
+}
+
+void LockedFile::AppendRecord(const std::string& bytes) {
+    CutTornTail();
+    const off_t before = SizeOf(fd_, path_);
+    try {
+        Write(bytes);
+    } catch (...) {
+        // Leave no half record behind; should the cut fail too, the next appender cuts it.
+        if (ftruncate(fd_, before) != 0) {
+        }
+        throw;
+    }
+}
+
+void LockedFile::Truncate(const std::string& newContent) {
+    contentChanged_ = false;
+    const off_t newSize = static_cast<off_t>(newContent.size());
+    // Reserving the room first means a full disk refuses the change before any old byte is
+    // gone; a file system that cannot reserve goes on, overwriting bytes it already holds.
+    if (newSize > 0 && fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, newSize) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS && errno != EINVAL)
+        throw IoError(IoErrorText("Cannot write file", path_, errno));
+    contentChanged_ = true;
+    std::size_t done = 0;
+    while (done < newContent.size()) {
+        ssize_t n = ::pwrite(fd_, newContent.data() + done, newContent.size() - done, static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw IoError(IoErrorText("Cannot write file", path_, errno));
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (ftruncate(fd_, newSize) != 0 || lseek(fd_, newSize, SEEK_SET) < 0)
+        throw IoError(IoErrorText("Cannot write file", path_, errno));
 }
 
 }  // namespace quilvane

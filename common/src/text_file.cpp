@@ -87,8 +87,9 @@ void WriteLines(const std::string& path, const std::vector<std::string>& lines) 
 
 void AppendLine(const std::string& path, std::string_view line) {
     LockedFile file(path, LockedFile::Mode::Append);
-    // One write call, so a record is never split by another machine's append.
-    file.Write(ToCp932(line) + kLineEnd);
+    // One write call under the exclusive lock, after a torn tail is cut back: a record is
+    // never split by another machine's append nor glued onto a dead one.
+    file.AppendRecord(ToCp932(line) + kLineEnd);
 }
 
 bool CreateIfMissing(const std::string& path) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "quilvane/record_format.h"
 #include "quilvane/text_util.h"
 
 using namespace quilvane;
@@ -104,3 +105,23 @@ TEST(SplitText, CutsAtEverySeparator) {
 }
 
 }  // namespace
+
+TEST(DefuseTokens, TypedSeparatorsAndTokensKeepTheirLookButLoseTheirMeaning) {
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"one{BR}two", "one｛BR｝two"},
+        {"{Photo}../../x.jpg", "｛Photo｝../../x.jpg"},
+        {"a#c#b", "a＃c＃b"},
+        {"#c#c#", "＃c＃c#"},
+        {"ends in #c", "ends in ＃c"},
+        {"##c#", "#＃c＃"},
+        {"{BR{Photo}}", "{BR｛Photo｝}"},
+        {"#c #C# {br} {photo} c# #", "#c #C# {br} {photo} c# #"},
+        {"", ""},
+        {"名前＃c＃", "名前＃c＃"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(quilvane::DefuseTokens(c.typed), c.stored) << c.typed;
+}

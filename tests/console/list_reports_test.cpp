@@ -73,6 +73,12 @@ TEST(SentMailBodyCellTest, PhotoLineBreaksAndEscaping) {
         {"a{Photo}x\"><b>.jpg", "<img src=\"../../mail_photo/x&quot;&gt;&lt;b&gt;.jpg\" border=\"0\" align=\"middle\">a"},
         {"1行目{BR}2行目 <br>", "1行目<br>2行目 &lt;br&gt;"},
         {"見て{BR}ね{Photo}PC0190507.jpg", "<img src=\"../../mail_photo/PC0190507.jpg\" border=\"0\" align=\"middle\">見て<br>ね"},
+        // No plain file name: no picture, the message alone.
+        {"a{Photo}../../x", "a"},
+        {"a{Photo}..", "a"},
+        {"a{Photo}%2e%2e", "a"},
+        {"a{Photo}C:\\x.jpg", "a"},
+        {"a{Photo}sub/x.jpg", "a"},
     };
     for (const BodyCase& c : cases) EXPECT_EQ(console::SentMailBodyCell(c.body), c.cell) << c.body;
 }

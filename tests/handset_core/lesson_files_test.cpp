@@ -1,6 +1,12 @@
 #include "handset/lesson_files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <future>
 
 #include <chrono>
 #include <filesystem>
@@ -65,26 +71,98 @@ TEST_F(LessonFilesTest, TemplateWithoutMarkerOrWithTwoMarkers) {
     EXPECT_EQ(Read("gurucha/mytables6.js"), "\r\na\r\n" + lines + lines + "\r\nplain\r\n");
 }
 
-TEST_F(LessonFilesTest, WaitsForAnotherHandsetsLockThenRegenerates) {
-    folder.WriteText(kLock, "busy\r\n");
-    std::thread other([this] {
+// Takes the lock file as a handset does while it generates: created, held by an exclusive
+// record lock, its line written. Returns the descriptor that holds it.
+int HoldLikeAHandset(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (fd < 0 || fcntl(fd, F_OFD_SETLK, &lock) != 0 || ::write(fd, "busy\r\n", 6) != 6)
+        throw std::runtime_error("cannot hold " + path);
+    return fd;
+}
+
+// Runs fn in a child process that is killed after `seconds`: a wait without end fails the
+// test instead of hanging it. The child's exit code: 0 done, 1 an IoError, -1 killed.
+template <class Fn>
+int InBoundedChild(int seconds, Fn fn) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(static_cast<unsigned>(seconds));
+        int code = 0;
+        try {
+            fn();
+        } catch (const quilvane::IoError&) {
+            code = 1;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(LessonFilesTest, WaitsWhileAnotherHandsetHoldsTheLockThenRegenerates) {
+    std::promise<void> held;
+    std::thread other([this, &held] {
+        const int fd = HoldLikeAHandset(folder / kLock);
+        held.set_value();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         EXPECT_FALSE(folder.Exists("data/kyouzai/contents/js/textprocessor3.js"));
         std::filesystem::remove(folder / kLock);
+        ::close(fd);
     });
-    handset::RegenerateLessonFiles(folder.path(), 20, 30000);
+    held.get_future().wait();
+    handset::RegenerateLessonFiles(folder.path(), 20, 100);  // held, so never stale
     other.join();
     EXPECT_TRUE(folder.Exists("data/kyouzai/contents/option1-1.html"));
     EXPECT_FALSE(folder.Exists(kLock));
 }
 
-TEST_F(LessonFilesTest, StaleLockIsTakenOver) {
-    folder.WriteText(kLock, "left behind\r\n");
+TEST_F(LessonFilesTest, ALockWhoseHolderWasKilledIsTakenOverAtOnce) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        HoldLikeAHandset(folder / kLock);
+        char ok = 1;
+        if (::write(ready[1], &ok, 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    ASSERT_TRUE(folder.Exists(kLock));
+    // Ten minutes before the age rule would take it: only the dead holder's released record
+    // lock lets the start-up through in time.
+    EXPECT_EQ(InBoundedChild(20, [this] { handset::RegenerateLessonFiles(folder.path(), 20, 600000); }), 0);
+    EXPECT_TRUE(folder.Exists("data/kyouzai/contents/gurucha/mytables6.js"));
+    EXPECT_FALSE(folder.Exists(kLock));
+}
+
+TEST_F(LessonFilesTest, AnEmptyLockFileNobodyHoldsIsTakenOverOnceItIsStale) {
+    folder.WriteText(kLock, "");
     const auto start = std::chrono::steady_clock::now();
     handset::RegenerateLessonFiles(folder.path(), 20, 300);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
     EXPECT_TRUE(folder.Exists("data/kyouzai/contents/gurucha/mytables6.js"));
     EXPECT_FALSE(folder.Exists(kLock));
+}
+
+TEST_F(LessonFilesTest, AStaleLockThatCannotBeRemovedIsAnErrorNotAWaitWithoutEnd) {
+    // A folder in the lock file's place can be neither locked nor deleted as a file.
+    folder.MakeFolder(kLock);
+    EXPECT_EQ(InBoundedChild(20, [this] { handset::RegenerateLessonFiles(folder.path(), 20, 200); }), 1);
+    EXPECT_FALSE(folder.Exists("data/kyouzai/contents/js/textprocessor3.js"));
+    try {
+        handset::RegenerateLessonFiles(folder.path(), 20, 200);
+        FAIL() << "no error";
+    } catch (const quilvane::IoError& e) {
+        EXPECT_NE(std::string(e.what()).find("EC-flag.txt"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(LessonFilesTest, TwoStartsAtOnceBothFinishWithWholeFiles) {

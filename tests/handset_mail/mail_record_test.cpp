@@ -58,13 +58,19 @@ TEST(MailRecord, BodyLineBreaksRoundTripInsideOneLine) {
     EXPECT_EQ(received->body, "一行目\n二行目\n三行目\n{Photo}PC0190507.jpg");
 }
 
-TEST(MailRecord, RecordsWithoutLineBreaksAreWrittenUnchanged) {
-    const handset::MailRecord r{"PC01", "10.0.0.1", "2026/12/17 9:05:07", "PC02", "件名#c#", "本文#c#"};
-    EXPECT_EQ(handset::FormatMailRecord(r), "PC01#c#10.0.0.1#c#2026/12/17 9:05:07#c#PC02#c#件名#c##c#本文#c#");
+TEST(MailRecord, ASeparatorTypedBeforeTheBodyNeverShiftsTheFields) {
+    const handset::MailRecord r{"PC01", "10.0.0.1", "2026/12/17 9:05:07", "PC02#c", "件名#c#{Photo}x", "本文#c#"};
+    const std::string line = handset::FormatMailRecord(r);
+    EXPECT_EQ(line, "PC01#c#10.0.0.1#c#2026/12/17 9:05:07#c#PC02＃c#c#件名＃c＃｛Photo｝x#c#本文#c#");
+    const auto back = handset::ParseMailRecord(line);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->recipient, "PC02＃c");
+    EXPECT_EQ(back->subject, "件名＃c＃｛Photo｝x");
+    EXPECT_EQ(back->body, "本文#c#");
 }
 
 TEST(MailRecord, PhotoNamesThatCouldLeaveTheStoreAreRefused) {
-    for (const char* bad : {"", ".", "..", "../x.jpg", "a/b.jpg", "a\\b.jpg", "C:x.jpg"})
+    for (const char* bad : {"", ".", "..", "../x.jpg", "a/b.jpg", "a\\b.jpg", "C:x.jpg", "%2e%2e", "a\tb.jpg"})
         EXPECT_FALSE(handset::IsSafePhotoName(bad)) << bad;
     for (const char* good : {"PC0190507.jpg", "PC0190507-2.jpg", "..jpg"}) EXPECT_TRUE(handset::IsSafePhotoName(good)) << good;
 }

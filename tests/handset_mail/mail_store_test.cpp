@@ -141,16 +141,16 @@ TEST_F(MailStoreTest, MissingSpamListIsAnErrorAfterWhichNothingWasWritten) {
 
 TEST_F(MailStoreTest, TakingTheMailboxLeavesWhatDoesNotFitAndDropsOnlyLinesWithoutRecord) {
     folder.WriteBytes("data/mail_box/log_PC01.dat", "\r\nA#c#1\r\nno record\r\nB#c#2\r\nC#c#3\r\n");
-    const auto first = store.TakeMailbox(2);
+    const auto first = store.TakeMailbox(2).records;
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first[0].sender, "A");
     EXPECT_EQ(first[1].sender, "B");
     EXPECT_EQ(folder.ReadBytes("data/mail_box/log_PC01.dat"), "\r\nC#c#3\r\n");
-    EXPECT_EQ(store.TakeMailbox(5).at(0).sender, "C");
+    EXPECT_EQ(store.TakeMailbox(5).records.at(0).sender, "C");
     EXPECT_EQ(folder.ReadBytes("data/mail_box/log_PC01.dat"), "\r\n");
     // Missing means empty, and the file comes back.
     std::filesystem::remove(folder / "data/mail_box/log_PC01.dat");
-    EXPECT_TRUE(store.TakeMailbox(5).empty());
+    EXPECT_TRUE(store.TakeMailbox(5).records.empty());
     EXPECT_EQ(folder.ReadBytes("data/mail_box/log_PC01.dat"), "\r\n");
 }
 

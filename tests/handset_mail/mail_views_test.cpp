@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "mail/body_link.h"
 #include "mail/photo_name.h"
 #include "mail_classroom.h"
@@ -149,6 +151,13 @@ const LinkCase kLinkCases[] = {
     {"http://quilvane.invalid/%2e%2e/x.html", ""},
     {"http://quilvane.invalid/", ""},
     {"http://evil.example/http://quilvane.invalid/x", ""},
+    // Judged by the final path: "?" and "#" are ordinary characters of a file path.
+    {"http://quilvane.invalid/x?/../../../../../../etc/passwd", ""},
+    {"http://quilvane.invalid/x#/../../../../../../etc/passwd", "@x"},  // "#" ends the link
+    {"http://quilvane.invalid/x?/../prof_write.html", "@prof_write.html"},
+    {"http://quilvane.invalid/risk/./../prof_write.html", "@prof_write.html"},
+    {"http://quilvane.invalid/..", ""},
+    {"http://quilvane.invalid/risk/..", ""},
 };
 
 TEST_F(MailViewsTest, BodyLinksAreFoundAndConfinedToTheDataFolder) {
@@ -163,6 +172,29 @@ TEST_F(MailViewsTest, BodyLinksAreFoundAndConfinedToTheDataFolder) {
         EXPECT_EQ(state.bodyLink, expected.empty() ? "before" : expected);
         EXPECT_TRUE(screen.IsShown(MailWidget::UpKey));
     }
+}
+
+TEST_F(MailViewsTest, ALinkThroughASymbolicLinkOutOfTheDataFolderIsNoLink) {
+    folder.MakeFolder("outside");
+    folder.WriteBytes("outside/secret.html", "x");
+    std::filesystem::create_directory_symlink(folder / "outside", folder / "data/risk_out");
+    for (const char* body : {"http://quilvane.invalid/risk_out/secret.html", "http://quilvane.invalid/risk_out"}) {
+        state.bodyLink = "before";
+        screen.texts[MailWidget::BodyField] = body;
+        views.DetectBodyLink();
+        EXPECT_FALSE(screen.IsShown(MailWidget::CenterKey)) << body;
+        EXPECT_EQ(state.bodyLink, "before") << body;
+    }
+}
+
+TEST_F(MailViewsTest, APhotoLinkedOutOfTheStoreIsNotLoaded) {
+    folder.WriteBytes("outside.jpg", "JPEG");
+    std::filesystem::create_symlink(folder / "outside.jpg", folder / "data/mail_photo/PC0290000.jpg");
+    Receive("写真", "本文{Photo}PC0290000.jpg");
+    OpenMenuChoice(0);
+    EXPECT_FALSE(screen.IsShown(MailWidget::PhotoPanel));
+    EXPECT_EQ(screen.loadedPhoto, "");
+    EXPECT_EQ(screen.Text(MailWidget::BodyField), "本文");
 }
 
 TEST_F(MailViewsTest, OpeningTheLinkShowsTheBrowserThere) {

@@ -1,6 +1,11 @@
 #include "mail/mailer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "mail_classroom.h"
 
@@ -178,6 +183,45 @@ TEST_F(MailerTest, AFailingLogAppendNeverDeliversTheSameMailTwice) {
     EXPECT_EQ(inbox.Count(), 1);
     EXPECT_NO_THROW(mailer.ReceiveMail());
     EXPECT_EQ(inbox.Count(), 1);
+}
+
+TEST_F(MailerTest, TypedTokensArriveAsTheTextThatWasTyped) {
+    // A typed line-break token and photo token stay text: one line, no photo, priced as a
+    // plain mail; the real line break still arrives as one.
+    Compose("PC01", "題{BR}", "one{BR}two\n{Photo}PC0190507.jpg");
+    mailer.SendMail();
+    EXPECT_EQ(LogActions(), std::vector<std::string>{"メール送信"});
+    EXPECT_EQ(outbox.Row(0).body, "one｛BR｝two\n｛Photo｝PC0190507.jpg");
+    mailer.ReceiveMail();
+    ASSERT_EQ(inbox.Count(), 1);
+    EXPECT_EQ(inbox.Row(0).subject, "題｛BR｝");
+    EXPECT_EQ(inbox.Row(0).body, "one｛BR｝two\n｛Photo｝PC0190507.jpg");
+    EXPECT_EQ(LogActions(), (std::vector<std::string>{"メール送信", "メール受信"}));
+}
+
+TEST_F(MailerTest, AMailboxWhoseEmptyingFailsMidwayStillDeliversEveryRecordItTook) {
+    Deliver("data/mail_box/log_PC01.dat", "PC02#c#ip#c#d#c#PC01#c#one#c#b");
+    Deliver("data/mail_box/log_PC01.dat", "PC03#c#ip#c#d#c#PC01#c#two#c#b");
+    // In a child process every file write beyond the first byte fails from here on, as on a
+    // disk that fills up: the emptying of the mailbox breaks off after it has begun.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit {1, 1};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        bool reported = false;
+        try {
+            mailer.ReceiveMail();
+        } catch (const quilvane::IoError&) {
+            reported = true;
+        }
+        const bool delivered = inbox.Count() == 2 && inbox.Row(0).subject == "one" && inbox.Row(1).subject == "two";
+        _exit(reported && delivered ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the records were not in the inbox, or no failure was reported";
 }
 
 }  // namespace

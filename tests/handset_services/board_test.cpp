@@ -37,7 +37,13 @@ TEST(BoardPost, ReadsNameAndMessageByTheFirstFourSeparators) {
 TEST(BoardPost, StaysOneRecordWhateverIsTyped) {
     handset::BoardPost typed{"PC01", "10.0.0.1", "2026/12/17 9:05:07", "", "a\r\nPC99#c#6.6.6.6#c#d#c#先生#c#嘘\rb\nc"};
     EXPECT_EQ(handset::FormatBoardPost(typed),
-              "PC01#c#10.0.0.1#c#2026/12/17 9:05:07#c#なし#c#a PC99#c#6.6.6.6#c#d#c#先生#c#嘘 b c");
+              "PC01#c#10.0.0.1#c#2026/12/17 9:05:07#c#なし#c#a PC99＃c＃6.6.6.6＃c＃d＃c＃先生＃c＃嘘 b c");
+    // A separator typed into the name stays in the name.
+    typed.name = "先生#c#嘘#c";
+    typed.message = "m";
+    const handset::BoardPost back = handset::ParseBoardPost(handset::FormatBoardPost(typed));
+    EXPECT_EQ(back.name, "先生＃c＃嘘＃c");
+    EXPECT_EQ(back.message, "m");
     typed.name = "  ";
     typed.message = "<b>";
     EXPECT_EQ(handset::FormatBoardPost(typed), "PC01#c#10.0.0.1#c#2026/12/17 9:05:07#c#  #c#<b>");

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace quilvane {
@@ -9,5 +10,11 @@ inline constexpr std::string_view kRecordSeparator = "#c#";
 inline constexpr std::string_view kPhotoToken = "{Photo}";
 // Stands for a line break of a mail body inside its one-line record.
 inline constexpr std::string_view kBodyLineBreak = "{BR}";
+
+// Typed text as it is stored: every "#c#", "{BR}" and "{Photo}" takes full-width "＃" or
+// "｛" "｝" in place of its ASCII signs, and so does a "#c" at the end (which would run into
+// the separator written behind the field). It reads back as the same visible text but can
+// never be taken for a separator or a token: only the program writes those.
+std::string DefuseTokens(std::string_view typed);
 
 }  // namespace quilvane

@@ -24,7 +24,9 @@ void WriteAsOneLine(const std::string& path, std::string_view text);
 // Creates or replaces the file with each line followed by CR LF.
 void WriteLines(const std::string& path, const std::vector<std::string>& lines);
 
-// Appends `line` + CR LF to an existing file; an IoError when the file is missing.
+// Appends `line` + CR LF to an existing file; an IoError when the file is missing. A torn last
+// line left by a failed or killed append is cut back first; a failed append leaves the file
+// as it was (LockedFile::AppendRecord).
 void AppendLine(const std::string& path, std::string_view line);
 
 // Creates the file holding exactly CR LF when no file of that name exists (atomically:

@@ -4,6 +4,7 @@
 
 #include "console/record_lines.h"
 #include "quilvane/action_vocabulary.h"
+#include "quilvane/paths.h"
 #include "quilvane/text_util.h"
 
 namespace console {
@@ -120,8 +121,12 @@ std::string SentMailBodyCell(std::string_view body) {
     };
     const auto at = body.find(kPhotoToken);
     if (at == std::string_view::npos) return message(body);
-    return "<img src=\"../../mail_photo/" + quilvane::EscapeHtml(body.substr(at + kPhotoToken.size())) +
-           "\" border=\"0\" align=\"middle\">" + message(body.substr(0, at));
+    const std::string_view name = body.substr(at + kPhotoToken.size());
+    // A name that is no plain file name would lead the picture's source out of the photo store
+    // (an empty one names the store itself, a picture that shows nothing).
+    if (!name.empty() && !quilvane::IsPlainFileName(name)) return message(body.substr(0, at));
+    return "<img src=\"../../mail_photo/" + quilvane::EscapeHtml(name) + "\" border=\"0\" align=\"middle\">" +
+           message(body.substr(0, at));
 }
 
 std::string SentMailRows(const std::vector<std::string>& lines) {

@@ -1,27 +1,18 @@
 #include "mail/body_link.h"
 
 #include "quilvane/cp932.h"
+#include "quilvane/paths.h"
 #include "quilvane/text_util.h"
 
 namespace handset {
 
 namespace {
 
-// A relative path that cannot climb out of the folder it is joined to.
-bool StaysInside(std::string_view relative) {
-    if (relative.empty() || relative.front() == '/' || relative.front() == '\\') return false;
-    // No drive letters, and no escapes a browser could decode into "..".
-    if (relative.find_first_of(":%") != std::string_view::npos) return false;
-    std::size_t start = 0;
-    while (start <= relative.size()) {
-        std::size_t end = relative.find_first_of("/\\?#", start);
-        const std::string_view segment =
-            relative.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (segment == "..") return false;
-        if (end == std::string_view::npos || relative[end] == '?' || relative[end] == '#') break;
-        start = end + 1;
-    }
-    return true;
+// Text that a URL layer could read otherwise than the file system does: an absolute path, a
+// drive letter, a percent escape.
+bool TakenLiterally(std::string_view relative) {
+    return !relative.empty() && relative.front() != '/' && relative.front() != '\\' &&
+           relative.find_first_of(":%") == std::string_view::npos;
 }
 
 }  // namespace
@@ -40,8 +31,9 @@ std::optional<std::string> FindBodyLink(std::string_view body, std::string_view 
     // pseudo host is refused rather than turned into a half-local address.
     if (link.rfind(kPseudoHostPrefix, 0) != 0) return std::nullopt;
     const std::string_view relative = std::string_view(link).substr(kPseudoHostPrefix.size());
-    if (!StaysInside(relative)) return std::nullopt;
-    return std::string(dataDir) + std::string(relative);
+    if (!TakenLiterally(relative)) return std::nullopt;
+    // Judged by the file the browser will open, whatever "?", "#", ".." or links the text holds.
+    return quilvane::ConfinedPath(dataDir, relative);
 }
 
 }  // namespace handset

@@ -1,5 +1,6 @@
 #include "mail/mail_record.h"
 
+#include "quilvane/paths.h"
 #include "quilvane/text_util.h"
 
 namespace handset {
@@ -38,10 +39,12 @@ std::string DecodeBodyLineBreaks(std::string_view body) {
 }
 
 std::string FormatMailRecord(const MailRecord& r) {
+    // No field before the body holds a token of the program's own, so a separator there is
+    // always typed text that would shift the fields behind it.
+    auto field = [](std::string_view text) { return quilvane::DefuseTokens(quilvane::FlattenLineBreaks(text)); };
     const std::string sep(kRecordSeparator);
-    return quilvane::FlattenLineBreaks(r.sender) + sep + quilvane::FlattenLineBreaks(r.senderAddress) + sep +
-           quilvane::FlattenLineBreaks(r.dateTime) + sep + quilvane::FlattenLineBreaks(r.recipient) + sep +
-           quilvane::FlattenLineBreaks(r.subject) + sep + EncodeBodyLineBreaks(r.body);
+    return field(r.sender) + sep + field(r.senderAddress) + sep + field(r.dateTime) + sep + field(r.recipient) + sep +
+           field(r.subject) + sep + EncodeBodyLineBreaks(r.body);
 }
 
 std::optional<MailRecord> ParseMailRecord(std::string_view line) {
@@ -56,10 +59,7 @@ std::optional<MailRecord> ParseMailRecord(std::string_view line) {
     return r;
 }
 
-bool IsSafePhotoName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    return name.find_first_of("\\/:") == std::string_view::npos;
-}
+bool IsSafePhotoName(std::string_view name) { return quilvane::IsPlainFileName(name); }
 
 std::string AddressOfMailbox(std::string_view fileName) {
     std::string address(fileName);

@@ -71,7 +71,9 @@ std::string MailStore::MailboxOf(const std::string& address) const {
 }
 
 MailRecord MailStore::UserRecord(const OutgoingMail& mail, const std::string& recipient) {
-    MailRecord r{state_.computerName, state_.localIpAddress, Now(), recipient, mail.subject, mail.body};
+    // Typed text never carries a token; only the photo token below is the program's.
+    MailRecord r{state_.computerName, state_.localIpAddress, Now(), recipient, mail.subject,
+                 quilvane::DefuseTokens(mail.body)};
     if (mail.photo) r.body += std::string(kPhotoToken) + *mail.photo;
     return r;
 }
@@ -143,23 +145,30 @@ DeliveryRule MailStore::DeliverSpam(const MailRecord& userRecord) {
     return DeliveryRule::Spam;
 }
 
-std::vector<MailRecord> MailStore::TakeMailbox(int room) {
+TakenMail MailStore::TakeMailbox(int room) {
     // Missing means empty: the file comes back as one empty line.
     quilvane::CreateIfMissing(paths_.mailboxFile);
-    std::vector<MailRecord> taken;
+    TakenMail taken;
     // The lock is held from the read to the emptying, and every sender takes it to append,
     // so a record appended meanwhile waits for the lock instead of being wiped.
     quilvane::LockedFile file(paths_.mailboxFile, quilvane::LockedFile::Mode::ReadWrite);
     std::string kept = "\r\n";
     for (const std::string& raw : RawLines(file.ReadAll())) {
         if (raw.find(kRecordSeparator) == std::string::npos) continue;
-        if (static_cast<int>(taken.size()) < room) {
-            taken.push_back(*ParseMailRecord(quilvane::FromCp932(raw)));
+        if (static_cast<int>(taken.records.size()) < room) {
+            taken.records.push_back(*ParseMailRecord(quilvane::FromCp932(raw)));
         } else {
             kept += raw + "\r\n";  // no room in the inbox: it waits for a later receive
         }
     }
-    file.Truncate(kept);
+    try {
+        file.Truncate(kept);
+    } catch (const quilvane::IoError& e) {
+        // Untouched, the file still holds every record: none is taken. Touched, the file may
+        // no longer hold them, so the records read go to the inbox all the same.
+        if (!file.ContentChanged()) throw;
+        taken.emptyingFailure = e.what();
+    }
     return taken;
 }
 

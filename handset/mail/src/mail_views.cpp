@@ -2,11 +2,12 @@
 
 #include <exception>
 
+#include "handset/screen_area.h"
 #include "mail/body_link.h"
 #include "mail/capture.h"
 #include "mail/mail_record.h"
 #include "mail/photo_name.h"
-#include "handset/screen_area.h"
+#include "quilvane/paths.h"
 #include "quilvane/text_file.h"
 
 namespace handset {
@@ -137,10 +138,13 @@ void MailViews::ShowSelectedMail(MailBox box) {
     } else {
         const std::string name = row.body.substr(token + kPhotoToken.size());
         screen_.SetShown(MailWidget::PhotoPanel, false);
-        // A name with a path in it is no photo of the store: nothing outside it is loaded.
-        if (IsSafePhotoName(name)) {
+        // A name with a path in it is no photo of the store, nor is a link that leads out of
+        // the data folder: nothing outside it is loaded.
+        const std::optional<std::string> photo =
+            IsSafePhotoName(name) ? quilvane::ConfinedPath(paths_.dataDir, "mail_photo/" + name) : std::nullopt;
+        if (photo) {
             state_.selectedMailPhoto = name;
-            screen_.LoadPhoto(MailPhotoPath(paths_, name));
+            screen_.LoadPhoto(*photo);
             screen_.SetShown(MailWidget::PhotoPanel, true);
         }
         screen_.SetText(MailWidget::BodyField, row.body.substr(0, token));

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "quilvane/action_vocabulary.h"
+#include "quilvane/errors.h"
 
 namespace handset {
 
@@ -24,8 +25,11 @@ Mailer::Mailer(MailStore& store, MailTable& inbox, MailTable& outbox, HandsetSta
     : store_(store), inbox_(inbox), outbox_(outbox), state_(state), log_(log), screen_(screen) {}
 
 void Mailer::SendMail() {
-    OutgoingMail mail{screen_.Text(MailWidget::AddressBox), screen_.Text(MailWidget::SubjectField),
-                      screen_.Text(MailWidget::BodyField), std::nullopt};
+    // Subject and body as stored: a typed separator or token is defused here, so the outbox
+    // row, the mailbox and the sent-mail log all hold the same text.
+    OutgoingMail mail{screen_.Text(MailWidget::AddressBox),
+                      quilvane::DefuseTokens(screen_.Text(MailWidget::SubjectField)),
+                      quilvane::DefuseTokens(screen_.Text(MailWidget::BodyField)), std::nullopt};
     if (mail.address.empty()) return;
     if (screen_.IsShown(MailWidget::PhotoPanel)) mail.photo = state_.selectedMailPhoto;
 
@@ -52,11 +56,16 @@ void Mailer::SendMail() {
 void Mailer::ReceiveMail() {
     // The records leave the file before anything else happens to them, so a failure below
     // never makes the same mail arrive twice.
-    const std::vector<MailRecord> records = store_.TakeMailbox(inbox_.Room());
-    if (records.empty()) return;
+    const TakenMail taken = store_.TakeMailbox(inbox_.Room());
+    const std::vector<MailRecord>& records = taken.records;
+    std::exception_ptr firstError;
+    if (taken.emptyingFailure) firstError = std::make_exception_ptr(quilvane::IoError(*taken.emptyingFailure));
+    if (records.empty()) {
+        if (firstError) std::rethrow_exception(firstError);
+        return;
+    }
     for (const MailRecord& r : records) inbox_.Add(MailRow{r.sender, r.dateTime, r.subject, r.body});
     StartVibration();
-    std::exception_ptr firstError;
     for (const MailRecord& r : records) {
         try {
             log_.Log(r.body.find(kPhotoToken) != std::string::npos ? v::kPhotoMailReceived : v::kMailReceived, "");

@@ -54,10 +54,12 @@ void PostFromBoardForm(handset::PageContext& ctx) {
 }  // namespace
 
 std::string FormatBoardPost(const BoardPost& post) {
-    const std::string name = post.name.empty() ? "なし" : quilvane::FlattenLineBreaks(post.name);
+    // Name and message are typed: a separator typed into them stays text.
+    const std::string name =
+        post.name.empty() ? "なし" : quilvane::DefuseTokens(quilvane::FlattenLineBreaks(post.name));
     const std::string separator(kRecordSeparator);
     return post.computer + separator + post.address + separator + post.dateTime + separator + name + separator +
-           quilvane::FlattenLineBreaks(post.message);
+           quilvane::DefuseTokens(quilvane::FlattenLineBreaks(post.message));
 }
 
 BoardPost ParseBoardPost(std::string_view line) {

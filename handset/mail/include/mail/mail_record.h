@@ -28,7 +28,9 @@ struct MailRecord {
 };
 
 // One line without its line break: line breaks of the body become kBodyLineBreak, those of
-// every other field one blank.
+// every other field one blank; separators and tokens in the fields before the body are defused
+// (quilvane::DefuseTokens). The body's own tokens are the caller's: typed text in it is
+// defused before the program adds its photo token.
 std::string FormatMailRecord(const MailRecord& record);
 
 // Cuts a line at its first five separators; the body is the rest, separators included, with
@@ -39,7 +41,7 @@ std::optional<MailRecord> ParseMailRecord(std::string_view line);
 std::string EncodeBodyLineBreaks(std::string_view body);
 std::string DecodeBodyLineBreaks(std::string_view body);
 
-// A photo name that stays inside the photo folder: not empty, no "\", "/" or ":", not "." or "..".
+// A photo name that stays inside the photo folder: a plain file name (quilvane::IsPlainFileName).
 bool IsSafePhotoName(std::string_view name);
 
 // A mailbox file name turned into its address: every "log_" and every ".dat" removed.

@@ -25,6 +25,13 @@ struct OutgoingMail {
     std::optional<std::string> photo;  // the attached photo's name
 };
 
+// The records taken out of the own mailbox. When the emptying failed after it had changed the
+// file, the records are taken all the same and the failure is reported after their delivery.
+struct TakenMail {
+    std::vector<MailRecord> records;
+    std::optional<std::string> emptyingFailure;
+};
+
 // Which rule of the dispatch took the mail.
 enum class DeliveryRule { Registration, Direct, Broadcast, Spam, Unknown };
 
@@ -43,7 +50,9 @@ public:
 
     // Takes at most `room` records out of the own mailbox under its lock: the file is left as
     // its one empty line followed by the records that did not fit. Re-creates a missing mailbox.
-    std::vector<MailRecord> TakeMailbox(int room);
+    // Throws quilvane::IoError with the file unchanged (nothing taken); a record is never left
+    // in neither the file nor the result.
+    TakenMail TakeMailbox(int room);
 
     // The addresses of the mailboxes present, in name order.
     std::vector<std::string> Addresses() const;

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+namespace handset {
+
+// The lock file every handset takes while it rewrites the shared lesson files. Its holder
+// keeps an exclusive record lock on the file while it works, so a lock file that nobody holds
+// is known at once to be left behind by a handset that died, and is taken over without delay.
+// Only where that cannot be told (the file is empty, or record locks do not work there) does
+// a lock file count as stale once it has stayed unchanged for staleAfterMs.
+class TemplateLock {
+public:
+    // Waits (testing every pollMs) until the lock is this handset's. Throws quilvane::IoError
+    // when the folder is missing, the file cannot be created, or a stale lock file cannot be
+    // removed: start-up then ends with that error instead of waiting for ever.
+    TemplateLock(std::string path, int pollMs, int staleAfterMs);
+    // Deletes the file (the result is not tested), then lets go of the record lock.
+    ~TemplateLock();
+    TemplateLock(const TemplateLock&) = delete;
+    TemplateLock& operator=(const TemplateLock&) = delete;
+
+private:
+    enum class Probe { Taken, Held, Gone, Unknown };
+    bool TryCreate();
+    Probe TryTakeOver();
+
+    std::string path_;
+    int fd_ = -1;
+};
+
+}  // namespace handset

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "handset_fixture.h"
+#include "quilvane/errors.h"
+#include "quilvane/text_file.h"
+#include "services/board.h"
+#include "tiny_disk.h"
+
+namespace {
+
+using handset::PageArea;
+
+// The data folder on a disk of a few pages that the test fills up.
+class FullDiskBoard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
+        PrepareDataFolder(folder);
+        folder.WriteText("data/bbs/bbs.html", MarkedTemplate("掲示板"));
+        handset.state.boardFormShown = true;
+        handset.browser.location = handset.FileUrl(handset.ScratchPage(PageArea::Board));
+    }
+    void Post(const std::string& message) {
+        handset.browser.formFields = {"太郎", message, "書き込む"};
+        handset::ShowBoard(handset.ctx);
+    }
+
+    fakes::TempFolder folder;
+    fakes::TinyDisk disk{(folder.MakeFolder("data"), folder / "data"), 256 * 1024};
+    TestHandset handset{folder, "PC01", "10.0.0.1"};
+};
+
+TEST_F(FullDiskBoard, APostThatFindsTheDiskFullFailsWholeAndTheNextPostIsClean) {
+    const std::string big(20000, 'm');  // more than a page: it cannot squeeze in
+    disk.Fill();
+    EXPECT_THROW(Post(big), quilvane::IoError);
+    EXPECT_EQ(folder.ReadBytes("data/bbs/bbsData.dat"), "\r\n");
+
+    disk.Free();
+    Post(big);
+    Post("short");
+    const std::vector<std::string> lines = quilvane::SplitLines(folder.ReadText("data/bbs/bbsData.dat"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(handset::ParseBoardPost(lines[1]).message, big);
+    EXPECT_EQ(handset::ParseBoardPost(lines[2]).message, "short");
+    EXPECT_EQ(handset::ParseBoardPost(lines[2]).name, "太郎");
+}
+
+}  // namespace
