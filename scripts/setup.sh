@@ -7,7 +7,8 @@ packages=(build-essential cmake pkg-config git
   libjpeg62-turbo-dev libssl-dev libv4l-dev
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick fonts-ipafont-gothic
-  util-linux iproute2 hostname)
+  util-linux iproute2 hostname
+  clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,33 @@
+// The activity log as the handset's fee statement and the console's reports read it.
+#include <cstdlib>
+
+#include "console/list_reports.h"
+#include "console/record_lines.h"
+#include "fuzz_folder.h"
+#include "quilvane/text_file.h"
+#include "services/fee_statement.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fuzz::FuzzFolder& folder = fuzz::FuzzFolder::Get();
+    folder.Write("log/log_PC01.dat", fuzz::Bytes(data, size));
+
+    handset::FeeTally tally;
+    std::int64_t withComma = 0;
+    quilvane::ForEachLine(folder.Data("log/log_PC01.dat"), [&](const std::string& line) {
+        tally.AddLine(line);
+        if (line.find(',') != std::string::npos) ++withComma;
+    });
+    std::int64_t counted = 0;
+    for (const handset::TallyEntry& entry : tally.Entries()) counted += entry.count;
+    if (counted != withComma) std::abort();  // every record counts once, under one category
+    handset::BuildFeeStatement(tally.Entries());
+
+    std::vector<std::string> lines;
+    console::LoadCommaLines(folder.Data("log/"), "log*.dat", lines);
+    if (static_cast<std::int64_t>(lines.size()) > withComma) std::abort();
+    // One row per record: escaped text never opens a row of its own.
+    if (fuzz::Count(console::ActivityRows(lines), "<tr") != lines.size()) std::abort();
+    if (fuzz::Count(console::FortuneRows(lines, console::FortuneKinds::Five), "<tr") > lines.size()) std::abort();
+    if (fuzz::Count(console::FortuneRows(lines, console::FortuneKinds::Four), "<tr") > lines.size()) std::abort();
+    return 0;
+}
