@@ -1,21 +1,21 @@
-// Decoding and encoding an activity log of 100,000 records (5.8 MB). The copy benchmarks move
-// the same bytes without converting them: the floor any conversion stands on.
+// Decoding and encoding an activity log of 100,000 records: the class-year generator's log of
+// one handset at that size (QUILVANE_HANDSET_YEAR names a folder built beforehand). The copy
+// benchmarks move the same bytes without converting them: the floor any conversion stands on.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "class_year_folder.h"
 #include "quilvane/cp932.h"
+#include "quilvane/text_file.h"
 
 namespace {
 
 const std::string& Log() {
     static const std::string log = [] {
-        // PC01,192.168.0.11,2014/03/25 9:05:07,アダルトサイト,はい
-        const std::string line = "PC01,192.168.0.11,2014/03/25 9:05:07,"
-                                 "\x83\x41\x83\x5F\x83\x8B\x83\x67\x83\x54\x83\x43\x83\x67,\x82\xCD\x82\xA2\r\n";
-        std::string text;
-        for (int i = 0; i < 100000; ++i) text += line;
-        return text;
+        bench_support::ClassYearFolder folder{demo_tools::ClassYearSize{1, 100000, 0, 0, 0, 0, 0},
+                                              "QUILVANE_HANDSET_YEAR"};
+        return quilvane::ReadBytes(folder.Data("log/log_PC01.dat"));
     }();
     return log;
 }
@@ -42,7 +42,7 @@ void BM_CopyDecodedLog(benchmark::State& run) { Measure(run, DecodedLog(), Copy)
 
 }  // namespace
 
-BENCHMARK(BM_DecodeLog)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopyLog)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeLog)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopyDecodedLog)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeLog)->Name("Decode/log of 100,000 records")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyLog)->Name("Floor/log of 100,000 records")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeLog)->Name("Encode/decoded log")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyDecodedLog)->Name("Floor/decoded log")->Unit(benchmark::kMillisecond);

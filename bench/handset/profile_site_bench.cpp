@@ -1,57 +1,44 @@
-// A class year on the profile site: 1,000 profiles and 100,000 view files. The list, the
-// ranking and the search, each as the whole request, next to the floor that any of them has
-// to pay (listing the two folders once and reading every record once), and the count done
-// naively (every profile id against every view-file name) for comparison.
+// A class year on the profile site: 1,000 profiles, their creation files and 100,000 views.
+// The list, the ranking and the search, each as the whole request, next to the floor that
+// any of them has to pay (listing the two folders once and reading every record once), and
+// the count done naively (every profile id against every view-file name) for comparison.
+// QUILVANE_CLASS_YEAR names the class year built beforehand (scripts/bench.sh).
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include <filesystem>
-
+#include "class_year_folder.h"
 #include "fake_browser.h"
 #include "fake_clock.h"
 #include "handset/activity_log.h"
 #include "handset/page_context.h"
-#include "demo_tools/class_year.h"
 #include "services/profile_pages.h"
-#include "temp_folder.h"
 
 namespace {
 
-constexpr int kProfiles = 1000;
-constexpr int kViewFiles = 100000;  // the profiles' creation files among them
 // Every generated profile answers this, so the search lists every profile (its heaviest case).
 const char* const kSearchWord = "テニス部";
 
-// A copy of the demo classroom at the end of a year of profiles (the other records of the
-// year play no part here), built once for every benchmark of this file.
-const fakes::TempFolder& YearFolder() {
-    static const auto folder = [] {
-        auto made = std::make_unique<fakes::TempFolder>();
-        std::filesystem::copy(DEMO_CLASSROOM_DIR, made->path() + "/data", std::filesystem::copy_options::recursive);
-        demo_tools::ClassYearSize size;
-        size.activityRecords = size.boardPosts = size.sentMails = size.photos = 0;
-        size.profiles = kProfiles;
-        size.profileViews = kViewFiles - kProfiles;
-        demo_tools::BuildClassYear(made->path() + "/data", size);
-        return made;
-    }();
-    return *folder;
+// The profile part of the class year; the other records play no part in these requests.
+bench_support::ClassYearFolder& Folder() {
+    static bench_support::ClassYearFolder folder{demo_tools::ClassYearSize{40, 0, 0, 0, 0, 1000, 100000}};
+    return folder;
 }
 
 struct BenchHandset {
-    explicit BenchHandset(const fakes::TempFolder& folder)
-        : paths(folder.path(), "PC01"), log(paths, state, clock), ctx(state, paths, browser, log, clock) {
-        state.computerName = "PC01";
-        state.localIpAddress = "10.0.0.1";
+    BenchHandset()
+        : paths(std::filesystem::path(Folder().Data()).parent_path().string(), "BENCH"),
+          log(paths, state, clock),
+          ctx(state, paths, browser, log, clock) {
+        state.computerName = "BENCH";
+        state.localIpAddress = "192.168.0.101";
     }
     handset::HandsetState state;
     handset::HandsetPaths paths;
@@ -61,25 +48,25 @@ struct BenchHandset {
     handset::PageContext ctx;
 };
 
-void Request(benchmark::State& bench, void (*action)(handset::PageContext&), const std::string& word) {
-    BenchHandset handset(YearFolder());
+void Request(benchmark::State& run, void (*action)(handset::PageContext&), const std::string& word) {
+    BenchHandset handset;
     handset.browser.formFields = {word};
-    for (auto _ : bench) {
+    for (auto _ : run) {
         handset.state.navigationBusy = false;
         action(handset.ctx);
     }
-    bench.counters["profiles"] = kProfiles;
-    bench.counters["view_files"] = kViewFiles;
+    run.counters["peak_MB"] = bench_support::PeakMemoryMB();
+    std::filesystem::remove(handset.paths.ScratchPage(handset::PageArea::Profile));
 }
 
-void ProfileList(benchmark::State& bench) { Request(bench, handset::ShowProfileList, ""); }
-BENCHMARK(ProfileList)->Unit(benchmark::kMillisecond);
+void ProfileList(benchmark::State& run) { Request(run, handset::ShowProfileList, ""); }
+BENCHMARK(ProfileList)->Name("Page/prof_list.html")->Unit(benchmark::kMillisecond);
 
-void ProfileRanking(benchmark::State& bench) { Request(bench, handset::ShowProfileRanking, ""); }
-BENCHMARK(ProfileRanking)->Unit(benchmark::kMillisecond);
+void ProfileRanking(benchmark::State& run) { Request(run, handset::ShowProfileRanking, ""); }
+BENCHMARK(ProfileRanking)->Name("Page/prof_best.html")->Unit(benchmark::kMillisecond);
 
-void ProfileSearch(benchmark::State& bench) { Request(bench, handset::SearchProfiles, kSearchWord); }
-BENCHMARK(ProfileSearch)->Unit(benchmark::kMillisecond);
+void ProfileSearch(benchmark::State& run) { Request(run, handset::SearchProfiles, kSearchWord); }
+BENCHMARK(ProfileSearch)->Name("Page/prof_search2.html")->Unit(benchmark::kMillisecond);
 
 // Names of a folder with the given ending, and for the pages their modification times.
 std::size_t ListFolder(const std::string& folder, const char* ending, bool withTimes, std::vector<std::string>& names) {
@@ -102,10 +89,10 @@ std::size_t ListFolder(const std::string& folder, const char* ending, bool withT
 }
 
 // The floor: both folders listed once (the pages with their times) and every record read once.
-void FloorListFoldersAndReadRecords(benchmark::State& bench) {
-    const std::string data = YearFolder().path() + "/data/";
+void FloorListFoldersAndReadRecords(benchmark::State& run) {
+    const std::string data = Folder().Data() + "/";
     std::vector<std::string> pages, views;
-    for (auto _ : bench) {
+    for (auto _ : run) {
         std::size_t work = ListFolder(data + "prof_html/", ".html", true, pages);
         work += ListFolder(data + "prof_counter/", ".dat", false, views);
         for (const std::string& page : pages) {
@@ -115,16 +102,20 @@ void FloorListFoldersAndReadRecords(benchmark::State& bench) {
         }
         benchmark::DoNotOptimize(work);
     }
+    run.counters["peak_MB"] = bench_support::PeakMemoryMB();
 }
-BENCHMARK(FloorListFoldersAndReadRecords)->Unit(benchmark::kMillisecond);
+// The same floor for each of the three requests.
+BENCHMARK(FloorListFoldersAndReadRecords)->Name("Floor/prof_list.html")->Unit(benchmark::kMillisecond);
+BENCHMARK(FloorListFoldersAndReadRecords)->Name("Floor/prof_best.html")->Unit(benchmark::kMillisecond);
+BENCHMARK(FloorListFoldersAndReadRecords)->Name("Floor/prof_search2.html")->Unit(benchmark::kMillisecond);
 
 // For comparison: every profile id tested against every view-file name, 10^8 substring tests.
-void NaiveViewCountOfEveryProfile(benchmark::State& bench) {
-    const std::string data = YearFolder().path() + "/data/";
+void NaiveViewCountOfEveryProfile(benchmark::State& run) {
+    const std::string data = Folder().Data() + "/";
     std::vector<std::string> pages, views;
     ListFolder(data + "prof_html/", ".html", false, pages);
     ListFolder(data + "prof_counter/", ".dat", false, views);
-    for (auto _ : bench) {
+    for (auto _ : run) {
         std::size_t total = 0;
         for (const std::string& page : pages) {
             const std::string id = page.substr(0, page.size() - 5);
@@ -133,6 +124,6 @@ void NaiveViewCountOfEveryProfile(benchmark::State& bench) {
         benchmark::DoNotOptimize(total);
     }
 }
-BENCHMARK(NaiveViewCountOfEveryProfile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(NaiveViewCountOfEveryProfile)->Name("Naive/view counts")->Unit(benchmark::kMillisecond);
 
 }  // namespace

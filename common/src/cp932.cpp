@@ -27,6 +27,11 @@ struct Cp932Tables {
     std::vector<char16_t> pair = std::vector<char16_t>(256 * 256, 0);
     // BMP code point: the code page 932 bytes (one byte when below 0x100), 0 when unmapped.
     std::vector<std::uint16_t> encode = std::vector<std::uint16_t>(0x10000, 0);
+    // Characters that come back as the same bytes from a trip through UTF-8: one bit per
+    // lead byte * 256 + trail byte, and per single byte. A small table, read for every
+    // character of a page.
+    std::array<std::uint64_t, 1024> samePair{};
+    std::array<bool, 256> sameSingle{};
 };
 
 constexpr char32_t kNoChar = 0xFFFFFFFF;
@@ -105,6 +110,15 @@ Cp932Tables BuildTables() {
             t.encode[cp] = static_cast<std::uint16_t>(static_cast<unsigned char>(cp932[0]) << 8 |
                                                       static_cast<unsigned char>(cp932[1]));
     }
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            const int code = lead * 256 + trail;
+            if (t.pair[code] != 0 && t.encode[t.pair[code]] == code) t.samePair[code >> 6] |= std::uint64_t{1} << (code & 63);
+        }
+    }
+    for (int b = 0; b < 256; ++b)
+        t.sameSingle[b] = b < 0x80 || (!IsCp932LeadByte(b) && t.single[b] != kNoChar && t.single[b] < 0x10000 &&
+                                       t.encode[t.single[b]] == b);
     return t;
 }
 
@@ -120,34 +134,128 @@ bool IsCp932LeadByte(unsigned char byte) {
 }
 
 std::string ToCp932(std::string_view utf8) {
-    const Cp932Tables& t = Tables();
     std::string out;
     out.reserve(utf8.size());
+    AppendCp932(out, utf8);
+    return out;
+}
+
+namespace {
+
+// Collects output bytes in a small buffer and appends them to the string in blocks.
+class Staging {
+public:
+    explicit Staging(std::string& out) : out_(out) {}
+    ~Staging() { Flush(); }
+    void Byte(char b) {
+        if (n_ == sizeof buffer_) Flush();
+        buffer_[n_++] = b;
+    }
+    void Code(std::uint16_t code) {  // code page 932 bytes of one character; 0 is the default
+        if (code == 0) {
+            Byte(kDefaultCharacter);
+        } else if (code < 0x100) {
+            Byte(static_cast<char>(code));
+        } else {
+            Byte(static_cast<char>(code >> 8));
+            Byte(static_cast<char>(code & 0xFF));
+        }
+    }
+    void Run(std::string_view bytes) {
+        Flush();
+        out_.append(bytes);
+    }
+
+private:
+    void Flush() {
+        out_.append(buffer_, n_);
+        n_ = 0;
+    }
+    std::string& out_;
+    char buffer_[1024];
+    std::size_t n_ = 0;
+};
+
+// The length of the run of ASCII bytes at text[i].
+std::size_t AsciiRun(std::string_view text, std::size_t i) {
+    std::size_t end = i;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+    return end - i;
+}
+
+bool IsTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
+
+}  // namespace
+
+void AppendCp932(std::string& out, std::string_view utf8) {
+    const Cp932Tables& t = Tables();
+    Staging staging(out);
     std::size_t i = 0;
     while (i < utf8.size()) {
-        unsigned char b = static_cast<unsigned char>(utf8[i]);
-        if (b < 0x80) {  // ASCII maps to itself: copy the whole run at once
-            std::size_t end = i + 1;
-            while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80) ++end;
-            out.append(utf8.data() + i, end - i);
-            i = end;
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {  // ASCII maps to itself: copy the whole run at once
+            const std::size_t run = AsciiRun(utf8, i);
+            staging.Run(utf8.substr(i, run));
+            i += run;
             continue;
         }
         char32_t cp;
         std::size_t length;
         bool valid = NextCodePoint(utf8, i, cp, length);
         i += length;
-        std::uint16_t code = (valid && cp < 0x10000) ? t.encode[cp] : 0;
-        if (code == 0) {
-            out += kDefaultCharacter;
-        } else if (code < 0x100) {
-            out += static_cast<char>(code);
-        } else {
-            out += static_cast<char>(code >> 8);
-            out += static_cast<char>(code & 0xFF);
-        }
+        staging.Code((valid && cp < 0x10000) ? t.encode[cp] : 0);
     }
-    return out;
+}
+
+std::size_t AppendCp932Normalized(std::string& out, std::string_view cp932, const std::array<bool, 256>* stop) {
+    const Cp932Tables& t = Tables();
+    const unsigned char* const p = reinterpret_cast<const unsigned char*>(cp932.data());
+    const std::size_t n = cp932.size();
+    std::size_t i = 0, run = 0;  // cp932[run, i) comes back unchanged
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {  // the stop bytes are all ASCII
+            if (stop != nullptr && (*stop)[b]) break;
+            ++i;
+            continue;
+        }
+        const bool lead = IsCp932LeadByte(b);
+        if (lead ? i + 1 < n && (t.samePair[(b << 2) | (p[i + 1] >> 6)] >> (p[i + 1] & 63) & 1) : t.sameSingle[b]) {
+            i += lead ? 2 : 1;
+            continue;
+        }
+        // A character that changes: decoded as FromCp932 decodes, encoded as AppendCp932 does.
+        out.append(cp932.data() + run, i - run);
+        char32_t cp;
+        if (lead) {
+            const unsigned char trail = i + 1 < n ? p[i + 1] : 0;
+            if (IsTrailByte(trail)) {
+                const char16_t pair = t.pair[b * 256 + trail];
+                cp = pair ? pair : kUndefinedByteSequence;
+                i += 2;
+            } else {
+                cp = kUndefinedByteSequence;
+                ++i;
+            }
+        } else {
+            cp = t.single[b] == kNoChar ? kUndefinedByteSequence : t.single[b];
+            ++i;
+        }
+        Staging(out).Code(cp < 0x10000 ? t.encode[cp] : 0);
+        run = i;
+    }
+    out.append(cp932.data() + run, i - run);
+    return i;
+}
+
+std::size_t FindCp932(std::string_view text, std::string_view what, std::size_t from) {
+    if (what.empty()) return std::string_view::npos;
+    for (std::size_t i = from; i + what.size() <= text.size();) {
+        if (text.compare(i, what.size(), what) == 0) return i;
+        const bool pair = IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() &&
+                          IsTrailByte(static_cast<unsigned char>(text[i + 1]));
+        i += pair ? 2 : 1;
+    }
+    return std::string_view::npos;
 }
 
 std::string FromCp932(std::string_view cp932) {

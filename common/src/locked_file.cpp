@@ -30,6 +30,7 @@ int OpenFlags(LockedFile::Mode mode) {
         // Readable too: the appender looks at the file's tail before it writes.
         case LockedFile::Mode::Append: return O_RDWR | O_APPEND;
         case LockedFile::Mode::ReadWrite: return O_RDWR;
+        case LockedFile::Mode::Overwrite: return O_RDWR | O_CREAT;
         // Never O_TRUNC: truncating before the lock is held would cut a file another
         // machine is still reading.
         case LockedFile::Mode::Rewrite: return O_WRONLY | O_CREAT;

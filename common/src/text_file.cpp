@@ -72,8 +72,24 @@ void ForEachLine(const std::string& path, const std::function<void(const std::st
     ForEachLineOf(bytes, [&](std::string_view line) { fn(FromCp932(line)); });
 }
 
+void ForEachCp932Line(const std::string& path, const std::function<void(std::string_view)>& fn) {
+    const std::string bytes = ReadBytes(path);
+    ForEachLineOf(bytes, fn);
+}
+
+void ForEachLineIn(std::string_view bytes, const std::function<void(std::string_view)>& fn) {
+    ForEachLineOf(bytes, fn);
+}
+
 void WriteAsOneLine(const std::string& path, std::string_view text) {
     WriteWhole(path, ToCp932(text) + kLineEnd);
+}
+
+void WriteCp932(const std::string& path, const std::string& bytes) {
+    // Written over the old page, never emptied first: ext4 flushes a file emptied in place to
+    // disk when it is closed (auto_da_alloc), which made each page wait for the disk.
+    LockedFile file(path, LockedFile::Mode::Overwrite);
+    file.Truncate(bytes);
 }
 
 void WriteLines(const std::string& path, const std::vector<std::string>& lines) {

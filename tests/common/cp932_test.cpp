@@ -138,3 +138,63 @@ TEST(Cp932, DecodesALargeLogWithoutLoss) {
 }
 
 }  // namespace
+
+namespace {
+
+// Text of a file goes into a page as it would come back from UTF-8, without converting.
+TEST(Cp932Normalized, KeepsDefinedCharactersAndMarksUndefinedBytes) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"abc <&>", "abc <&>"},
+        {"\x82\xa0\x8c\x8f", "\x82\xa0\x8c\x8f"},  // あ件
+        {"\xb1", "\xb1"},                          // half-width katakana
+        {"x\x81", "x\x81\x45"},                    // a lone lead byte at the end
+        {"\x81<b", "\x81\x45<b"},                  // a lead byte without its trail keeps the next byte
+        {"\x85\x40z", "\x81\x45z"},                // an undefined pair
+    };
+    for (const auto& c : cases) {
+        std::string out = "head:";
+        quilvane::AppendCp932Normalized(out, c.in);
+        EXPECT_EQ(out, "head:" + c.out) << c.in;
+    }
+}
+
+TEST(FindCp932, FindsOnlyOnCharacterBoundaries) {
+    const struct {
+        std::string text, what;
+        std::size_t from, at;
+    } cases[] = {
+        {"a{Photo}b", "{Photo}", 0, 1},
+        {"\x83{Photo}", "{Photo}", 0, std::string::npos},  // ボ Photo}: 0x7B is ボ's second byte
+        {"\x83{{Photo}", "{Photo}", 0, 2},
+        {"\x81<M>", "<M>", 0, 1},  // 0x3C is no trail byte
+        {"{BR}x{BR}", "{BR}", 4, 5},
+        {"abc", "", 0, std::string::npos},
+    };
+    for (const auto& c : cases) EXPECT_EQ(quilvane::FindCp932(c.text, c.what, c.from), c.at) << c.text;
+}
+
+}  // namespace
+
+namespace {
+
+// Every single byte and every pair after a lead byte comes out as the trip through UTF-8 gives it.
+TEST(Cp932Normalized, AgreesWithTheTripThroughUtf8ForEveryCharacter) {
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        if (!IsCp932LeadByte(static_cast<unsigned char>(b))) all += static_cast<char>(b);
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!IsCp932LeadByte(static_cast<unsigned char>(lead))) continue;
+        for (int trail = 0; trail < 256; ++trail) {
+            all += static_cast<char>(lead);
+            all += static_cast<char>(trail);
+            all += 'x';
+        }
+    }
+    std::string normalized;
+    quilvane::AppendCp932Normalized(normalized, all);
+    EXPECT_EQ(normalized, ToCp932(FromCp932(all)));
+}
+
+}  // namespace

@@ -53,6 +53,20 @@ TEST(TextFile, RewriteReplacesALongerFileCompletely) {
     EXPECT_EQ(fakes::TempFolder::GetBytes(file), "short\r\n");
 }
 
+// A page written over an older one: longer, shorter, then into a file not there yet.
+TEST(TextFile, WriteCp932LeavesExactlyTheNewBytes) {
+    fakes::TempFolder dir;
+    const std::string path = dir / "page.html";
+    for (const std::string& bytes : {std::string("first page, the longer one\r\n"), std::string("short\r\n"),
+                                     std::string("\x82\xa0\r\n")}) {
+        WriteCp932(path, bytes);
+        EXPECT_EQ(fakes::TempFolder::GetBytes(path), bytes);
+    }
+    WriteCp932(dir / "new.html", "x");
+    EXPECT_EQ(fakes::TempFolder::GetBytes(dir / "new.html"), "x");
+    EXPECT_THROW(WriteCp932(dir / "missing/page.html", "x"), IoError);
+}
+
 TEST(TextFile, ReadsLfAndUnterminatedFilesWrittenElsewhere) {
     fakes::TempFolder folder;
     const std::string file = folder / "q.txt";

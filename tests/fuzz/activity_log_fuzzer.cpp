@@ -25,9 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> lines;
     console::LoadCommaLines(folder.Data("log/"), "log*.dat", lines);
     if (static_cast<std::int64_t>(lines.size()) > withComma) std::abort();
-    // One row per record: escaped text never opens a row of its own.
-    if (fuzz::Count(console::ActivityRows(lines), "<tr") != lines.size()) std::abort();
-    if (fuzz::Count(console::FortuneRows(lines, console::FortuneKinds::Five), "<tr") > lines.size()) std::abort();
-    if (fuzz::Count(console::FortuneRows(lines, console::FortuneKinds::Four), "<tr") > lines.size()) std::abort();
+    // One row per record (up to a page, then the closing row): escaped text never opens a row
+    // of its own.
+    if (fuzz::Count(console::ListReportRows(console::ListReport::Activity, lines), "<tr") != fuzz::PageRows(lines.size()))
+        std::abort();
+    if (fuzz::Count(console::ListReportRows(console::ListReport::FortuneFive, lines), "<tr") > fuzz::PageRows(lines.size()))
+        std::abort();
+    if (fuzz::Count(console::ListReportRows(console::ListReport::FortuneFour, lines), "<tr") > fuzz::PageRows(lines.size()))
+        std::abort();
     return 0;
 }

@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> lines;
     console::LoadRecordLines(folder.Data("bbs/"), "bbsData.dat", lines);
     if (lines.size() > listing.count) std::abort();
-    if (fuzz::Count(console::BoardRows(lines), "<tr") != lines.size()) std::abort();
+    if (fuzz::Count(console::ListReportRows(console::ListReport::Board, lines), "<tr") != fuzz::PageRows(lines.size()))
+        std::abort();
     return 0;
 }

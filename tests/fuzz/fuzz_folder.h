@@ -43,6 +43,11 @@ inline std::string Bytes(const std::uint8_t* data, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
+// The rows a list report shows for this many records: a page of them, then one closing row.
+inline std::size_t PageRows(std::size_t records) {
+    return records <= 10001 ? records : 10001 + 1;
+}
+
 inline std::size_t Count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;

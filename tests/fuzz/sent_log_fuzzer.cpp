@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<std::string> lines;
     console::LoadRecordLines(folder.Data("mail_log/"), "log*.dat", lines);
-    const std::string rows = console::SentMailRows(lines);
-    if (fuzz::Count(rows, "<tr") != lines.size()) std::abort();
+    const std::string rows = console::ListReportRows(console::ListReport::SentMail, lines);
+    if (fuzz::Count(rows, "<tr") != fuzz::PageRows(lines.size())) std::abort();
     if (fuzz::Count(rows, "<img") > lines.size()) std::abort();
     if (!PicturesStayInThePhotoFolder(rows)) std::abort();
     return 0;

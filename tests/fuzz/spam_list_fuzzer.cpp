@@ -38,6 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     folder.Write("admin/data/spam_Mail.txt", bytes);
     std::vector<std::string> lines;
     console::LoadRecordLines(folder.Data("admin/data/"), "spam_Mail.txt", lines);
-    console::SpamListRows(lines);
+    console::ListReportRows(console::ListReport::SpamList, lines);
     return 0;
 }

@@ -54,6 +54,7 @@ TEST(ProfilePassword, OnlyTheExactShapeIsTheHashedForm) {
         "pbkdf2-sha256$01$" + salt + "$" + digest,              // leading zero
         "pbkdf2-sha256$-1$" + salt + "$" + digest,
         "pbkdf2-sha256$1000000000$" + salt + "$" + digest,      // more digits than a count has
+        "pbkdf2-sha256$10000001$" + salt + "$" + digest,        // a count that would stall the check
         "pbkdf2-sha256$1$" + salt.substr(2) + "$" + digest,     // salt of 15 bytes
         "pbkdf2-sha256$1$" + salt + "$" + digest + "0",         // something after
         " pbkdf2-sha256$1$" + salt + "$" + digest,              // something before

@@ -7,7 +7,8 @@ namespace quilvane {
 // for writing; a conflicting lock is retried for about 1.5 s, then an IoError.
 class LockedFile {
 public:
-    enum class Mode { Read, Append, ReadWrite, Rewrite };  // Rewrite truncates after locking
+    // Rewrite truncates after locking; Overwrite is ReadWrite that creates a missing file.
+    enum class Mode { Read, Append, ReadWrite, Rewrite, Overwrite };
     LockedFile(const std::string& path, Mode mode);
     ~LockedFile();
     LockedFile(const LockedFile&) = delete;

@@ -17,9 +17,21 @@ std::vector<std::string> ReadLines(const std::string& path);
 // Calls fn(line) for each line without holding the whole file in memory as lines.
 void ForEachLine(const std::string& path, const std::function<void(const std::string&)>& fn);
 
+// Calls fn(line) with each line as it stands in the file (code page 932, line break removed),
+// for readers that look at a few ASCII bytes of every line and decode only what they show.
+// The file is read whole in one read under its lock and closed before fn runs.
+void ForEachCp932Line(const std::string& path, const std::function<void(std::string_view)>& fn);
+
+// The same over bytes already read: fn sees parts of `bytes`.
+void ForEachLineIn(std::string_view bytes, const std::function<void(std::string_view)>& fn);
+
 // Creates or replaces the file with `text` followed by CR LF (one "line write": line breaks
 // inside text stay as they are).
 void WriteAsOneLine(const std::string& path, std::string_view text);
+
+// Creates or replaces the file with bytes already in code page 932, in one write over the
+// old content (LockedFile::Truncate), for pages rewritten at every request.
+void WriteCp932(const std::string& path, const std::string& bytes);
 
 // Creates or replaces the file with each line followed by CR LF.
 void WriteLines(const std::string& path, const std::vector<std::string>& lines);

@@ -1,11 +1,16 @@
 #include "console/list_reports.h"
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
+#include <vector>
 
 #include "console/record_lines.h"
 #include "quilvane/action_vocabulary.h"
+#include "quilvane/cp932.h"
+#include "quilvane/file_search.h"
 #include "quilvane/paths.h"
-#include "quilvane/text_util.h"
+#include "quilvane/text_file.h"
 
 namespace console {
 
@@ -16,30 +21,36 @@ namespace v = quilvane::vocabulary;
 using quilvane::kBodyLineBreak;
 using quilvane::kPhotoToken;
 
-// Builds one row piece by piece into the report.
+// Writes one row piece by piece into the page.
 class RowWriter {
 public:
-    RowWriter(std::string& out, std::string_view opening, long number) : out_(out) {
-        out_ += opening;
-        out_ += std::to_string(number);
+    RowWriter(quilvane::PageWriter& page, std::string_view opening, long number) : page_(page) {
+        page_.Cp932(opening);
+        page_.Number(number);
     }
-    RowWriter& Cell(std::string_view raw) {
-        out_ += "</td><td>";
-        out_ += raw;
+    // A cell of the file's text (code page 932) as it stands, or escaped.
+    RowWriter& Cell(std::string_view cp932) {
+        page_.Cp932("</td><td>");
+        page_.Cp932Text(cp932);
         return *this;
     }
-    RowWriter& Escaped(std::string_view text) {
-        // Most fields hold nothing to escape; they go in without a temporary copy.
-        if (text.find_first_of("&<>\"") == std::string_view::npos) return Cell(text);
-        return Cell(quilvane::EscapeHtml(text));
+    RowWriter& Escaped(std::string_view cp932) {
+        page_.Cp932("</td><td>");
+        page_.EscapedCp932(cp932);
+        return *this;
     }
-    void End() { out_ += "</td></tr>\r\n"; }
+    RowWriter& BodyCell(std::string_view cp932Body) {
+        page_.Cp932("</td><td>");
+        WriteSentMailBodyCell(page_, cp932Body);
+        return *this;
+    }
+    void End() { page_.Cp932("</td></tr>\r\n"); }
 
 private:
-    std::string& out_;
+    quilvane::PageWriter& page_;
 };
 
-// The first four fields of an activity record.
+// The first four fields of an activity record and the rest.
 struct ActivityFields {
     std::string_view computer, ip, dateTime, action, detail;
     explicit ActivityFields(std::string_view line) {
@@ -57,112 +68,210 @@ constexpr std::array<std::string_view, 5> kFortuneActions = {
     v::kNameFortune, v::kBirthdayFortune, v::kMailAddressFortune,
     v::kPhoneNumberFortune, v::kCompatibilityFortune};
 
+// The same in code page 932, compared with the action field as it stands in the file.
+const std::array<std::string, 5>& FortuneActionsCp932() {
+    static const std::array<std::string, 5> actions = [] {
+        std::array<std::string, 5> a;
+        for (std::size_t k = 0; k < a.size(); ++k) a[k] = quilvane::ToCp932(kFortuneActions[k]);
+        return a;
+    }();
+    return actions;
+}
+
+std::size_t FortuneColumns(ListReport report) { return report == ListReport::FortuneFour ? 4 : 5; }
+
+// The fortune kind of an action field, or `columns` when it is none the report shows.
+std::size_t FortuneKind(std::string_view action, std::size_t columns) {
+    for (std::size_t k = 0; k < columns; ++k)
+        if (action == FortuneActionsCp932()[k]) return k;
+    return columns;
+}
+
+// What a report page reserves at most for its rows, and for the template's tail.
+constexpr std::size_t kPageRoom = 8u << 20;
+constexpr std::size_t kTemplateRoom = 64u << 10;
+
+struct ReportShape {
+    std::string_view separator;
+    std::string_view opening;
+    int columns;  // N included
+};
+
+ReportShape ShapeOf(ListReport report) {
+    switch (report) {
+        case ListReport::Activity: return {kCommaSeparator, "<tr bgcolor=\"#ccffff\"><td>", 5};
+        case ListReport::FortuneFour: return {kCommaSeparator, "<tr bgcolor=\"#ccffff\"><td>", 8};
+        case ListReport::FortuneFive: return {kCommaSeparator, "<tr bgcolor=\"#ffddee\"><td>", 9};
+        case ListReport::Board: return {kRecordSeparator, "<tr bgcolor=\"#ddffdd\"><td>", 6};
+        case ListReport::SentMail: return {kRecordSeparator, "<tr bgcolor=\"#ffeebb\"><td>", 6};
+        case ListReport::SpamList: return {kRecordSeparator, "<tr><td>", 4};
+    }
+    return {};
+}
+
 }  // namespace
 
-std::string ActivityRows(const std::vector<std::string>& lines) {
-    std::string out;
-    long n = 0;
-    for (const std::string& line : lines) {
-        const ActivityFields f(line);
-        RowWriter(out, "<tr bgcolor=\"#ccffff\"><td>", ++n)
-            .Escaped(f.ip)
-            .Escaped(f.computer)
-            .Escaped(f.dateTime)
-            .Escaped(f.action)
-            .End();
-    }
-    return out;
+ListRows::ListRows(ListReport report, quilvane::PageWriter& page) : report_(report), page_(page) {}
+
+// Lines are cut, compared and shown as the files hold them (code page 932): "," and "#"
+// never end a double-byte character, so the separators found in the bytes are those of the
+// text, and escaping needs no decoding either.
+bool ListRows::Shows(std::string_view line) const {
+    const auto at = line.find(ShapeOf(report_).separator);
+    if (at == std::string_view::npos || at == 0) return false;
+    if (report_ != ListReport::FortuneFour && report_ != ListReport::FortuneFive) return true;
+    const std::size_t columns = FortuneColumns(report_);
+    return FortuneKind(ActivityFields(line).action, columns) < columns;
 }
 
-std::string FortuneRows(const std::vector<std::string>& lines, FortuneKinds kinds) {
-    const std::size_t columns = kinds == FortuneKinds::Four ? 4 : 5;
-    const std::string_view opening =
-        kinds == FortuneKinds::Four ? "<tr bgcolor=\"#ccffff\"><td>" : "<tr bgcolor=\"#ffddee\"><td>";
-    std::string out;
-    long shown = 0;
-    for (const std::string& line : lines) {
-        const ActivityFields f(line);
-        std::size_t kind = columns;
-        for (std::size_t k = 0; k < columns; ++k)
-            if (f.action == kFortuneActions[k]) kind = k;
-        if (kind == columns) continue;
-        RowWriter row(out, opening, ++shown);
-        row.Escaped(f.ip).Escaped(f.computer).Escaped(f.dateTime);
-        for (std::size_t k = 0; k < columns; ++k) k == kind ? row.Escaped(f.detail) : row.Cell("");
-        row.End();
+void ListRows::Line(std::string_view cp932Line) {
+    if (!Shows(cp932Line)) return;
+    if (shown_ == kMaxReportRows) {
+        ++hidden_;
+        return;
     }
-    return out;
+    ++shown_;
+    Row(cp932Line);
 }
 
-std::string BoardRows(const std::vector<std::string>& lines) {
-    std::string out;
-    long n = 0;
-    for (const std::string& line : lines) {
-        RecordCutter cut(line, kRecordSeparator);
-        const auto computer = cut.Next();
-        const auto ip = cut.Next();
-        const auto dateTime = cut.Next();
-        const auto name = cut.Next();
-        RowWriter(out, "<tr bgcolor=\"#ddffdd\"><td>", ++n)
-            .Escaped(ip)
-            .Escaped(computer)
-            .Escaped(dateTime)
-            .Escaped(name)
-            .Escaped(cut.Rest())
-            .End();
+void ListRows::Row(std::string_view line) {
+    const ReportShape shape = ShapeOf(report_);
+    switch (report_) {
+        case ListReport::Activity: {
+            const ActivityFields f(line);
+            RowWriter(page_, shape.opening, shown_).Escaped(f.ip).Escaped(f.computer).Escaped(f.dateTime).Escaped(f.action).End();
+            return;
+        }
+        case ListReport::FortuneFour:
+        case ListReport::FortuneFive: {
+            const ActivityFields f(line);
+            const std::size_t columns = FortuneColumns(report_);
+            const std::size_t kind = FortuneKind(f.action, columns);
+            RowWriter row(page_, shape.opening, shown_);
+            row.Escaped(f.ip).Escaped(f.computer).Escaped(f.dateTime);
+            for (std::size_t k = 0; k < columns; ++k) k == kind ? row.Escaped(f.detail) : row.Cell("");
+            row.End();
+            return;
+        }
+        case ListReport::Board: {
+            RecordCutter cut(line, kRecordSeparator);
+            const auto computer = cut.Next();
+            const auto ip = cut.Next();
+            const auto dateTime = cut.Next();
+            const auto name = cut.Next();
+            RowWriter(page_, shape.opening, shown_)
+                .Escaped(ip)
+                .Escaped(computer)
+                .Escaped(dateTime)
+                .Escaped(name)
+                .Escaped(cut.Rest())
+                .End();
+            return;
+        }
+        case ListReport::SentMail: {
+            RecordCutter cut(line, kRecordSeparator);
+            const auto sender = cut.Next();
+            cut.Next();  // the sender's address is not shown
+            const auto dateTime = cut.Next();
+            const auto recipient = cut.Next();
+            const auto subject = cut.Next();
+            RowWriter(page_, shape.opening, shown_)
+                .Escaped(dateTime)
+                .Escaped(sender)
+                .Escaped(recipient)
+                .Escaped(subject)
+                .BodyCell(cut.Rest())
+                .End();
+            return;
+        }
+        case ListReport::SpamList: {
+            RecordCutter cut(line, kRecordSeparator);
+            const auto title = cut.Next();
+            const auto subject = cut.Next();
+            RowWriter(page_, "<tr><td>", shown_).Cell(title).Cell(subject).Cell(cut.Rest()).End();
+            return;
+        }
     }
-    return out;
 }
 
-std::string SentMailBodyCell(std::string_view body) {
-    // Escaping first, so the inserted break is markup and a typed "<br>" stays text.
-    auto message = [](std::string_view text) {
-        return quilvane::ReplacedAll(quilvane::EscapeHtml(text), kBodyLineBreak, "<br>");
+void ListRows::Finish() {
+    if (hidden_ > 0) page_.Text(HiddenRowsRow(hidden_, ShapeOf(report_).columns));
+}
+
+void WriteListReport(ListReport report, const ConsoleFolders& folders, quilvane::PageWriter& page) {
+    struct Source {
+        std::string folder;
+        const char* pattern;
     };
-    const auto at = body.find(kPhotoToken);
+    const Source source = [&]() -> Source {
+        switch (report) {
+            case ListReport::Board: return {folders.dataDir + "bbs/", "bbsData.dat"};
+            case ListReport::SentMail: return {folders.dataDir + "mail_log/", "log*.dat"};
+            case ListReport::SpamList: return {folders.pageDir, "spam_Mail.txt"};
+            default: return {folders.dataDir + "log/", "log*.dat"};
+        }
+    }();
+    const std::vector<std::string> names = quilvane::FindFiles(source.folder, source.pattern);
+    // Rows take about the room of their lines, and a page holds no more than a page of rows.
+    std::size_t input = 0;
+    for (const std::string& name : names) {
+        std::error_code unknown;
+        const auto size = std::filesystem::file_size(source.folder + name, unknown);
+        if (!unknown) input += static_cast<std::size_t>(size);
+    }
+    page.Reserve(page.Size() + std::min<std::size_t>(input + input / 4, kPageRoom) + kTemplateRoom);
+    ListRows rows(report, page);
+    for (const std::string& name : names)
+        quilvane::ForEachCp932Line(source.folder + name, [&rows](std::string_view line) { rows.Line(line); });
+    rows.Finish();
+}
+
+std::string ListReportRows(ListReport report, const std::vector<std::string>& lines) {
+    quilvane::PageWriter page;
+    ListRows rows(report, page);
+    for (const std::string& line : lines) rows.Line(quilvane::ToCp932(line));
+    rows.Finish();
+    return quilvane::FromCp932(page.Bytes());
+}
+
+std::string HiddenRowsRow(long hidden, int columns) {
+    return "<tr><td colspan=\"" + std::to_string(columns) + "\">ほかに" + std::to_string(hidden) +
+           "件あります（表示は最初の" + std::to_string(kMaxReportRows) +
+           "件までです）。「履歴の消去」で記録を空にできます。</td></tr>\r\n";
+}
+
+void WriteSentMailBodyCell(quilvane::PageWriter& page, std::string_view body) {
+    // Escaping first, so the inserted break is markup and a typed "<br>" stays text. The
+    // tokens begin with "{", which can end a double-byte character: found on characters.
+    const auto message = [&page](std::string_view text) {
+        std::size_t start = 0;
+        for (std::size_t at; (at = quilvane::FindCp932(text, kBodyLineBreak, start)) != std::string_view::npos;
+             start = at + kBodyLineBreak.size()) {
+            page.EscapedCp932(text.substr(start, at - start));
+            page.Cp932("<br>");
+        }
+        page.EscapedCp932(text.substr(start));
+    };
+    const auto at = quilvane::FindCp932(body, kPhotoToken);
     if (at == std::string_view::npos) return message(body);
-    const std::string_view name = body.substr(at + kPhotoToken.size());
+    // Decoded before it is judged: "\" can be the second byte of a double-byte character.
+    const std::string name = quilvane::FromCp932(body.substr(at + kPhotoToken.size()));
     // A name that is no plain file name would lead the picture's source out of the photo store
     // (an empty one names the store itself, a picture that shows nothing).
-    if (!name.empty() && !quilvane::IsPlainFileName(name)) return message(body.substr(0, at));
-    return "<img src=\"../../mail_photo/" + quilvane::EscapeHtml(name) + "\" border=\"0\" align=\"middle\">" +
-           message(body.substr(0, at));
-}
-
-std::string SentMailRows(const std::vector<std::string>& lines) {
-    std::string out;
-    long n = 0;
-    for (const std::string& line : lines) {
-        RecordCutter cut(line, kRecordSeparator);
-        const auto sender = cut.Next();
-        cut.Next();  // the sender's address is not shown
-        const auto dateTime = cut.Next();
-        const auto recipient = cut.Next();
-        const auto subject = cut.Next();
-        RowWriter(out, "<tr bgcolor=\"#ffeebb\"><td>", ++n)
-            .Escaped(dateTime)
-            .Escaped(sender)
-            .Escaped(recipient)
-            .Escaped(subject)
-            .Cell(SentMailBodyCell(cut.Rest()))
-            .End();
+    if (name.empty() || quilvane::IsPlainFileName(name)) {
+        page.Cp932("<img src=\"../../mail_photo/");
+        page.Escaped(name);
+        page.Cp932("\" border=\"0\" align=\"middle\">");
     }
-    return out;
+    message(body.substr(0, at));
 }
 
 std::string SpamListRow(int number, std::string_view line) {
     RecordCutter cut(line, kRecordSeparator);
     const auto title = cut.Next();
     const auto subject = cut.Next();
-    std::string out;
-    RowWriter(out, "<tr><td>", number).Cell(title).Cell(subject).Cell(cut.Rest()).End();
-    return out;
-}
-
-std::string SpamListRows(const std::vector<std::string>& lines) {
-    std::string out;
-    for (std::size_t i = 0; i < lines.size(); ++i) out += SpamListRow(static_cast<int>(i + 1), lines[i]);
-    return out;
+    return "<tr><td>" + std::to_string(number) + "</td><td>" + std::string(title) + "</td><td>" +
+           std::string(subject) + "</td><td>" + std::string(cut.Rest()) + "</td></tr>\r\n";
 }
 
 }  // namespace console

@@ -39,6 +39,15 @@ void PageContext::ShowScratchPage(PageArea area) {
     ShowPage(paths.ScratchPage(area));
 }
 
+void PageContext::ShowFilledPage(const std::string& relativeTemplate, PageArea area,
+                                 std::initializer_list<quilvane::MarkerContent> contents) {
+    state.pageBuffer.clear();
+    quilvane::PageWriter page;
+    quilvane::PageTemplate(paths.Data(relativeTemplate)).Fill(page, contents);
+    page.WriteAsOneLine(paths.ScratchPage(area));
+    ShowPage(paths.ScratchPage(area));
+}
+
 void PageContext::Log(const std::string& action, const std::string& detail) { activityLog.Log(action, detail); }
 
 }  // namespace handset

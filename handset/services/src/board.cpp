@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "quilvane/cp932.h"
 #include "quilvane/paths.h"
 #include "quilvane/text_file.h"
 #include "quilvane/text_util.h"
@@ -62,55 +63,76 @@ std::string FormatBoardPost(const BoardPost& post) {
            quilvane::DefuseTokens(quilvane::FlattenLineBreaks(post.message));
 }
 
-BoardPost ParseBoardPost(std::string_view line) {
+BoardPostFields CutBoardPost(std::string_view line) {
     constexpr std::string_view separator = kRecordSeparator;
-    BoardPost post;
-    std::string* const fields[] = {&post.computer, &post.address, &post.dateTime, &post.name};
+    BoardPostFields fields;
     std::size_t start = 0;
-    for (std::string* field : fields) {
+    for (std::size_t k = 0; k < 4; ++k) {
         const std::size_t end = line.find(separator, start);
         if (end == std::string_view::npos) {
-            *field = std::string(line.substr(start));
-            return post;
+            fields[k] = line.substr(start);
+            return fields;
         }
-        *field = std::string(line.substr(start, end - start));
+        fields[k] = line.substr(start, end - start);
         start = end + separator.size();
     }
-    post.message = std::string(line.substr(start));
-    return post;
+    fields[4] = line.substr(start);
+    return fields;
+}
+
+BoardPost ParseBoardPost(std::string_view line) {
+    const BoardPostFields f = CutBoardPost(line);
+    return {std::string(f[0]), std::string(f[1]), std::string(f[2]), std::string(f[3]), std::string(f[4])};
+}
+
+void WriteBoardRow(quilvane::PageWriter& page, std::size_t n, std::string_view name, std::string_view message) {
+    page.Cp932(RowHead(n));
+    page.Cp932("<td><font size=\"2\" color=\"#888888\">No");
+    page.Number(static_cast<long long>(n));
+    page.Text("\u3000</font><b>");
+    page.EscapedCp932(name);
+    page.Cp932("</b><br>");
+    page.EscapedCp932(message);
+    page.Cp932("</td></tr>\r\n");
 }
 
 std::string BoardRow(std::size_t n, const BoardPost& post) {
-    std::string row = RowHead(n);
-    row += "<td><font size=\"2\" color=\"#888888\">No" + std::to_string(n) + "\u3000</font><b>";
-    row += quilvane::EscapeHtml(post.name) + "</b><br>";
-    row += quilvane::EscapeHtml(post.message) + "</td></tr>\r\n";
-    return row;
+    quilvane::PageWriter page;
+    WriteBoardRow(page, n, quilvane::ToCp932(post.name), quilvane::ToCp932(post.message));
+    return quilvane::FromCp932(page.Bytes());
+}
+
+BoardStoreView::BoardStoreView(const std::string& boardStore) : bytes_(quilvane::ReadBytes(boardStore)) {
+    // The posts are cut and escaped as the store holds them ("#" and the escaped characters
+    // are never part of a double-byte character).
+    quilvane::ForEachLineIn(bytes_, [this](std::string_view line) {
+        if (line.find(kRecordSeparator) != std::string_view::npos) posts_.push_back(line);
+    });
+}
+
+void BoardStoreView::WriteRows(quilvane::PageWriter& page) const {
+    page.Reserve(page.Size() + bytes_.size() + bytes_.size() / 2 + (64u << 10));  // rows take about their posts' room
+    for (std::size_t n = posts_.size(); n > 0; --n) {
+        const BoardPostFields f = CutBoardPost(posts_[n - 1]);
+        WriteBoardRow(page, n, f[3], f[4]);
+    }
 }
 
 BoardListing ReadBoard(const std::string& boardStore) {
-    std::vector<std::string> rows;
-    quilvane::ForEachLine(boardStore, [&rows](const std::string& line) {
-        if (line.find(kRecordSeparator) == std::string::npos) return;
-        rows.push_back(BoardRow(rows.size() + 1, ParseBoardPost(line)));
-    });
-    BoardListing listing;
-    listing.count = rows.size();
-    std::size_t size = 0;
-    for (const std::string& row : rows) size += row.size();
-    listing.rows.reserve(size);
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) listing.rows += *it;
-    return listing;
+    const BoardStoreView store(boardStore);
+    quilvane::PageWriter rows;
+    store.WriteRows(rows);
+    return {store.Count(), quilvane::FromCp932(rows.Bytes())};
 }
 
 void ShowBoard(handset::PageContext& ctx) {
     if (ctx.state.boardFormShown && LeavingOwnBoardPage(ctx)) PostFromBoardForm(ctx);
     ctx.state.boardFormShown = true;
-    const BoardListing listing = ReadBoard(ctx.paths.boardStore);
-    ctx.StartPage("bbs/bbs.html");
-    ctx.ReplaceAll(quilvane::kNameMarker, std::to_string(listing.count) + "件あります");
-    ctx.ReplaceAll(quilvane::kContentMarker, listing.rows);
-    ctx.ShowScratchPage(handset::PageArea::Board);
+    const BoardStoreView store(ctx.paths.boardStore);
+    ctx.ShowFilledPage("bbs/bbs.html", handset::PageArea::Board,
+                       {{quilvane::kNameMarker,
+                         [&store](quilvane::PageWriter& page) { page.Text(std::to_string(store.Count()) + "件あります"); }},
+                        {quilvane::kContentMarker, [&store](quilvane::PageWriter& page) { store.WriteRows(page); }}});
     ctx.Log(quilvane::vocabulary::kBoard, "");
 }
 

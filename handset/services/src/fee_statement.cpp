@@ -1,8 +1,10 @@
 #include "services/fee_statement.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
+#include "quilvane/cp932.h"
 #include "quilvane/text_file.h"
 #include "quilvane/text_util.h"
 #include "quilvane/action_vocabulary.h"
@@ -55,7 +57,9 @@ std::int64_t FeeFor(std::string_view category, std::int64_t count) {
     return yen;
 }
 
-std::string RecordCategory(std::string_view line) {
+namespace {
+
+std::string_view CategoryOf(std::string_view line) {
     std::size_t start = 0;
     for (int field = 0; field < 3; ++field) {
         const std::size_t comma = line.find(',', start);
@@ -64,12 +68,16 @@ std::string RecordCategory(std::string_view line) {
     }
     const std::size_t end = line.find(',', start);
     if (end == std::string_view::npos) return {};
-    return std::string(line.substr(start, end - start));
+    return line.substr(start, end - start);
 }
+
+}  // namespace
+
+std::string RecordCategory(std::string_view line) { return std::string(CategoryOf(line)); }
 
 void FeeTally::AddLine(std::string_view line) {
     if (line.find(',') == std::string_view::npos) return;
-    std::string category = RecordCategory(line);
+    const std::string_view category = CategoryOf(line);
     // Few categories exist, so a linear search in first-met order is the cheapest lookup.
     for (TallyEntry& entry : entries_) {
         if (entry.category == category) {
@@ -77,7 +85,20 @@ void FeeTally::AddLine(std::string_view line) {
             return;
         }
     }
-    entries_.push_back({std::move(category), 1});
+    entries_.push_back({std::string(category), 1});
+}
+
+std::vector<TallyEntry> DecodedTally(const std::vector<TallyEntry>& cp932Tally) {
+    std::vector<TallyEntry> tally;
+    for (const TallyEntry& entry : cp932Tally) {
+        std::string category = quilvane::FromCp932(entry.category);
+        auto same = std::find_if(tally.begin(), tally.end(), [&](const TallyEntry& e) { return e.category == category; });
+        if (same != tally.end())
+            same->count += entry.count;
+        else
+            tally.push_back({std::move(category), entry.count});
+    }
+    return tally;
 }
 
 std::string BuildFeeStatement(const std::vector<TallyEntry>& tally) {
@@ -98,11 +119,13 @@ std::string BuildFeeStatement(const std::vector<TallyEntry>& tally) {
 }
 
 void ShowFeeStatement(handset::PageContext& ctx) {
-    ctx.StartPage("price/price.html");
+    // The log is tallied on its bytes (a comma is never part of a double-byte character);
+    // only the few categories are decoded.
     FeeTally tally;
-    quilvane::ForEachLine(ctx.paths.activityLog, [&tally](const std::string& line) { tally.AddLine(line); });
-    ctx.ReplaceAll(quilvane::kContentMarker, BuildFeeStatement(tally.Entries()));
-    ctx.ShowScratchPage(handset::PageArea::Fee);
+    quilvane::ForEachCp932Line(ctx.paths.activityLog, [&tally](std::string_view line) { tally.AddLine(line); });
+    const std::string statement = BuildFeeStatement(DecodedTally(tally.Entries()));
+    ctx.ShowFilledPage("price/price.html", handset::PageArea::Fee,
+                       {{quilvane::kContentMarker, [&statement](quilvane::PageWriter& page) { page.Text(statement); }}});
 }
 
 }  // namespace handset

@@ -1,5 +1,6 @@
 #include "services/profile_files.h"
 
+#include "quilvane/cp932.h"
 #include "quilvane/errors.h"
 #include "quilvane/record_format.h"
 #include "quilvane/text_file.h"
@@ -78,7 +79,11 @@ void WriteProfileRecord(const std::string& path, const ProfileRecord& record) {
     lines.push_back(quilvane::FlattenLineBreaks(record.photoPath));
     for (const std::string& answer : record.answers) lines.push_back(quilvane::FlattenLineBreaks(answer));
     lines.resize(kProfileRecordLines);
-    quilvane::WriteLines(path, lines);
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    // Written aside and renamed over the record: a failed write (a full disk) leaves the
+    // pupil's old record whole instead of a cut one.
+    quilvane::ReplaceFileAtomically(path, quilvane::ToCp932(text));
 }
 
 std::string SearchHaystack(const ProfileRecord& record) {

@@ -1,5 +1,6 @@
 #include "profile_page_fill.h"
 
+#include "quilvane/cp932.h"
 #include "quilvane/page_markers.h"
 #include "quilvane/text_file.h"
 #include "quilvane/text_util.h"
@@ -14,7 +15,9 @@ void FillProfileTemplate(PageContext& ctx, const std::string& relativeTemplate, 
 }
 
 void WriteProfilePage(PageContext& ctx, const std::string& profileId) {
-    quilvane::WriteAsOneLine(ProfilePaths(ctx.paths, profileId).page, ctx.state.pageBuffer);
+    // Renamed into place, so a failed write never leaves a cut page behind.
+    quilvane::ReplaceFileAtomically(ProfilePaths(ctx.paths, profileId).page,
+                                    quilvane::ToCp932(ctx.state.pageBuffer) + "\r\n");
 }
 
 }  // namespace handset

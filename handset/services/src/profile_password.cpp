@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::size_t kSaltBytes = 16;
 constexpr std::size_t kDigestBytes = 32;
-constexpr std::size_t kMaxCountDigits = 9;
+constexpr std::size_t kMaxCountDigits = 8;
 
 std::string Hex(const unsigned char* bytes, std::size_t size) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -54,6 +54,7 @@ std::optional<int> ParseCount(std::string_view text) {
         if (c < '0' || c > '9') return std::nullopt;
         count = count * 10 + (c - '0');
     }
+    if (count > kMaxPasswordHashIterations) return std::nullopt;
     return count;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <string>
 
 #include "handset/activity_log.h"
@@ -6,6 +7,7 @@
 #include "handset/handset_state.h"
 #include "quilvane/browser.h"
 #include "quilvane/date_time.h"
+#include "quilvane/page_writer.h"
 
 namespace handset {
 
@@ -27,6 +29,11 @@ public:
     void ShowPage(const std::string& path);
     // WriteScratchPage, then ShowPage of that page.
     void ShowScratchPage(PageArea area);
+    // For pages of many rows: fills the template straight into a code page 932 page (each
+    // marker's content written in its place, nothing copied whole), writes it as the area's
+    // scratch page in one write and shows it. PageBuffer is left empty.
+    void ShowFilledPage(const std::string& relativeTemplate, PageArea area,
+                        std::initializer_list<quilvane::MarkerContent> contents);
     // Sets ActivityAction and ActivityDetail and appends them to the activity log.
     void Log(const std::string& action, const std::string& detail);
 

@@ -1,9 +1,12 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "handset/page_context.h"
+#include "quilvane/page_writer.h"
 #include "quilvane/record_format.h"
 
 namespace handset {
@@ -26,11 +29,32 @@ std::string FormatBoardPost(const BoardPost& post);
 // Reading rule: the first four separators end computer, address, date-time and name; the
 // message is the rest, separators included. A field the line lacks is empty.
 BoardPost ParseBoardPost(std::string_view line);
+// The same five fields as parts of the line.
+using BoardPostFields = std::array<std::string_view, 5>;
+BoardPostFields CutBoardPost(std::string_view line);
 
 // The table row of post number n (from 1, in file order), ending in CR LF; typed text escaped.
+// The writer takes name and message as the store holds them (code page 932).
+void WriteBoardRow(quilvane::PageWriter& page, std::size_t n, std::string_view name, std::string_view message);
 std::string BoardRow(std::size_t n, const BoardPost& post);
 
-// The rows of every post in the store, newest first, read in one pass.
+// The store read once: its posts (lines holding the separator, in file order) as parts of
+// its bytes, and their rows newest first.
+class BoardStoreView {
+public:
+    explicit BoardStoreView(const std::string& boardStore);
+    BoardStoreView(const BoardStoreView&) = delete;
+    BoardStoreView& operator=(const BoardStoreView&) = delete;
+
+    std::size_t Count() const { return posts_.size(); }
+    void WriteRows(quilvane::PageWriter& page) const;
+
+private:
+    std::string bytes_;
+    std::vector<std::string_view> posts_;
+};
+
+// The rows of every post in the store as text, newest first, read in one pass.
 struct BoardListing {
     std::size_t count = 0;
     std::string rows;
@@ -38,7 +62,7 @@ struct BoardListing {
 BoardListing ReadBoard(const std::string& boardStore);
 
 // "bbs.html": posts the board form's two fields when they come from this handset's own board
-// page, then lists the whole board and logs the visit.
+// page, then lists the whole board, newest first, and logs the visit.
 void ShowBoard(handset::PageContext& ctx);
 
 }  // namespace handset

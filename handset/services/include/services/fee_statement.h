@@ -23,7 +23,8 @@ struct TallyEntry {
 };
 
 // Counts activity records per action, in the order each action is first met. Lines without
-// "," are skipped; a line with fewer than four commas counts under the empty category.
+// "," are skipped; a line with fewer than four commas counts under the empty category. The
+// lines may be UTF-8 or code page 932 as the log holds them: the categories are as given.
 class FeeTally {
 public:
     void AddLine(std::string_view line);
@@ -32,6 +33,10 @@ public:
 private:
     std::vector<TallyEntry> entries_;
 };
+
+// A tally of code page 932 lines with its categories in UTF-8 (categories that decode alike
+// are one).
+std::vector<TallyEntry> DecodedTally(const std::vector<TallyEntry>& cp932Tally);
 
 // The action of a record: the text between its third and fourth comma, or empty.
 std::string RecordCategory(std::string_view line);

@@ -59,7 +59,8 @@ struct ProfileRecord {
 
 // Reads a record; missing lines read as empty. Throws quilvane::IoError.
 ProfileRecord ReadProfileRecord(const std::string& path);
-// Writes the 33 lines (line breaks inside a field become blanks, so a field stays one line).
+// Writes the 33 lines (line breaks inside a field become blanks, so a field stays one line)
+// in one replacement: a failure leaves the old record as it was.
 void WriteProfileRecord(const std::string& path, const ProfileRecord& record);
 
 // The text the search looks in: the nickname, then "#c#" and each further line of the record.

@@ -1,0 +1,62 @@
+#pragma once
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+// Generated pages built straight in code page 932: the template's text up to a marker, the
+// content written in its place, the rest of the template; one buffer, written in one write.
+namespace quilvane {
+
+class PageWriter {
+public:
+    // UTF-8 text, converted as it is appended.
+    void Text(std::string_view utf8);
+    // UTF-8 text with "&", "<", ">" and the double quote as character references.
+    void Escaped(std::string_view utf8);
+    void Number(long long n);
+    // Markup already in code page 932, as it stands.
+    void Cp932(std::string_view bytes) { page_ += bytes; }
+    // Text of a code page 932 file: as it would come back from UTF-8 (AppendCp932Normalized),
+    // plain or HTML-escaped. Files need not be decoded to be shown.
+    void Cp932Text(std::string_view bytes);
+    void EscapedCp932(std::string_view bytes);
+
+    // Room for a page of about this many bytes, so it is not copied as it grows; memory not
+    // written is never touched.
+    void Reserve(std::size_t bytes);
+
+    const std::string& Bytes() const { return page_; }
+    std::size_t Size() const { return page_.size(); }
+    // Copies bytes [from, from + length) of the page to its end.
+    void Repeat(std::size_t from, std::size_t length);
+
+    // Creates or replaces the file with the page followed by CR LF, in one write under the
+    // file's lock (a "line write": the template's line breaks are already gone).
+    void WriteAsOneLine(const std::string& path);
+
+private:
+    std::string page_;
+};
+
+// What goes in place of a marker: written once at its first occurrence, copied at the others.
+struct MarkerContent {
+    std::string_view marker;  // ASCII
+    std::function<void(PageWriter&)> write;
+};
+
+// A page template: its lines (code page 932) joined without line breaks.
+class PageTemplate {
+public:
+    explicit PageTemplate(const std::string& path);
+
+    // Writes the template into page with every occurrence of each marker replaced by its
+    // content, left to right; the content is never searched for markers. An empty marker
+    // or one the template lacks changes nothing (its content is not written).
+    void Fill(PageWriter& page, std::initializer_list<MarkerContent> contents = {}) const;
+
+private:
+    std::string text_;
+};
+
+}  // namespace quilvane
