@@ -21,18 +21,20 @@ cp -r "$build/demo/data" "$work/handset/data"
 
 results="$work/results"
 mkdir -p "$results"
-run_alone() {  # binary, variable=folder
-  local binary=$1 setting=$2 name n=0
+run_alone() {  # binary, variable=folder ...
+  local binary=$1 name n=0
+  shift
   while IFS= read -r name; do
     n=$((n + 1))
     echo "  $name" >&2
-    env "$setting" "$binary" --benchmark_filter="^${name//./\\.}\$" --benchmark_format=json \
+    env "$@" "$binary" --benchmark_filter="^${name//./\\.}\$" --benchmark_format=json \
       --benchmark_min_time=1 > "$results/$(basename "$binary")-$n.json"
   done < <("$binary" --benchmark_list_tests)
 }
 echo "Running the benchmarks, each in its own process ..." >&2
 run_alone "$build/bench/console/console_bench" "QUILVANE_CLASS_YEAR=$work/year/data"
-run_alone "$build/bench/handset/handset_bench" "QUILVANE_HANDSET_YEAR=$work/handset/data"
+run_alone "$build/bench/handset/handset_bench" "QUILVANE_HANDSET_YEAR=$work/handset/data" \
+  "QUILVANE_CLASS_YEAR=$work/year/data"
 run_alone "$build/bench/common/common_bench" "QUILVANE_HANDSET_YEAR=$work/handset/data"
 if [ "${1:-}" != "--no-e2e" ] && [ -x "$build/bench/e2e/console_e2e_bench" ]; then
   echo "Clicking the report links in the real console ..." >&2

@@ -7,41 +7,53 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 namespace quilvane {
 
 namespace {
 
-// A name cut into characters (UTF-8 sequences; a stray byte counts as one character), ASCII
-// letters folded to lower case, so "?" stands for one character and the match ignores case.
-std::vector<std::string> Characters(std::string_view text) {
-    std::vector<std::string> chars;
+// A name cut into characters (UTF-8 sequences; a stray byte counts as one character), each
+// held as its length and bytes, ASCII letters folded to lower case, so "?" stands for one
+// character and the match ignores case. Names are cut into a buffer the search reuses: a
+// folder of a year's view files holds a hundred thousand of them.
+using Character = std::uint64_t;
+
+Character OneByte(unsigned char b) { return (Character{1} << 32) | b; }
+
+void CutCharacters(std::string_view text, std::vector<Character>& chars) {
+    chars.clear();
     for (std::size_t i = 0; i < text.size();) {
-        unsigned char b = static_cast<unsigned char>(text[i]);
-        std::size_t length = b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        const std::size_t length = b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
         std::size_t n = 1;
         while (n < length && i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80)
             ++n;
-        std::string c(text.substr(i, n));
-        if (n == 1 && b >= 'A' && b <= 'Z')
-            c[0] = static_cast<char>(b - 'A' + 'a');
-        chars.push_back(std::move(c));
+        if (n == 1) {
+            chars.push_back(OneByte(b >= 'A' && b <= 'Z' ? static_cast<unsigned char>(b - 'A' + 'a') : b));
+        } else {
+            Character c = Character{n} << 32;
+            for (std::size_t k = 0; k < n; ++k)
+                c |= Character{static_cast<unsigned char>(text[i + k])} << (8 * (n - 1 - k));
+            chars.push_back(c);
+        }
         i += n;
     }
-    return chars;
 }
 
-bool Matches(const std::vector<std::string>& name, const std::vector<std::string>& pattern) {
+bool Matches(const std::vector<Character>& name, const std::vector<Character>& pattern, std::size_t patternSize) {
+    const Character any = OneByte('?'), star = OneByte('*');
     std::size_t n = 0, p = 0;
     // Iterative glob with back-tracking to the last "*".
     std::size_t starP = std::string::npos, starN = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == "?" || pattern[p] == name[n])) {
+        if (p < patternSize && (pattern[p] == any || pattern[p] == name[n])) {
             ++n;
             ++p;
-        } else if (p < pattern.size() && pattern[p] == "*") {
+        } else if (p < patternSize && pattern[p] == star) {
             starP = p++;
             starN = n;
         } else if (starP != std::string::npos) {
@@ -51,31 +63,80 @@ bool Matches(const std::vector<std::string>& name, const std::vector<std::string
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == "*")
+    while (p < patternSize && pattern[p] == star)
         ++p;
-    return p == pattern.size();
+    return p == patternSize;
 }
 
-bool MatchesWildcard(const std::string& name, const std::string& pattern) {
-    const auto nameChars = Characters(name);
-    const auto patternChars = Characters(pattern);
-    if (Matches(nameChars, patternChars))
+bool MatchesWildcard(const std::vector<Character>& name, const std::vector<Character>& pattern) {
+    if (Matches(name, pattern, pattern.size()))
         return true;
     // A trailing ".*" also matches a name without an extension, so "*.*" means every name.
-    const std::size_t size = patternChars.size();
-    if (size >= 2 && patternChars[size - 2] == "." && patternChars[size - 1] == "*") {
-        const std::vector<std::string> stem(patternChars.begin(), patternChars.end() - 2);
-        return Matches(nameChars, stem);
-    }
-    return false;
+    const std::size_t size = pattern.size();
+    return size >= 2 && pattern[size - 2] == OneByte('.') && pattern[size - 1] == OneByte('*') &&
+           Matches(name, pattern, size - 2);
 }
 
-std::string Folded(const std::string& name) {
-    std::string folded = name;
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return folded;
+char Folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Name order: ignoring case, then bytewise, so every machine lists a folder alike.
+bool NameOrder(const std::string& a, const std::string& b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const char fa = Folded(a[i]), fb = Folded(b[i]);
+        if (fa != fb)
+            return static_cast<unsigned char>(fa) < static_cast<unsigned char>(fb);
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b;
+}
+
+// Eight bytes of the folded name from `from` on as one number, for a quick first comparison
+// (names hold no NUL, so a name that ends early pads with the smallest byte and comes first).
+std::uint64_t FoldedBytes(const std::string& name, std::size_t from) {
+    std::uint64_t value = 0;
+    for (std::size_t i = from; i < from + 8; ++i)
+        value = value << 8 | (i < name.size() ? static_cast<unsigned char>(Folded(name[i])) : 0u);
+    return value;
+}
+
+// Sorts by the first sixteen folded bytes held beside each name, so that most comparisons of
+// a large folder touch no name at all; equal beginnings fall back to the whole names.
+void SortInNameOrder(std::vector<std::string>& names) {
+    struct Keyed {
+        std::uint64_t first, second;
+        std::size_t index;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        keyed.push_back({FoldedBytes(names[i], 0), FoldedBytes(names[i], 8), i});
+    std::sort(keyed.begin(), keyed.end(), [&names](const Keyed& a, const Keyed& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        if (a.second != b.second)
+            return a.second < b.second;
+        return NameOrder(names[a.index], names[b.index]);
+    });
+    std::vector<std::string> sorted;
+    sorted.reserve(names.size());
+    for (const Keyed& k : keyed)
+        sorted.push_back(std::move(names[k.index]));
+    names = std::move(sorted);
+}
+
+// Whether the entry is a regular file (or a link to one); the entry's own type saves a
+// look-up where the file system reports it.
+bool IsRegularFile(DIR* dir, const dirent* entry) {
+#ifdef _DIRENT_HAVE_D_TYPE
+    if (entry->d_type == DT_REG)
+        return true;
+    if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK)
+        return false;
+#endif
+    struct stat st {};
+    return fstatat(dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -85,25 +146,17 @@ std::vector<std::string> FindFiles(const std::string& folder, const std::string&
     std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.empty() ? "." : folder.c_str()), closedir);
     if (!dir)
         return names;
+    std::vector<Character> patternChars, nameChars;
+    CutCharacters(pattern, patternChars);
     while (const dirent* entry = readdir(dir.get())) {
-        const std::string name = entry->d_name;
+        const std::string_view name = entry->d_name;
         if (name == "." || name == "..")
             continue;
-        struct stat st {};
-        if (fstatat(dirfd(dir.get()), entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
-            continue;
-        if (MatchesWildcard(name, pattern))
-            names.push_back(name);
+        CutCharacters(name, nameChars);
+        if (MatchesWildcard(nameChars, patternChars) && IsRegularFile(dir.get(), entry))
+            names.emplace_back(name);
     }
-    // Name order: ignoring case, then bytewise, so every machine lists a folder alike.
-    std::vector<std::pair<std::string, std::string>> keyed;
-    keyed.reserve(names.size());
-    for (std::string& name : names)
-        keyed.emplace_back(Folded(name), std::move(name));
-    std::sort(keyed.begin(), keyed.end());
-    names.clear();
-    for (auto& entry : keyed)
-        names.push_back(std::move(entry.second));
+    SortInNameOrder(names);
     return names;
 }
 

@@ -52,6 +52,17 @@ TEST_F(FindFilesTest, NamesThatDifferOnlyInCaseKeepAStableOrder) {
     EXPECT_EQ(FindFiles(folder.path(), "log_pc01.*"), (std::vector<std::string>{"LOG_PC01.dat", "log_pc01.dat"}));
 }
 
+// View files of one profile share their first sixteen characters and differ only after them.
+TEST(FindFiles, NamesAlikeInTheirFirstSixteenCharactersAreOrderedByTheRest) {
+    fakes::TempFolder folder;
+    for (const char* name : {"090503PC01090507PC03.dat", "090503PC01090507pc02.dat", "090503PC01090507",
+                             "090503PC01090507PC01.dat", "090503PC0109050.dat"})
+        fakes::TempFolder::PutBytes(folder / name, "");
+    EXPECT_EQ(FindFiles(folder.path(), "*"),
+              (std::vector<std::string>{"090503PC0109050.dat", "090503PC01090507", "090503PC01090507PC01.dat",
+                                        "090503PC01090507pc02.dat", "090503PC01090507PC03.dat"}));
+}
+
 TEST(FindFiles, MissingFolderGivesNoNames) {
     EXPECT_TRUE(FindFiles("/nonexistent/quilvane/folder", "*.*").empty());
 }

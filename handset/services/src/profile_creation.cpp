@@ -53,18 +53,9 @@ void CreateProfile(PageContext& ctx) {
     state.currentProfileRef = id;
     state.profileEditRight.clear();
 
-    FillProfileTemplate(ctx, kProfilePageTemplate, rows);
-    WriteProfilePage(ctx, id);
-
     answers[0] = HashProfilePassword(password);
     state.profileAnswers[0] = answers[0];
-    ProfileRecord record;
-    record.computer = state.computerName;
-    record.photoPath = state.profilePhotoPath;
-    record.answers = answers;
-    const ProfileFiles files = ProfilePaths(ctx.paths, id);
-    WriteProfileRecord(files.record, record);
-    quilvane::WriteAsOneLine(files.creationViewFile, "");
+    StoreProfile(ctx, id, answers, rows);
     ctx.Log(v::kProfile, v::kProfileCreated);
 }
 

@@ -128,15 +128,7 @@ void SaveEditedProfile(PageContext& ctx) {
     ctx.ShowScratchPage(PageArea::Profile);
 
     const std::string id = state.currentProfileRef;
-    FillProfileTemplate(ctx, kProfilePageTemplate, rows);
-    WriteProfilePage(ctx, id);
-    ProfileRecord record;
-    record.computer = state.computerName;
-    record.photoPath = state.profilePhotoPath;
-    record.answers = answers;
-    const ProfileFiles files = ProfilePaths(ctx.paths, id);
-    WriteProfileRecord(files.record, record);
-    quilvane::WriteAsOneLine(files.creationViewFile, "");
+    StoreProfile(ctx, id, answers, rows);
     state.profileEditRight.clear();
     ctx.Log(v::kProfile, v::kProfileEdited);
 }

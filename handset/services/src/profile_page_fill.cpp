@@ -5,6 +5,7 @@
 #include "quilvane/text_file.h"
 #include "quilvane/text_util.h"
 #include "services/profile_files.h"
+#include "services/profile_pages.h"
 
 namespace handset {
 
@@ -14,10 +15,18 @@ void FillProfileTemplate(PageContext& ctx, const std::string& relativeTemplate, 
     ctx.ReplaceAll(quilvane::kContentMarker, content);
 }
 
-void WriteProfilePage(PageContext& ctx, const std::string& profileId) {
+void StoreProfile(PageContext& ctx, const std::string& profileId, const std::vector<std::string>& answers,
+                  const std::string& displayRows) {
+    const ProfileFiles files = ProfilePaths(ctx.paths, profileId);
+    FillProfileTemplate(ctx, kProfilePageTemplate, displayRows);
     // Renamed into place, so a failed write never leaves a cut page behind.
-    quilvane::ReplaceFileAtomically(ProfilePaths(ctx.paths, profileId).page,
-                                    quilvane::ToCp932(ctx.state.pageBuffer) + "\r\n");
+    quilvane::ReplaceFileAtomically(files.page, quilvane::ToCp932(ctx.state.pageBuffer) + "\r\n");
+    ProfileRecord record;
+    record.computer = ctx.state.computerName;
+    record.photoPath = ctx.state.profilePhotoPath;
+    record.answers = answers;
+    WriteProfileRecord(files.record, record);
+    quilvane::WriteAsOneLine(files.creationViewFile, "");
 }
 
 }  // namespace handset

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "handset/page_context.h"
 
@@ -9,7 +10,9 @@ namespace handset {
 // DataDir + path, escaped) at the name marker and `content` at the content marker.
 void FillProfileTemplate(PageContext& ctx, const std::string& relativeTemplate, const std::string& content);
 
-// Writes PageBuffer as the public page of `profileId`, in one line write.
-void WriteProfilePage(PageContext& ctx, const std::string& profileId);
+// Stores a created or edited profile: its public page from the display rows, its record (this
+// machine as the writer, ProfilePhotoPath, the answers as given) and its own view file.
+void StoreProfile(PageContext& ctx, const std::string& profileId, const std::vector<std::string>& answers,
+                  const std::string& displayRows);
 
 }  // namespace handset

@@ -211,6 +211,7 @@ TEST(Pages, RelativeLinksReachDeliveredFiles) {
     for (const fs::path& page : FilesUnder(kClassroom)) {
         if (!IsPage(page)) continue;
         for (const std::string& link : LinksOf(Text(page.lexically_relative(kClassroom)))) {
+            if (link.rfind("<!--", 0) == 0) continue;  // a template's marker, filled in by the handset
             const fs::path target = (page.parent_path() / link).lexically_normal();
             if (linkOnly.count(target.filename().string())) continue;
             ASSERT_TRUE(fs::is_directory(target.parent_path())) << page.filename() << " links into a missing folder: " << link;

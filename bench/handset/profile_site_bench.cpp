@@ -1,0 +1,129 @@
+// A class year on the profile site: 1,000 profiles, their creation files and 100,000 views.
+// The list, the ranking and the search, each as the whole request, next to the floor that
+// any of them has to pay (listing the two folders once and reading every record once), and
+// the count done naively (every profile id against every view-file name) for comparison.
+// QUILVANE_CLASS_YEAR names the class year built beforehand (scripts/bench.sh).
+#include <benchmark/benchmark.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "class_year_folder.h"
+#include "fake_browser.h"
+#include "fake_clock.h"
+#include "handset/activity_log.h"
+#include "handset/page_context.h"
+#include "services/profile_pages.h"
+
+namespace {
+
+// Every generated profile answers this, so the search lists every profile (its heaviest case).
+const char* const kSearchWord = "テニス部";
+
+// The profile part of the class year; the other records play no part in these requests.
+bench_support::ClassYearFolder& Folder() {
+    static bench_support::ClassYearFolder folder{demo_tools::ClassYearSize{40, 0, 0, 0, 0, 1000, 100000}};
+    return folder;
+}
+
+struct BenchHandset {
+    BenchHandset()
+        : paths(std::filesystem::path(Folder().Data()).parent_path().string(), "BENCH"),
+          log(paths, state, clock),
+          ctx(state, paths, browser, log, clock) {
+        state.computerName = "BENCH";
+        state.localIpAddress = "192.168.0.101";
+    }
+    handset::HandsetState state;
+    handset::HandsetPaths paths;
+    fakes::FakeBrowser browser;
+    fakes::FakeClock clock;
+    handset::ActivityLog log;
+    handset::PageContext ctx;
+};
+
+void Request(benchmark::State& run, void (*action)(handset::PageContext&), const std::string& word) {
+    BenchHandset handset;
+    handset.browser.formFields = {word};
+    for (auto _ : run) {
+        handset.state.navigationBusy = false;
+        action(handset.ctx);
+    }
+    run.counters["peak_MB"] = bench_support::PeakMemoryMB();
+    std::filesystem::remove(handset.paths.ScratchPage(handset::PageArea::Profile));
+}
+
+void ProfileList(benchmark::State& run) { Request(run, handset::ShowProfileList, ""); }
+BENCHMARK(ProfileList)->Name("Page/prof_list.html")->Unit(benchmark::kMillisecond);
+
+void ProfileRanking(benchmark::State& run) { Request(run, handset::ShowProfileRanking, ""); }
+BENCHMARK(ProfileRanking)->Name("Page/prof_best.html")->Unit(benchmark::kMillisecond);
+
+void ProfileSearch(benchmark::State& run) { Request(run, handset::SearchProfiles, kSearchWord); }
+BENCHMARK(ProfileSearch)->Name("Page/prof_search2.html")->Unit(benchmark::kMillisecond);
+
+// Names of a folder with the given ending, and for the pages their modification times.
+std::size_t ListFolder(const std::string& folder, const char* ending, bool withTimes, std::vector<std::string>& names) {
+    names.clear();
+    std::size_t sum = 0;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return 0;
+    const std::string tail = ending;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.size() <= tail.size() || name.compare(name.size() - tail.size(), tail.size(), tail) != 0) continue;
+        if (withTimes) {
+            struct stat st{};
+            if (::stat((folder + name).c_str(), &st) == 0) sum += static_cast<std::size_t>(st.st_mtim.tv_nsec);
+        }
+        names.push_back(name);
+    }
+    ::closedir(dir);
+    return sum;
+}
+
+// The floor: both folders listed once (the pages with their times) and every record read once.
+void FloorListFoldersAndReadRecords(benchmark::State& run) {
+    const std::string data = Folder().Data() + "/";
+    std::vector<std::string> pages, views;
+    for (auto _ : run) {
+        std::size_t work = ListFolder(data + "prof_html/", ".html", true, pages);
+        work += ListFolder(data + "prof_counter/", ".dat", false, views);
+        for (const std::string& page : pages) {
+            std::ifstream in(data + "prof_edit/" + page.substr(0, page.size() - 5) + ".dat", std::ios::binary);
+            const std::string record(std::istreambuf_iterator<char>(in), {});
+            work += record.size();
+        }
+        benchmark::DoNotOptimize(work);
+    }
+    run.counters["peak_MB"] = bench_support::PeakMemoryMB();
+}
+// The same floor for each of the three requests.
+BENCHMARK(FloorListFoldersAndReadRecords)->Name("Floor/prof_list.html")->Unit(benchmark::kMillisecond);
+BENCHMARK(FloorListFoldersAndReadRecords)->Name("Floor/prof_best.html")->Unit(benchmark::kMillisecond);
+BENCHMARK(FloorListFoldersAndReadRecords)->Name("Floor/prof_search2.html")->Unit(benchmark::kMillisecond);
+
+// For comparison: every profile id tested against every view-file name, 10^8 substring tests.
+void NaiveViewCountOfEveryProfile(benchmark::State& run) {
+    const std::string data = Folder().Data() + "/";
+    std::vector<std::string> pages, views;
+    ListFolder(data + "prof_html/", ".html", false, pages);
+    ListFolder(data + "prof_counter/", ".dat", false, views);
+    for (auto _ : run) {
+        std::size_t total = 0;
+        for (const std::string& page : pages) {
+            const std::string id = page.substr(0, page.size() - 5);
+            for (const std::string& name : views) total += name.find(id) != std::string::npos;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(NaiveViewCountOfEveryProfile)->Name("Naive/view counts")->Unit(benchmark::kMillisecond);
+
+}  // namespace
