@@ -16,14 +16,22 @@ bool SetCount(demo_tools::ClassYearSize& size, const std::string& argument) {
     char* end = nullptr;
     const unsigned long long value = std::strtoull(argument.c_str() + equals + 1, &end, 10);
     if (end == argument.c_str() + equals + 1 || *end != '\0') return false;
-    if (name == "handsets") size.handsets = static_cast<int>(value);
-    else if (name == "records") size.activityRecords = value;
-    else if (name == "posts") size.boardPosts = value;
-    else if (name == "mails") size.sentMails = value;
-    else if (name == "photos") size.photos = value;
-    else if (name == "profiles") size.profiles = value;
-    else if (name == "views") size.profileViews = value;
-    else return false;
+    if (name == "handsets")
+        size.handsets = static_cast<int>(value);
+    else if (name == "records")
+        size.activityRecords = value;
+    else if (name == "posts")
+        size.boardPosts = value;
+    else if (name == "mails")
+        size.sentMails = value;
+    else if (name == "photos")
+        size.photos = value;
+    else if (name == "profiles")
+        size.profiles = value;
+    else if (name == "views")
+        size.profileViews = value;
+    else
+        return false;
     return true;
 }
 

@@ -169,7 +169,9 @@ int main(int argc, char** argv) {
         WriteFile(pages / report, reportTemplate);
         std::fprintf(stderr, "  %-14s click to shown %8.1f ms, direct load %8.1f ms, peak %.0f MB%s\n", report.c_str(),
                      result.clickMs, result.floorMs, result.peakMB,
-                     result.clickMs < 0 ? " (not shown)" : result.clickMs > 5000 ? " (over 5 s)" : "");
+                     result.clickMs < 0      ? " (not shown)"
+                     : result.clickMs > 5000 ? " (over 5 s)"
+                                             : "");
         results.push_back(result);
     }
     WriteFile(pages / "admin1.html", mainPage);
@@ -177,12 +179,14 @@ int main(int argc, char** argv) {
     std::printf("{\"benchmarks\": [\n");
     for (std::size_t i = 0; i < results.size(); ++i) {
         const Result& r = results[i];
-        std::printf("{\"name\": \"Click/%s\", \"group\": \"shown in the console\", \"real_time\": %.1f, "
-                    "\"time_unit\": \"ms\", \"peak_MB\": %.1f},\n",
-                    r.page.c_str(), r.clickMs, r.peakMB);
-        std::printf("{\"name\": \"Floor/%s\", \"group\": \"shown in the console\", \"real_time\": %.1f, "
-                    "\"time_unit\": \"ms\"}%s\n",
-                    r.page.c_str(), r.floorMs, i + 1 < results.size() ? "," : "");
+        std::printf(
+            "{\"name\": \"Click/%s\", \"group\": \"shown in the console\", \"real_time\": %.1f, "
+            "\"time_unit\": \"ms\", \"peak_MB\": %.1f},\n",
+            r.page.c_str(), r.clickMs, r.peakMB);
+        std::printf(
+            "{\"name\": \"Floor/%s\", \"group\": \"shown in the console\", \"real_time\": %.1f, "
+            "\"time_unit\": \"ms\"}%s\n",
+            r.page.c_str(), r.floorMs, i + 1 < results.size() ? "," : "");
     }
     std::printf("]}\n");
     return 0;

@@ -79,7 +79,7 @@ std::size_t ListFolder(const std::string& folder, const char* ending, bool withT
         const std::string name = e->d_name;
         if (name.size() <= tail.size() || name.compare(name.size() - tail.size(), tail.size(), tail) != 0) continue;
         if (withTimes) {
-            struct stat st{};
+            struct stat st {};
             if (::stat((folder + name).c_str(), &st) == 0) sum += static_cast<std::size_t>(st.st_mtim.tv_nsec);
         }
         names.push_back(name);

@@ -40,8 +40,7 @@ class Iconv {
 public:
     Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
         if (cd_ == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error(std::string("Code page 932 conversion is not available: ") +
-                                     std::strerror(errno));
+            throw std::runtime_error(std::string("Code page 932 conversion is not available: ") + std::strerror(errno));
     }
     ~Iconv() { iconv_close(cd_); }
     Iconv(const Iconv&) = delete;
@@ -55,11 +54,9 @@ public:
         char* outPtr = buffer;
         std::size_t outLeft = sizeof buffer;
         std::size_t result = iconv(cd_, &inPtr, &inLength, &outPtr, &outLeft);
-        if (result == static_cast<std::size_t>(-1) || inLength != 0)
-            return false;
+        if (result == static_cast<std::size_t>(-1) || inLength != 0) return false;
         // Flush any shift state so the next call starts clean.
-        if (iconv(cd_, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
-            return false;
+        if (iconv(cd_, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return false;
         out.assign(buffer, outPtr);
         return true;
     }
@@ -73,8 +70,7 @@ Cp932Tables BuildTables() {
     Iconv decoder("UTF-8", "CP932");
     std::string utf8;
     const auto decodeOne = [&](const char* bytes, std::size_t n, char32_t& cp) {
-        if (!decoder.Convert(bytes, n, utf8) || utf8.empty())
-            return false;
+        if (!decoder.Convert(bytes, n, utf8) || utf8.empty()) return false;
         std::size_t length = 0;
         return NextCodePoint(utf8, 0, cp, length) && length == utf8.size();
     };
@@ -84,8 +80,7 @@ Cp932Tables BuildTables() {
         t.single[b] = (!IsCp932LeadByte(b) && decodeOne(&byte, 1, cp)) ? cp : kNoChar;
     }
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
-        if (!IsCp932LeadByte(lead))
-            continue;
+        if (!IsCp932LeadByte(lead)) continue;
         for (int trail = 0x40; trail <= 0xFC; ++trail) {
             char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
             char32_t cp;
@@ -98,12 +93,10 @@ Cp932Tables BuildTables() {
     Iconv encoder("CP932", "UTF-8");
     std::string cp932;
     for (char32_t cp = 1; cp < 0x10000; ++cp) {
-        if (cp >= 0xD800 && cp <= 0xDFFF)
-            continue;
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
         utf8.clear();
         AppendUtf8(utf8, cp);
-        if (!encoder.Convert(utf8.data(), utf8.size(), cp932))
-            continue;
+        if (!encoder.Convert(utf8.data(), utf8.size(), cp932)) continue;
         if (cp932.size() == 1)
             t.encode[cp] = static_cast<unsigned char>(cp932[0]);
         else if (cp932.size() == 2)
@@ -113,7 +106,8 @@ Cp932Tables BuildTables() {
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
         for (int trail = 0x40; trail <= 0xFC; ++trail) {
             const int code = lead * 256 + trail;
-            if (t.pair[code] != 0 && t.encode[t.pair[code]] == code) t.samePair[code >> 6] |= std::uint64_t{1} << (code & 63);
+            if (t.pair[code] != 0 && t.encode[t.pair[code]] == code)
+                t.samePair[code >> 6] |= std::uint64_t{1} << (code & 63);
         }
     }
     for (int b = 0; b < 256; ++b)
@@ -129,9 +123,7 @@ const Cp932Tables& Tables() {
 
 }  // namespace
 
-bool IsCp932LeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
+bool IsCp932LeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 std::string ToCp932(std::string_view utf8) {
     std::string out;

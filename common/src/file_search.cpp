@@ -30,8 +30,7 @@ void CutCharacters(std::string_view text, std::vector<Character>& chars) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
         const std::size_t length = b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
         std::size_t n = 1;
-        while (n < length && i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80)
-            ++n;
+        while (n < length && i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
         if (n == 1) {
             chars.push_back(OneByte(b >= 'A' && b <= 'Z' ? static_cast<unsigned char>(b - 'A' + 'a') : b));
         } else {
@@ -63,14 +62,12 @@ bool Matches(const std::vector<Character>& name, const std::vector<Character>& p
             return false;
         }
     }
-    while (p < patternSize && pattern[p] == star)
-        ++p;
+    while (p < patternSize && pattern[p] == star) ++p;
     return p == patternSize;
 }
 
 bool MatchesWildcard(const std::vector<Character>& name, const std::vector<Character>& pattern) {
-    if (Matches(name, pattern, pattern.size()))
-        return true;
+    if (Matches(name, pattern, pattern.size())) return true;
     // A trailing ".*" also matches a name without an extension, so "*.*" means every name.
     const std::size_t size = pattern.size();
     return size >= 2 && pattern[size - 2] == OneByte('.') && pattern[size - 1] == OneByte('*') &&
@@ -84,11 +81,9 @@ bool NameOrder(const std::string& a, const std::string& b) {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {
         const char fa = Folded(a[i]), fb = Folded(b[i]);
-        if (fa != fb)
-            return static_cast<unsigned char>(fa) < static_cast<unsigned char>(fb);
+        if (fa != fb) return static_cast<unsigned char>(fa) < static_cast<unsigned char>(fb);
     }
-    if (a.size() != b.size())
-        return a.size() < b.size();
+    if (a.size() != b.size()) return a.size() < b.size();
     return a < b;
 }
 
@@ -113,16 +108,13 @@ void SortInNameOrder(std::vector<std::string>& names) {
     for (std::size_t i = 0; i < names.size(); ++i)
         keyed.push_back({FoldedBytes(names[i], 0), FoldedBytes(names[i], 8), i});
     std::sort(keyed.begin(), keyed.end(), [&names](const Keyed& a, const Keyed& b) {
-        if (a.first != b.first)
-            return a.first < b.first;
-        if (a.second != b.second)
-            return a.second < b.second;
+        if (a.first != b.first) return a.first < b.first;
+        if (a.second != b.second) return a.second < b.second;
         return NameOrder(names[a.index], names[b.index]);
     });
     std::vector<std::string> sorted;
     sorted.reserve(names.size());
-    for (const Keyed& k : keyed)
-        sorted.push_back(std::move(names[k.index]));
+    for (const Keyed& k : keyed) sorted.push_back(std::move(names[k.index]));
     names = std::move(sorted);
 }
 
@@ -130,10 +122,8 @@ void SortInNameOrder(std::vector<std::string>& names) {
 // look-up where the file system reports it.
 bool IsRegularFile(DIR* dir, const dirent* entry) {
 #ifdef _DIRENT_HAVE_D_TYPE
-    if (entry->d_type == DT_REG)
-        return true;
-    if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK)
-        return false;
+    if (entry->d_type == DT_REG) return true;
+    if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK) return false;
 #endif
     struct stat st {};
     return fstatat(dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
@@ -144,17 +134,14 @@ bool IsRegularFile(DIR* dir, const dirent* entry) {
 std::vector<std::string> FindFiles(const std::string& folder, const std::string& pattern) {
     std::vector<std::string> names;
     std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.empty() ? "." : folder.c_str()), closedir);
-    if (!dir)
-        return names;
+    if (!dir) return names;
     std::vector<Character> patternChars, nameChars;
     CutCharacters(pattern, patternChars);
     while (const dirent* entry = readdir(dir.get())) {
         const std::string_view name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
+        if (name == "." || name == "..") continue;
         CutCharacters(name, nameChars);
-        if (MatchesWildcard(nameChars, patternChars) && IsRegularFile(dir.get(), entry))
-            names.emplace_back(name);
+        if (MatchesWildcard(nameChars, patternChars) && IsRegularFile(dir.get(), entry)) names.emplace_back(name);
     }
     SortInNameOrder(names);
     return names;
@@ -162,14 +149,11 @@ std::vector<std::string> FindFiles(const std::string& folder, const std::string&
 
 bool DeleteFile(const std::string& path) {
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-        return false;
-    if (!S_ISREG(st.st_mode))
-        return unlink(path.c_str()) == 0;
+    if (lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    if (!S_ISREG(st.st_mode)) return unlink(path.c_str()) == 0;
     // A file without any write permission counts as read-only and is kept, as the clearing
     // of the history expects of read-only files (whoever runs it, root included).
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        return false;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
     // A file that another program reads or writes at this moment holds its lock: it is kept
     // rather than pulled away under that program. The lock is tried once, without waiting,
     // and held until the name is gone.
@@ -177,8 +161,7 @@ bool DeleteFile(const std::string& path) {
     do {
         fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;

@@ -26,14 +26,19 @@ constexpr auto kLockRetryPause = std::chrono::milliseconds(20);
 
 int OpenFlags(LockedFile::Mode mode) {
     switch (mode) {
-        case LockedFile::Mode::Read: return O_RDONLY;
+        case LockedFile::Mode::Read:
+            return O_RDONLY;
         // Readable too: the appender looks at the file's tail before it writes.
-        case LockedFile::Mode::Append: return O_RDWR | O_APPEND;
-        case LockedFile::Mode::ReadWrite: return O_RDWR;
-        case LockedFile::Mode::Overwrite: return O_RDWR | O_CREAT;
+        case LockedFile::Mode::Append:
+            return O_RDWR | O_APPEND;
+        case LockedFile::Mode::ReadWrite:
+            return O_RDWR;
+        case LockedFile::Mode::Overwrite:
+            return O_RDWR | O_CREAT;
         // Never O_TRUNC: truncating before the lock is held would cut a file another
         // machine is still reading.
-        case LockedFile::Mode::Rewrite: return O_WRONLY | O_CREAT;
+        case LockedFile::Mode::Rewrite:
+            return O_WRONLY | O_CREAT;
     }
     return O_RDONLY;
 }
@@ -49,15 +54,13 @@ void LockWholeFile(int fd, short type, const std::string& path) {
         lock.l_len = 0;
         // Open-file-description locks: closing another descriptor of the same file in this
         // process never drops this lock.
-        if (fcntl(fd, F_OFD_SETLK, &lock) == 0)
-            return;
+        if (fcntl(fd, F_OFD_SETLK, &lock) == 0) return;
         int error = errno;
-        if (error == EINTR)
-            continue;
+        if (error == EINTR) continue;
         if ((error != EACCES && error != EAGAIN) || std::chrono::steady_clock::now() >= deadline)
-            throw IoError("Cannot lock file " + path + ": " +
-                          (error == EACCES || error == EAGAIN ? std::string("in use by another program")
-                                                              : std::strerror(error)));
+            throw IoError(
+                "Cannot lock file " + path + ": " +
+                (error == EACCES || error == EAGAIN ? std::string("in use by another program") : std::strerror(error)));
         std::this_thread::sleep_for(kLockRetryPause);
     }
 }
@@ -68,8 +71,7 @@ LockedFile::LockedFile(const std::string& path, Mode mode) : path_(path) {
     do {
         fd_ = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
     } while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0)
-        throw IoError(IoErrorText("Cannot open file", path, errno));
+    if (fd_ < 0) throw IoError(IoErrorText("Cannot open file", path, errno));
     try {
         LockWholeFile(fd_, mode == Mode::Read ? F_RDLCK : F_WRLCK, path);
         if (mode == Mode::Rewrite && ftruncate(fd_, 0) != 0)
@@ -81,25 +83,21 @@ LockedFile::LockedFile(const std::string& path, Mode mode) : path_(path) {
 }
 
 LockedFile::~LockedFile() {
-    if (fd_ >= 0)
-        ::close(fd_);  // releases the lock
+    if (fd_ >= 0) ::close(fd_);  // releases the lock
 }
 
 std::string LockedFile::ReadAll() {
     std::string bytes;
     struct stat st {};
-    if (fstat(fd_, &st) == 0 && st.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
+    if (fstat(fd_, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
         ssize_t n = ::read(fd_, buffer, sizeof buffer);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             throw IoError(IoErrorText("Cannot read file", path_, errno));
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     return bytes;
@@ -110,8 +108,7 @@ void LockedFile::Write(const std::string& bytes) {
     while (done < bytes.size()) {
         ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             throw IoError(IoErrorText("Cannot write file", path_, errno));
         }
         done += static_cast<std::size_t>(n);
@@ -122,8 +119,7 @@ namespace {
 
 off_t SizeOf(int fd, const std::string& path) {
     struct stat st {};
-    if (fstat(fd, &st) != 0)
-        throw IoError(IoErrorText("Cannot read file", path, errno));
+    if (fstat(fd, &st) != 0) throw IoError(IoErrorText("Cannot read file", path, errno));
     return st.st_size;
 }
 
@@ -132,10 +128,8 @@ bool ReadAt(int fd, char* buffer, std::size_t length, off_t offset) {
     std::size_t done = 0;
     while (done < length) {
         ssize_t n = ::pread(fd, buffer + done, length - done, offset + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }
     return true;
@@ -145,16 +139,13 @@ bool ReadAt(int fd, char* buffer, std::size_t length, off_t offset) {
 
 void LockedFile::CutTornTail() {
     const off_t end = SizeOf(fd_, path_);
-    if (end == 0)
-        return;
+    if (end == 0) return;
     // Records never hold a line break of their own, so a file whose last byte is not LF ends
     // in what is left of an append that died midway.
     char last = 0;
     errno = 0;
-    if (!ReadAt(fd_, &last, 1, end - 1))
-        throw IoError(IoErrorText("Cannot read file", path_, errno ? errno : EIO));
-    if (last == '\n')
-        return;
+    if (!ReadAt(fd_, &last, 1, end - 1)) throw IoError(IoErrorText("Cannot read file", path_, errno ? errno : EIO));
+    if (last == '\n') return;
     std::vector<char> buffer(65536);
     off_t from = end;
     while (from > 0) {
@@ -165,15 +156,13 @@ void LockedFile::CutTornTail() {
         for (std::size_t i = length; i-- > 0;) {
             if (buffer[i] == '\n') {
                 from = from - static_cast<off_t>(length) + static_cast<off_t>(i) + 1;
-                if (ftruncate(fd_, from) != 0)
-                    throw IoError(IoErrorText("Cannot write file", path_, errno));
+                if (ftruncate(fd_, from) != 0) throw IoError(IoErrorText("Cannot write file", path_, errno));
                 return;
             }
         }
         from -= static_cast<off_t>(length);
     }
-    if (ftruncate(fd_, 0) != 0)
-        throw IoError(IoErrorText("Cannot write file", path_, errno));
+    if (ftruncate(fd_, 0) != 0) throw IoError(IoErrorText("Cannot write file", path_, errno));
 }
 
 void LockedFile::AppendRecord(const std::string& bytes) {
@@ -194,16 +183,15 @@ void LockedFile::Truncate(const std::string& newContent) {
     const off_t newSize = static_cast<off_t>(newContent.size());
     // Reserving the room first means a full disk refuses the change before any old byte is
     // gone; a file system that cannot reserve goes on, overwriting bytes it already holds.
-    if (newSize > 0 && fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, newSize) != 0 && errno != EOPNOTSUPP &&
-        errno != ENOSYS && errno != EINVAL)
+    if (newSize > 0 && fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, newSize) != 0 && errno != EOPNOTSUPP && errno != ENOSYS &&
+        errno != EINVAL)
         throw IoError(IoErrorText("Cannot write file", path_, errno));
     contentChanged_ = true;
     std::size_t done = 0;
     while (done < newContent.size()) {
         ssize_t n = ::pwrite(fd_, newContent.data() + done, newContent.size() - done, static_cast<off_t>(done));
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             throw IoError(IoErrorText("Cannot write file", path_, errno));
         }
         done += static_cast<std::size_t>(n);

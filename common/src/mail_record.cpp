@@ -33,9 +33,7 @@ std::string EncodeBodyLineBreaks(std::string_view body) {
     return out;
 }
 
-std::string DecodeBodyLineBreaks(std::string_view body) {
-    return ReplacedAll(std::string(body), kBodyLineBreak, "\n");
-}
+std::string DecodeBodyLineBreaks(std::string_view body) { return ReplacedAll(std::string(body), kBodyLineBreak, "\n"); }
 
 std::string FormatMailRecord(const MailRecord& r) {
     // No field before the body holds a token of the program's own, so a separator there is

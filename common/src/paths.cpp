@@ -30,21 +30,17 @@ bool KeptInUrl(unsigned char c) {
 std::string ToSlashes(std::string_view path) {
     std::string out(path);
     for (char& c : out)
-        if (c == '\\')
-            c = '/';
+        if (c == '\\') c = '/';
     return out;
 }
 
 std::string JoinPath(std::string_view folder, std::string_view relative) {
     std::string tail = ToSlashes(relative);
-    if (folder.empty())
-        return tail;
+    if (folder.empty()) return tail;
     std::string out(folder);
-    if (out.back() != '/')
-        out += '/';
+    if (out.back() != '/') out += '/';
     std::size_t skip = 0;
-    while (skip < tail.size() && tail[skip] == '/')
-        ++skip;
+    while (skip < tail.size() && tail[skip] == '/') ++skip;
     out.append(tail, skip, std::string::npos);
     return out;
 }
@@ -52,20 +48,17 @@ std::string JoinPath(std::string_view folder, std::string_view relative) {
 std::string CurrentFolder() {
     std::vector<char> buffer(4096);
     while (!getcwd(buffer.data(), buffer.size())) {
-        if (errno != ERANGE)
-            throw IoError(std::string("Cannot read the working folder: ") + std::strerror(errno));
+        if (errno != ERANGE) throw IoError(std::string("Cannot read the working folder: ") + std::strerror(errno));
         buffer.resize(buffer.size() * 2);
     }
     std::string folder = buffer.data();
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;
 }
 
 std::string FileUrl(std::string_view path) {
     std::string absolute(path);
-    if (absolute.empty() || absolute[0] != '/')
-        absolute = JoinPath(CurrentFolder(), absolute);
+    if (absolute.empty() || absolute[0] != '/') absolute = JoinPath(CurrentFolder(), absolute);
     static const char kHex[] = "0123456789ABCDEF";
     std::string url = "file://";
     for (char c : absolute) {
@@ -97,8 +90,7 @@ std::string PercentDecode(std::string_view text) {
 
 std::string PathFromFileUrl(std::string_view url) {
     constexpr std::string_view kScheme = "file://";
-    if (url.substr(0, kScheme.size()) != kScheme)
-        return std::string(url);
+    if (url.substr(0, kScheme.size()) != kScheme) return std::string(url);
     std::string_view rest = url.substr(kScheme.size());
     // "file://localhost/x" names the same file as "file:///x".
     constexpr std::string_view kLocalHost = "localhost";
@@ -112,30 +104,24 @@ std::string PathFromFileUrl(std::string_view url) {
 std::optional<std::string> ConfinedPath(std::string_view folder, std::string_view relative) {
     namespace fs = std::filesystem;
     const std::string tail = ToSlashes(relative);
-    if (folder.empty() || tail.empty() || tail[0] == '/')
-        return std::nullopt;
+    if (folder.empty() || tail.empty() || tail[0] == '/') return std::nullopt;
     std::error_code error;
     const fs::path base = fs::weakly_canonical(fs::path(std::string(folder)), error);
-    if (error)
-        return std::nullopt;
+    if (error) return std::nullopt;
     // The browser resolves the dot segments before the file system sees the path; the file
     // system then follows the links of what is left.
     const fs::path target = (fs::path(std::string(folder)) / tail).lexically_normal();
     const fs::path resolved = fs::weakly_canonical(target, error);
-    if (error)
-        return std::nullopt;
+    if (error) return std::nullopt;
     const fs::path inside = resolved.lexically_relative(base);
-    if (inside.empty() || inside == "." || *inside.begin() == "..")
-        return std::nullopt;
+    if (inside.empty() || inside == "." || *inside.begin() == "..") return std::nullopt;
     return target.string();
 }
 
 bool IsPlainFileName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..")
-        return false;
+    if (name.empty() || name == "." || name == "..") return false;
     for (char c : name)
-        if (c == '/' || c == '\\' || c == ':' || c == '%' || static_cast<unsigned char>(c) < 0x20)
-            return false;
+        if (c == '/' || c == '\\' || c == ':' || c == '%' || static_cast<unsigned char>(c) < 0x20) return false;
     return true;
 }
 

@@ -26,11 +26,9 @@ void ForEachLineOf(std::string_view bytes, Fn&& fn) {
         std::size_t lf = bytes.find('\n', start);
         std::size_t end = lf == std::string_view::npos ? bytes.size() : lf;
         std::size_t length = end - start;
-        if (lf != std::string_view::npos && length > 0 && bytes[end - 1] == '\r')
-            --length;
+        if (lf != std::string_view::npos && length > 0 && bytes[end - 1] == '\r') --length;
         fn(bytes.substr(start, length));
-        if (lf == std::string_view::npos)
-            break;
+        if (lf == std::string_view::npos) break;
         start = lf + 1;
     }
 }
@@ -42,8 +40,7 @@ void WriteWhole(const std::string& path, const std::string& bytes) {
 
 std::string FolderOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
+    if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
@@ -81,9 +78,7 @@ void ForEachLineIn(std::string_view bytes, const std::function<void(std::string_
     ForEachLineOf(bytes, fn);
 }
 
-void WriteAsOneLine(const std::string& path, std::string_view text) {
-    WriteWhole(path, ToCp932(text) + kLineEnd);
-}
+void WriteAsOneLine(const std::string& path, std::string_view text) { WriteWhole(path, ToCp932(text) + kLineEnd); }
 
 void WriteCp932(const std::string& path, const std::string& bytes) {
     // Written over the old page, never emptied first: ext4 flushes a file emptied in place to
@@ -114,8 +109,7 @@ bool CreateIfMissing(const std::string& path) {
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        if (errno == EEXIST)
-            return false;
+        if (errno == EEXIST) return false;
         throw IoError(IoErrorText("Cannot create file", path, errno));
     }
     ::close(fd);
@@ -139,14 +133,12 @@ void ReplaceFileAtomically(const std::string& path, std::string_view cp932Bytes)
     for (int attempt = 0; fd < 0; ++attempt) {
         temp = FolderOf(path) + "/." + path.substr(path.rfind('/') + 1) + "." + std::to_string(random()) + ".tmp";
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt > 100))
-            throw IoError(IoErrorText("Cannot create file", temp, errno));
+        if (fd < 0 && (errno != EEXIST || attempt > 100)) throw IoError(IoErrorText("Cannot create file", temp, errno));
     }
     std::size_t done = 0;
     while (done < cp932Bytes.size()) {
         ssize_t n = ::write(fd, cp932Bytes.data() + done, cp932Bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             int error = errno;
             ::close(fd);

@@ -9,11 +9,9 @@ namespace {
 // Position of the first occurrence of name in text, both code page 932 bytes, that starts on
 // a character boundary of text; npos when there is none (or name is empty).
 std::size_t FindOnCharacterBoundary(std::string_view text, std::string_view name) {
-    if (name.empty() || name.size() > text.size())
-        return std::string_view::npos;
+    if (name.empty() || name.size() > text.size()) return std::string_view::npos;
     for (std::size_t i = 0; i + name.size() <= text.size();) {
-        if (text.compare(i, name.size(), name) == 0)
-            return i;
+        if (text.compare(i, name.size(), name) == 0) return i;
         const bool doubleByte = IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
         i += doubleByte ? 2 : 1;
     }
@@ -23,16 +21,14 @@ std::size_t FindOnCharacterBoundary(std::string_view text, std::string_view name
 }  // namespace
 
 void ReplaceAll(std::string& text, std::string_view marker, std::string_view replacement) {
-    if (marker.empty())
-        return;
+    if (marker.empty()) return;
     std::string out;
     std::size_t start = 0;
     for (std::size_t at; (at = text.find(marker, start)) != std::string::npos; start = at + marker.size()) {
         out.append(text, start, at - start);
         out.append(replacement);
     }
-    if (start == 0)
-        return;
+    if (start == 0) return;
     out.append(text, start, std::string::npos);
     text = std::move(out);
 }
@@ -47,11 +43,20 @@ std::string EscapeHtml(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -72,8 +77,7 @@ std::string FlattenLineBreaks(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') {
             out += ' ';
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
         } else if (text[i] == '\n') {
             out += ' ';
         } else {
@@ -90,8 +94,7 @@ std::vector<std::string> SplitText(std::string_view text, std::string_view separ
         return parts;
     }
     std::size_t start = 0;
-    for (std::size_t at; (at = text.find(separator, start)) != std::string_view::npos;
-         start = at + separator.size())
+    for (std::size_t at; (at = text.find(separator, start)) != std::string_view::npos; start = at + separator.size())
         parts.emplace_back(text.substr(start, at - start));
     parts.emplace_back(text.substr(start));
     return parts;

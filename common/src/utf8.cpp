@@ -48,12 +48,10 @@ bool NextCodePoint(std::string_view text, std::size_t i, char32_t& cp, std::size
     }
     length = 1;
     for (std::size_t k = 0; k < need; ++k) {
-        if (i + length >= text.size())
-            return false;
+        if (i + length >= text.size()) return false;
         unsigned char b = byte(i + length);
         unsigned char lo = k == 0 ? low : 0x80, hi = k == 0 ? high : 0xBF;
-        if (b < lo || b > hi)
-            return false;
+        if (b < lo || b > hi) return false;
         cp = (cp << 6) | (b & 0x3F);
         ++length;
     }

@@ -128,8 +128,7 @@ std::vector<std::size_t> CountNamesContaining(const std::vector<std::string>& id
     }
 
     std::vector<std::size_t> counts(ids.size());
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        counts[i] = ids[i].empty() ? names.size() : patternCount[idPattern[i]];
+    for (std::size_t i = 0; i < ids.size(); ++i) counts[i] = ids[i].empty() ? names.size() : patternCount[idPattern[i]];
     return counts;
 }
 

@@ -41,8 +41,7 @@ wxIconBundle ConsoleIcons() {
 }  // namespace
 
 ConsoleFrame::ConsoleFrame(quilvane::ErrorReport& errors, const quilvane::Environment& environment)
-    : wxFrame(nullptr, wxID_ANY, Text(console::kWindowCaption), wxPoint(0, 0), wxDefaultSize,
-              wxDEFAULT_FRAME_STYLE),
+    : wxFrame(nullptr, wxID_ANY, Text(console::kWindowCaption), wxPoint(0, 0), wxDefaultSize, wxDEFAULT_FRAME_STYLE),
       errors_(errors) {
     SetClientSize(1217, 639);
     SetIcons(ConsoleIcons());
@@ -54,13 +53,17 @@ ConsoleFrame::ConsoleFrame(quilvane::ErrorReport& errors, const quilvane::Enviro
     browser_ = new wxshell::WebViewPanel(page_, "about:blank");
     browser_->SetSize(0, 0, 1210, 581);
     AddButton("■クイルベンZER3　管理者用メインメニューへ戻る", 408, 595, 400, 36, true)
-        ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { quilvane::RunReported(errors_, [&] { program_->BackToMainMenu(); }); });
+        ->Bind(wxEVT_BUTTON,
+               [this](wxCommandEvent&) { quilvane::RunReported(errors_, [&] { program_->BackToMainMenu(); }); });
     clearHistoryButton_ = AddButton("■クイルベンLAN2 履歴の消去", 462, 333, 300, 36, true);
-    clearHistoryButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { quilvane::RunReported(errors_, [&] { program_->ClearHistory(); }); });
-    AddButton("×　管理者用メニューの終了", 896, 595, 225, 36, true)
-        ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { program_->Quit(); });
-    AddButton("バージョン表示", 1127, 595, 82, 36, false)
-        ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { program_->ShowVersion(); });
+    clearHistoryButton_->Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { quilvane::RunReported(errors_, [&] { program_->ClearHistory(); }); });
+    AddButton("×　管理者用メニューの終了", 896, 595, 225, 36, true)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        program_->Quit();
+    });
+    AddButton("バージョン表示", 1127, 595, 82, 36, false)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        program_->ShowVersion();
+    });
 
     program_ = std::make_unique<ConsoleProgram>(*browser_, *this, *this, environment);
     BuildStudentMenuPanel();
@@ -88,10 +91,10 @@ void ConsoleFrame::BuildStudentMenuPanel() {
         label->SetFont(labelFont);
         hidden(label);
         MenuPairButtons buttons{info.pair};
-        buttons.show = new wxToggleButton(page_, wxID_ANY, Text(kShowCaption), wxPoint(168, info.buttonTop),
-                                          wxSize(65, 22));
-        buttons.hide = new wxToggleButton(page_, wxID_ANY, Text(kHideCaption), wxPoint(239, info.buttonTop),
-                                          wxSize(65, 22));
+        buttons.show =
+            new wxToggleButton(page_, wxID_ANY, Text(kShowCaption), wxPoint(168, info.buttonTop), wxSize(65, 22));
+        buttons.hide =
+            new wxToggleButton(page_, wxID_ANY, Text(kHideCaption), wxPoint(239, info.buttonTop), wxSize(65, 22));
         hidden(buttons.show);
         hidden(buttons.hide);
         const MenuPair pair = info.pair;

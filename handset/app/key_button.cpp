@@ -12,7 +12,10 @@ KeyButton::KeyButton(wxWindow* parent, const wxRect& place, std::function<void()
     Bind(wxEVT_PAINT, &KeyButton::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &KeyButton::OnLeftDown, this);
     Bind(wxEVT_LEFT_UP, &KeyButton::OnLeftUp, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { pressed_ = false; Refresh(); });
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+        pressed_ = false;
+        Refresh();
+    });
 }
 
 void KeyButton::SetPicture(const wxBitmap& picture) {

@@ -90,9 +90,15 @@ wxBitmap DrawKeyGlyph(KeyGlyph glyph, const wxSize& size) {
     const double cy = size.y / 2.0;
     const double r = size.y * 0.28;
     switch (glyph) {
-        case KeyGlyph::Back: DrawBackArrow(*gc, cx + r * 0.3, cy, r * 0.9); break;
-        case KeyGlyph::Home: DrawHouse(*gc, cx, cy, r); break;
-        case KeyGlyph::Settings: DrawGear(*gc, cx, cy, r); break;
+        case KeyGlyph::Back:
+            DrawBackArrow(*gc, cx + r * 0.3, cy, r * 0.9);
+            break;
+        case KeyGlyph::Home:
+            DrawHouse(*gc, cx, cy, r);
+            break;
+        case KeyGlyph::Settings:
+            DrawGear(*gc, cx, cy, r);
+            break;
     }
     gc.reset();
     dc.SelectObject(wxNullBitmap);

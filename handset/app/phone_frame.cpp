@@ -43,16 +43,15 @@ PhoneFrame::PhoneFrame(const quilvane::Environment& environment)
     auto camera = MakeDeviceCamera();
     handset::CaptureCamera* preview = camera.get();
     camera_ = std::move(camera);
-    mailPanel_ = new MailPanel(
-        skin_, handset::kMailPanel.GetPosition(),
-        {[this] { Handle([&] { program_->MailView().ChooseListRow(); }); },
-         [this] { Handle([&] { program_->Shell().MailKeyAction(); }); },
-         [this] { Handle([&] { program_->MailView().DeleteMailOrCapture(); }); },
-         [this] { Handle([&] { program_->Shell().StepBack(); }); },
-         [this] { Handle([&] { program_->MailView().OpenBodyLink(); }); },
-         [this](int ms) { vibrationTimer_.Start(ms); }, [this] { vibrationTimer_.Stop(); },
-         [this](int ms) { noticeTimer_.Start(ms); }, [this] { noticeTimer_.Stop(); }},
-        preview);
+    mailPanel_ = new MailPanel(skin_, handset::kMailPanel.GetPosition(),
+                               {[this] { Handle([&] { program_->MailView().ChooseListRow(); }); },
+                                [this] { Handle([&] { program_->Shell().MailKeyAction(); }); },
+                                [this] { Handle([&] { program_->MailView().DeleteMailOrCapture(); }); },
+                                [this] { Handle([&] { program_->Shell().StepBack(); }); },
+                                [this] { Handle([&] { program_->MailView().OpenBodyLink(); }); },
+                                [this](int ms) { vibrationTimer_.Start(ms); }, [this] { vibrationTimer_.Stop(); },
+                                [this](int ms) { noticeTimer_.Start(ms); }, [this] { noticeTimer_.Stop(); }},
+                               preview);
 
     browser_ = new wxshell::WebViewPanel(skin_, handset::HandsetPaths(environment.workFolder, "").startPage);
     browser_->SetSize(wxRect(handset::kBrowserBeforeStart, handset::kBrowser));
@@ -92,9 +91,8 @@ void PhoneFrame::CreateKeys() {
         {handset::kSettingsKey, KeyGlyph::Settings, "settingsKey", &handset::PhoneShell::SettingsKey},
     };
     for (const KeySpec& key : keys) {
-        auto* button = new KeyButton(skin_, key.place, [this, handler = key.handler] {
-            Handle([&] { (program_->Shell().*handler)(); });
-        });
+        auto* button = new KeyButton(
+            skin_, key.place, [this, handler = key.handler] { Handle([&] { (program_->Shell().*handler)(); }); });
         button->SetName(key.name);
         button->SetPicture(DrawKeyGlyph(key.glyph, key.place.GetSize()));
     }
@@ -139,9 +137,13 @@ void PhoneFrame::ShowPhotoPanels(bool shown) {
 
 void PhoneFrame::ShowMailSendLabel(bool shown) { mailPanel_->SetShown(handset::MailWidget::SendNotice, shown); }
 
-void PhoneFrame::SetComposeAddress(const std::string& text) { mailPanel_->SetText(handset::MailWidget::AddressBox, text); }
+void PhoneFrame::SetComposeAddress(const std::string& text) {
+    mailPanel_->SetText(handset::MailWidget::AddressBox, text);
+}
 
-void PhoneFrame::SetComposeSubject(const std::string& text) { mailPanel_->SetText(handset::MailWidget::SubjectField, text); }
+void PhoneFrame::SetComposeSubject(const std::string& text) {
+    mailPanel_->SetText(handset::MailWidget::SubjectField, text);
+}
 
 void PhoneFrame::SetComposeBody(const std::string& text) { mailPanel_->SetText(handset::MailWidget::BodyField, text); }
 

@@ -17,12 +17,11 @@ const char* const kMakerName = "Quilvane 教材工房";
 }
 
 SkinChoicePanel::SkinChoicePanel(wxWindow* parent, std::function<void(int)> onSkinButton, std::function<void()> onMenu)
-    : wxPanel(parent, wxID_ANY, handset::kSkinChoice.GetPosition(), handset::kSkinChoice.GetSize(),
-              wxBORDER_NONE) {
+    : wxPanel(parent, wxID_ANY, handset::kSkinChoice.GetPosition(), handset::kSkinChoice.GetSize(), wxBORDER_NONE) {
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRADIENTACTIVECAPTION));
 
-    new CaptionLabel(this, handset::kSkinChoiceHeading, wxString::FromUTF8("色の選択"), PixelFont(21, true),
-                     *wxWHITE, wxColour(0, 0, 255));
+    new CaptionLabel(this, handset::kSkinChoiceHeading, wxString::FromUTF8("色の選択"), PixelFont(21, true), *wxWHITE,
+                     wxColour(0, 0, 255));
 
     auto* buttonArea = new wxPanel(this, wxID_ANY, handset::kSkinButtonArea.GetPosition(),
                                    handset::kSkinButtonArea.GetSize(), wxBORDER_NONE);
@@ -39,8 +38,8 @@ SkinChoicePanel::SkinChoicePanel(wxWindow* parent, std::function<void(int)> onSk
             button->SetPicture(DrawSwatch(wxColour(skin.swatch[0], skin.swatch[1], skin.swatch[2]), side));
     }
 
-    auto* menu = new wxButton(this, wxID_ANY, wxString::FromUTF8("メニューを表示"),
-                              handset::kMenuButton.GetPosition(), handset::kMenuButton.GetSize());
+    auto* menu = new wxButton(this, wxID_ANY, wxString::FromUTF8("メニューを表示"), handset::kMenuButton.GetPosition(),
+                              handset::kMenuButton.GetSize());
     menu->SetFont(PixelFont(16));
     menu->Bind(wxEVT_BUTTON, [onMenu](wxCommandEvent&) { onMenu(); });
 

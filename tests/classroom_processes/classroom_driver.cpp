@@ -82,8 +82,8 @@ int RunConsole(const std::string& work, const std::string& stopFile) {
         const std::size_t nowPosts = Rows(report("admin6.html"));
         const std::size_t nowMails = Rows(report("admin8.html"));
         if (nowPosts < posts || nowMails < mails) {
-            std::cerr << "a report lost records: posts " << posts << " -> " << nowPosts << ", mails " << mails
-                      << " -> " << nowMails << "\n";
+            std::cerr << "a report lost records: posts " << posts << " -> " << nowPosts << ", mails " << mails << " -> "
+                      << nowMails << "\n";
             return 1;
         }
         posts = nowPosts;

@@ -107,7 +107,7 @@ TEST(ClassroomProcesses, EightHandsetsAndTheConsoleLoseAndDoubleNothing) {
     for (int i = 0; i < kHandsets; ++i) {
         const std::vector<std::string> peers = {Name((i + 1) % kHandsets), Name((i + 2) % kHandsets), "All"};
         for (int r = 0; r < kRounds; ++r) recipientOf[Name(i) + "-mail-" + std::to_string(r)] = peers[r % peers.size()];
-        std::vector<std::string> args = {"classroom_driver", "handset", root.path(), Name(i), Ip(i),
+        std::vector<std::string> args = {"classroom_driver",     "handset", root.path(), Name(i), Ip(i),
                                          std::to_string(kRounds)};
         args.insert(args.end(), peers.begin(), peers.end());
         handsets.push_back(Start(args));

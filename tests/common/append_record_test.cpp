@@ -37,7 +37,9 @@ int InChildProcess(Fn fn) {
 // write that crosses the limit, like a disk that fills up during the write.
 void LimitFileSize(off_t limit) {
     signal(SIGXFSZ, SIG_IGN);
-    struct rlimit r {static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+    struct rlimit r {
+        static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)
+    };
     setrlimit(RLIMIT_FSIZE, &r);
 }
 

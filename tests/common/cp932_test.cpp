@@ -18,13 +18,13 @@ struct Mapping {
 // Characters that go both ways unchanged.
 const Mapping kRoundTrips[] = {
     {"abc 123 ~\\", "abc 123 ~\\"},
-    {"\xE3\x81\x82", "\x82\xA0"},                        // あ
-    {"\xE6\xBC\xA2\xE5\xAD\x97", "\x8A\xBF\x8E\x9A"},    // 漢字
-    {"\xEF\xBD\x9E", "\x81\x60"},                        // ～ U+FF5E
-    {"\xEF\xBC\x91\xEF\xBC\x92", "\x82\x50\x82\x51"},    // full-width １２
-    {"\xEF\xBD\xB1\xEF\xBE\x9E", "\xB1\xDE"},            // half-width ｱﾞ
-    {"\xE3\x82\xBD", "\x83\x5C"},                        // ソ, trail byte "\"
-    {"\xE2\x91\xA0", "\x87\x40"},                        // ① (NEC row 13)
+    {"\xE3\x81\x82", "\x82\xA0"},                                                              // あ
+    {"\xE6\xBC\xA2\xE5\xAD\x97", "\x8A\xBF\x8E\x9A"},                                          // 漢字
+    {"\xEF\xBD\x9E", "\x81\x60"},                                                              // ～ U+FF5E
+    {"\xEF\xBC\x91\xEF\xBC\x92", "\x82\x50\x82\x51"},                                          // full-width １２
+    {"\xEF\xBD\xB1\xEF\xBE\x9E", "\xB1\xDE"},                                                  // half-width ｱﾞ
+    {"\xE3\x82\xBD", "\x83\x5C"},                                                              // ソ, trail byte "\"
+    {"\xE2\x91\xA0", "\x87\x40"},                                                              // ① (NEC row 13)
     {"\xE3\x82\xA2\xE3\x83\x80\xE3\x83\xAB\xE3\x83\x88", "\x83\x41\x83\x5F\x83\x8B\x83\x67"},  // アダルト
     {"", ""},
 };
@@ -38,16 +38,15 @@ TEST(Cp932, RoundTripsJapaneseText) {
 
 TEST(Cp932, UnrepresentableCharactersBecomeQuestionMarks) {
     const Mapping cases[] = {
-        {"a\xF0\x9F\x98\x80z", "a?z"},        // emoji, outside the BMP
-        {"caf\xC3\xA9", "caf?"},              // é has no code in the table
-        {"\xED\xA0\x80x", "?x"},              // an encoded surrogate half
-        {"\xFFx", "?x"},                      // a byte that never starts UTF-8
-        {"\xE3\x81", "?"},                    // cut-off sequence: one character lost
-        {"\xC0\xAF", "??"},                   // overlong "/" must not become "/"
+        {"a\xF0\x9F\x98\x80z", "a?z"},  // emoji, outside the BMP
+        {"caf\xC3\xA9", "caf?"},        // é has no code in the table
+        {"\xED\xA0\x80x", "?x"},        // an encoded surrogate half
+        {"\xFFx", "?x"},                // a byte that never starts UTF-8
+        {"\xE3\x81", "?"},              // cut-off sequence: one character lost
+        {"\xC0\xAF", "??"},             // overlong "/" must not become "/"
         {"\xE3\x81\x82\xF0\x9F\x98\x80\xE3\x81\x84", "\x82\xA0?\x82\xA2"},
     };
-    for (const Mapping& m : cases)
-        EXPECT_EQ(ToCp932(m.utf8), m.cp932) << m.cp932;
+    for (const Mapping& m : cases) EXPECT_EQ(ToCp932(m.utf8), m.cp932) << m.cp932;
 }
 
 TEST(Cp932, OneWayMappingsLandOnTheLookAlikeCode) {
@@ -76,13 +75,15 @@ TEST(Cp932, UndefinedBytesDecodeToMiddleDotWithoutEatingTheNextByte) {
         const char* utf8;
     } cases[] = {
         {"\x80", "\xE3\x83\xBB"},
-        {"a\xFF" "b", "a\xE3\x83\xBB" "b"},
-        {"\x85\x40", "\xE3\x83\xBB"},       // lead and trail, but no character there
-        {"\x82\n", "\xE3\x83\xBB\n"},       // lead byte before a line feed
-        {"x\x82", "x\xE3\x83\xBB"},          // lead byte at the end
+        {"a\xFF"
+         "b",
+         "a\xE3\x83\xBB"
+         "b"},
+        {"\x85\x40", "\xE3\x83\xBB"},  // lead and trail, but no character there
+        {"\x82\n", "\xE3\x83\xBB\n"},  // lead byte before a line feed
+        {"x\x82", "x\xE3\x83\xBB"},    // lead byte at the end
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(FromCp932(c.cp932), c.utf8) << c.utf8;
+    for (const auto& c : cases) EXPECT_EQ(FromCp932(c.cp932), c.utf8) << c.utf8;
 }
 
 // The two lead-byte ranges 0x81-0x9F and 0xE0-0xFC, checked at and next to their edges;
@@ -96,8 +97,7 @@ TEST(Cp932, LeadBytes) {
         {0x82, true},  {0x9F, true},  {0xA0, false}, {0xA1, false}, {0xB1, false}, {0xDF, false},
         {0xE0, true},  {0xEA, true},  {0xFC, true},  {0xFD, false}, {0xFE, false}, {0xFF, false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(IsCp932LeadByte(c.byte), c.lead) << std::hex << int{c.byte};
+    for (const auto& c : cases) EXPECT_EQ(IsCp932LeadByte(c.byte), c.lead) << std::hex << int{c.byte};
 }
 
 TEST(Cp932, EveryDefinedDoubleByteCodeSurvivesTheRoundTrip) {
@@ -105,13 +105,11 @@ TEST(Cp932, EveryDefinedDoubleByteCodeSurvivesTheRoundTrip) {
     // decodes to the same character (duplicates may choose another code).
     int defined = 0;
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
-        if (!IsCp932LeadByte(lead))
-            continue;
+        if (!IsCp932LeadByte(lead)) continue;
         for (int trail = 0x40; trail <= 0xFC; ++trail) {
             const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
             const std::string text = FromCp932(bytes);
-            if (text == "\xE3\x83\xBB" && bytes != "\x81\x45")
-                continue;
+            if (text == "\xE3\x83\xBB" && bytes != "\x81\x45") continue;
             ++defined;
             ASSERT_EQ(FromCp932(ToCp932(text)), text) << lead << " " << trail;
         }
@@ -122,15 +120,16 @@ TEST(Cp932, EveryDefinedDoubleByteCodeSurvivesTheRoundTrip) {
 // A log of 100,000 records decodes whole and encodes back to the same bytes; its speed is
 // measured in bench/common.
 TEST(Cp932, DecodesALargeLogWithoutLoss) {
-    const std::string line = "PC01,192.168.0.11,2014/03/25 9:05:07,"
-                             "\x83\x41\x83\x5F\x83\x8B\x83\x67\x83\x54\x83\x43\x83\x67,\x82\xCD\x82\xA2\r\n";
+    const std::string line =
+        "PC01,192.168.0.11,2014/03/25 9:05:07,"
+        "\x83\x41\x83\x5F\x83\x8B\x83\x67\x83\x54\x83\x43\x83\x67,\x82\xCD\x82\xA2\r\n";
     std::string log;
-    for (int i = 0; i < 100000; ++i)
-        log += line;
+    for (int i = 0; i < 100000; ++i) log += line;
     const std::string text = FromCp932(log);
-    const std::string decodedLine = "PC01,192.168.0.11,2014/03/25 9:05:07,"
-                                    "\xE3\x82\xA2\xE3\x83\x80\xE3\x83\xAB\xE3\x83\x88\xE3\x82\xB5\xE3\x82\xA4"
-                                    "\xE3\x83\x88,\xE3\x81\xAF\xE3\x81\x84\r\n";  // アダルトサイト,はい
+    const std::string decodedLine =
+        "PC01,192.168.0.11,2014/03/25 9:05:07,"
+        "\xE3\x82\xA2\xE3\x83\x80\xE3\x83\xAB\xE3\x83\x88\xE3\x82\xB5\xE3\x82\xA4"
+        "\xE3\x83\x88,\xE3\x81\xAF\xE3\x81\x84\r\n";  // アダルトサイト,はい
     ASSERT_EQ(text.size(), decodedLine.size() * 100000);
     EXPECT_EQ(text.substr(0, decodedLine.size()), decodedLine);
     EXPECT_EQ(text.substr(text.size() - decodedLine.size()), decodedLine);
@@ -146,12 +145,11 @@ TEST(Cp932Normalized, KeepsDefinedCharactersAndMarksUndefinedBytes) {
     const struct {
         std::string in, out;
     } cases[] = {
-        {"abc <&>", "abc <&>"},
-        {"\x82\xa0\x8c\x8f", "\x82\xa0\x8c\x8f"},  // あ件
-        {"\xb1", "\xb1"},                          // half-width katakana
-        {"x\x81", "x\x81\x45"},                    // a lone lead byte at the end
-        {"\x81<b", "\x81\x45<b"},                  // a lead byte without its trail keeps the next byte
-        {"\x85\x40z", "\x81\x45z"},                // an undefined pair
+        {"abc <&>", "abc <&>"},     {"\x82\xa0\x8c\x8f", "\x82\xa0\x8c\x8f"},  // あ件
+        {"\xb1", "\xb1"},                                                      // half-width katakana
+        {"x\x81", "x\x81\x45"},                                                // a lone lead byte at the end
+        {"\x81<b", "\x81\x45<b"},    // a lead byte without its trail keeps the next byte
+        {"\x85\x40z", "\x81\x45z"},  // an undefined pair
     };
     for (const auto& c : cases) {
         std::string out = "head:";

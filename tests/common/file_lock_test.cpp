@@ -25,8 +25,7 @@ class LockHolder {
 public:
     LockHolder(const std::string& path, short type, int holdMs) {
         int ready[2];
-        if (pipe(ready) != 0)
-            throw std::runtime_error("pipe");
+        if (pipe(ready) != 0) throw std::runtime_error("pipe");
         pid_ = fork();
         if (pid_ == 0) {
             close(ready[0]);
@@ -34,11 +33,9 @@ public:
             struct flock lock {};
             lock.l_type = type;
             lock.l_whence = SEEK_SET;
-            if (fd < 0 || fcntl(fd, F_SETLK, &lock) != 0)
-                _exit(1);
+            if (fd < 0 || fcntl(fd, F_SETLK, &lock) != 0) _exit(1);
             char ok = 1;
-            if (write(ready[1], &ok, 1) != 1)
-                _exit(1);
+            if (write(ready[1], &ok, 1) != 1) _exit(1);
             usleep(holdMs * 1000);
             _exit(0);
         }
@@ -46,8 +43,7 @@ public:
         char ok = 0;
         bool locked = read(ready[0], &ok, 1) == 1;
         close(ready[0]);
-        if (!locked)
-            throw std::runtime_error("the child could not lock the file");
+        if (!locked) throw std::runtime_error("the child could not lock the file");
     }
     ~LockHolder() {
         kill(pid_, SIGKILL);  // the test is over: release the file now
@@ -59,9 +55,7 @@ private:
     pid_t pid_;
 };
 
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 TEST(FileLock, ReaderWaitsForABriefWriterAndThenSucceeds) {
     fakes::TempFolder folder;

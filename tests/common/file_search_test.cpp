@@ -34,8 +34,9 @@ TEST_F(FindFilesTest, MatchesDosStyleWildcardsIgnoringCase) {
         {"*.*",
          {".hidden", "090503PC01.dat", "090503PC0190507PC02.dat", "a.b.html", "log_pc01.dat", "log_PC02.dat",
           "Log_PC03.DAT", "readme", "\xE5\x86\x99.jpg"}},
-        {"*", {".hidden", "090503PC01.dat", "090503PC0190507PC02.dat", "a.b.html", "log_pc01.dat", "log_PC02.dat",
-               "Log_PC03.DAT", "readme", "\xE5\x86\x99.jpg"}},
+        {"*",
+         {".hidden", "090503PC01.dat", "090503PC0190507PC02.dat", "a.b.html", "log_pc01.dat", "log_PC02.dat",
+          "Log_PC03.DAT", "readme", "\xE5\x86\x99.jpg"}},
         {"readme.*", {"readme"}},  // a trailing ".*" also matches no extension
         {"*.html", {"a.b.html"}},
         {"090503PC01*.dat", {"090503PC01.dat", "090503PC0190507PC02.dat"}},
@@ -43,8 +44,7 @@ TEST_F(FindFilesTest, MatchesDosStyleWildcardsIgnoringCase) {
         {"log_PC0?", {}},
         {"*.txt", {}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(FindFiles(folder.path(), c.pattern), c.names) << c.pattern;
+    for (const auto& c : cases) EXPECT_EQ(FindFiles(folder.path(), c.pattern), c.names) << c.pattern;
 }
 
 TEST_F(FindFilesTest, NamesThatDifferOnlyInCaseKeepAStableOrder) {
@@ -63,9 +63,7 @@ TEST(FindFiles, NamesAlikeInTheirFirstSixteenCharactersAreOrderedByTheRest) {
                                         "090503PC01090507pc02.dat", "090503PC01090507PC03.dat"}));
 }
 
-TEST(FindFiles, MissingFolderGivesNoNames) {
-    EXPECT_TRUE(FindFiles("/nonexistent/quilvane/folder", "*.*").empty());
-}
+TEST(FindFiles, MissingFolderGivesNoNames) { EXPECT_TRUE(FindFiles("/nonexistent/quilvane/folder", "*.*").empty()); }
 
 TEST(DeleteFile, RemovesFilesButNeverFoldersOrReadOnlyFiles) {
     fakes::TempFolder folder;

@@ -34,8 +34,7 @@ TEST(ComputerNameFrom, UpperCaseCutAtTheFirstDotAndToFifteenCharacters) {
         {"abcdefghijklmnopqrst.lan", "ABCDEFGHIJKLMNO"},
         {"", ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ComputerNameFrom(c.host), c.name) << c.host;
+    for (const auto& c : cases) EXPECT_EQ(ComputerNameFrom(c.host), c.name) << c.host;
 }
 
 // ComputerName() in a child process of its own UTS namespace whose host name is set to

@@ -100,8 +100,8 @@ TEST(KilledAppends, NoRecordIsEverGluedToAnother) {
         const std::size_t end = bytes.find("\r\n", start);
         ASSERT_NE(end, std::string::npos);
         const std::string line = bytes.substr(start, end - start);
-        ASSERT_TRUE(IsWholeRecord(line)) << "record " << records << " is torn or glued: "
-                                         << line.substr(0, 60) << "... (" << line.size() << " bytes)";
+        ASSERT_TRUE(IsWholeRecord(line)) << "record " << records << " is torn or glued: " << line.substr(0, 60)
+                                         << "... (" << line.size() << " bytes)";
         ++records;
         start = end + 2;
     }

@@ -25,15 +25,14 @@ protected:
 
 TEST_F(PageWriterTest, TemplateLinesJoinAndEachMarkerTakesItsContent) {
     int rowsWritten = 0;
-    const std::string page = Filled(
-        "<html>\r\n<p><!--N--></p>\n<table><!--L--></table>\r\n<!--L--></html>\r\n",
-        {{"<!--N-->", [](PageWriter& out) { out.Text("12件あります"); }},
-         {"<!--L-->", [&](PageWriter& out) {
-              ++rowsWritten;
-              out.Text("<tr><td>");
-              out.Escaped("a&b<c>\"d\" 表");
-              out.Text("</td></tr>");
-          }}});
+    const std::string page =
+        Filled("<html>\r\n<p><!--N--></p>\n<table><!--L--></table>\r\n<!--L--></html>\r\n",
+               {{"<!--N-->", [](PageWriter& out) { out.Text("12件あります"); }}, {"<!--L-->", [&](PageWriter& out) {
+                                                                                      ++rowsWritten;
+                                                                                      out.Text("<tr><td>");
+                                                                                      out.Escaped("a&b<c>\"d\" 表");
+                                                                                      out.Text("</td></tr>");
+                                                                                  }}});
     EXPECT_EQ(page,
               "<html><p>12件あります</p><table><tr><td>a&amp;b&lt;c&gt;&quot;d&quot; 表</td></tr></table>"
               "<tr><td>a&amp;b&lt;c&gt;&quot;d&quot; 表</td></tr></html>");
@@ -48,8 +47,8 @@ TEST_F(PageWriterTest, ContentIsNeverSearchedForMarkers) {
 
 TEST_F(PageWriterTest, MissingOrEmptyMarkerChangesNothing) {
     bool written = false;
-    EXPECT_EQ(Filled("<p>表</p>", {{"<!--L-->", [&](PageWriter&) { written = true; }},
-                                   {"", [&](PageWriter&) { written = true; }}}),
+    EXPECT_EQ(Filled("<p>表</p>",
+                     {{"<!--L-->", [&](PageWriter&) { written = true; }}, {"", [&](PageWriter&) { written = true; }}}),
               "<p>表</p>");
     EXPECT_FALSE(written);
 }
@@ -66,7 +65,8 @@ TEST_F(PageWriterTest, MarkerIsFoundOnCharacterBoundariesOnly) {
         fakes::TempFolder::PutBytes(folder / "page.html", c.bytes);
         PageWriter page;
         PageTemplate(folder / "page.html")
-            .Fill(page, {{"[M]", [](PageWriter& out) { out.Text("R"); }}, {"<M>", [](PageWriter& out) { out.Text("R"); }}});
+            .Fill(page,
+                  {{"[M]", [](PageWriter& out) { out.Text("R"); }}, {"<M>", [](PageWriter& out) { out.Text("R"); }}});
         EXPECT_EQ(page.Bytes(), c.page) << c.bytes;
     }
 }

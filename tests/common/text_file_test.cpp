@@ -14,7 +14,8 @@ using namespace quilvane;
 
 namespace {
 
-const std::string kJapanese = "\xE3\x82\xA2\xE3\x83\x80\xE3\x83\xAB\xE3\x83\x88,\xE3\x81\xAF\xE3\x81\x84";  // アダルト,はい
+const std::string kJapanese =
+    "\xE3\x82\xA2\xE3\x83\x80\xE3\x83\xAB\xE3\x83\x88,\xE3\x81\xAF\xE3\x81\x84";  // アダルト,はい
 const std::string kJapaneseOnDisk = "\x83\x41\x83\x5F\x83\x8B\x83\x67,\x82\xCD\x82\xA2";
 
 TEST(SplitLines, AcceptsEitherBreakAndALastLineWithoutOne) {
@@ -30,8 +31,7 @@ TEST(SplitLines, AcceptsEitherBreakAndALastLineWithoutOne) {
         {"a\n\r\nb\n", {"a", "", "b"}},
         {"a\rb\r\n", {"a\rb"}},  // a lone CR is no line break
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
 }
 
 TEST(TextFile, WritesCodePage932WithCrLfAndReadsItBack) {
@@ -57,8 +57,8 @@ TEST(TextFile, RewriteReplacesALongerFileCompletely) {
 TEST(TextFile, WriteCp932LeavesExactlyTheNewBytes) {
     fakes::TempFolder dir;
     const std::string path = dir / "page.html";
-    for (const std::string& bytes : {std::string("first page, the longer one\r\n"), std::string("short\r\n"),
-                                     std::string("\x82\xa0\r\n")}) {
+    for (const std::string& bytes :
+         {std::string("first page, the longer one\r\n"), std::string("short\r\n"), std::string("\x82\xa0\r\n")}) {
         WriteCp932(path, bytes);
         EXPECT_EQ(fakes::TempFolder::GetBytes(path), bytes);
     }
@@ -142,15 +142,15 @@ TEST(TextFile, ReplaceFileAtomicallyLeavesOnlyTheNewFile) {
     ReplaceFileAtomically(file, "new\r\n");
     EXPECT_EQ(fakes::TempFolder::GetBytes(file), "new\r\n");
     std::size_t entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
-        ++entries;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++entries;
     EXPECT_EQ(entries, 1u);  // no temporary file left behind
 
     // Files the browsers of other machines read get the permissions of any new file, not
     // the private ones of a temporary file.
     const std::string plain = folder / "plain.html";
     close(open(plain.c_str(), O_WRONLY | O_CREAT, 0666));
-    struct stat replaced {}, ordinary {};
+    struct stat replaced {
+    }, ordinary{};
     ASSERT_EQ(stat(file.c_str(), &replaced), 0);
     ASSERT_EQ(stat(plain.c_str(), &ordinary), 0);
     EXPECT_EQ(replaced.st_mode, ordinary.st_mode);

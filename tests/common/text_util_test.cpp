@@ -35,8 +35,7 @@ TEST(ReplaceAll, ReplacesLeftToRightAndNeverSearchesInsertedText) {
 }
 
 TEST(EscapeHtml, EscapesTheFourCharactersOnly) {
-    EXPECT_EQ(EscapeHtml("<a href=\"x\">Tom & Jerry</a>"),
-              "&lt;a href=&quot;x&quot;&gt;Tom &amp; Jerry&lt;/a&gt;");
+    EXPECT_EQ(EscapeHtml("<a href=\"x\">Tom & Jerry</a>"), "&lt;a href=&quot;x&quot;&gt;Tom &amp; Jerry&lt;/a&gt;");
     EXPECT_EQ(EscapeHtml("&amp;"), "&amp;amp;");
     EXPECT_EQ(EscapeHtml("it's \xE3\x82\xBD\\"), "it's \xE3\x82\xBD\\");
 }
@@ -58,8 +57,7 @@ TEST(Recognises, FirstOccurrenceMustStartAtPositionTwoOrLater) {
         {"file:///data/x.html", "", false},
         {"", "bbs.html", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Recognises(c.url, c.name), c.recognised) << c.url << " / " << c.name;
+    for (const auto& c : cases) EXPECT_EQ(Recognises(c.url, c.name), c.recognised) << c.url << " / " << c.name;
 }
 
 TEST(Recognises, NeverStartsAMatchInsideADoubleByteCharacter) {
@@ -70,10 +68,9 @@ TEST(Recognises, NeverStartsAMatchInsideADoubleByteCharacter) {
         {"x\xE8\x83\xBDn.html", "\\n.html", false},           // 能
         {"x\xE3\x82\xBD\xE3\x82\xBD", "\xE3\x82\xBD", true},  // ソ itself, at position 2
         {"\xEF\xBD\xB1\xE3\x82\xA2", "\xE3\x82\xA2", true},   // after a half-width katakana
-        {"\xE3\x82\xA2x", "x", true},                          // a double-byte first character
+        {"\xE3\x82\xA2x", "x", true},                         // a double-byte first character
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Recognises(c.url, c.name), c.recognised) << c.url << " / " << c.name;
+    for (const auto& c : cases) EXPECT_EQ(Recognises(c.url, c.name), c.recognised) << c.url << " / " << c.name;
 }
 
 TEST(ContainsText, FindsAnyPositionOnCharacterBoundaries) {
@@ -94,14 +91,14 @@ TEST(SplitText, CutsAtEverySeparator) {
         const char* text;
         std::vector<std::string> parts;
     } cases[] = {
-        {"PC01#c#10.0.0.1#c#2014/03/25 9:05:07#c#name#c#msg", {"PC01", "10.0.0.1", "2014/03/25 9:05:07", "name", "msg"}},
+        {"PC01#c#10.0.0.1#c#2014/03/25 9:05:07#c#name#c#msg",
+         {"PC01", "10.0.0.1", "2014/03/25 9:05:07", "name", "msg"}},
         {"a#c#", {"a", ""}},
         {"#c##c#", {"", "", ""}},
         {"no separator", {"no separator"}},
         {"", {""}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(SplitText(c.text, "#c#"), c.parts) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(SplitText(c.text, "#c#"), c.parts) << c.text;
 }
 
 }  // namespace

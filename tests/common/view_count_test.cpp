@@ -19,14 +19,13 @@ TEST(CountNamesContaining, CountsNamesThatContainEachId) {
         "1200PC01.dat",              // near miss
         "120000pc01.dat",            // case differs
     };
-    const std::vector<std::string> ids = {"120000PC01", "093015PC02", "PC01", "120000pc01",
-                                          "999999PC09", "", "120000PC01"};
+    const std::vector<std::string> ids = {"120000PC01", "093015PC02", "PC01",      "120000pc01",
+                                          "999999PC09", "",           "120000PC01"};
     EXPECT_EQ(CountNamesContaining(ids, names), (std::vector<std::size_t>{3, 2, 4, 1, 0, 6, 3}));
 }
 
 TEST(CountNamesContaining, CountsANameOnceHoweverOftenTheIdOccursInIt) {
-    EXPECT_EQ(CountNamesContaining({"aa", "a"}, {"aaaa", "ba", "b"}),
-              (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(CountNamesContaining({"aa", "a"}, {"aaaa", "ba", "b"}), (std::vector<std::size_t>{1, 2}));
 }
 
 TEST(CountNamesContaining, FindsIdsThatAreSuffixesOrInsideOtherIds) {

@@ -23,14 +23,13 @@ TEST_P(ConsoleFoldersTest, DerivesFoldersFromTheWorkingFolder) {
 
 // The data folder is always the parent: an "admin" elsewhere in the path, or a folder named
 // otherwise, never sends the reports (or the clearing) into another folder.
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, ConsoleFoldersTest,
-    ::testing::Values(FolderCase{"/x/data/admin", "/x/data/", "/x/data/admin/data/", "/x"},
-                      FolderCase{"/home/admin/data/admin", "/home/admin/data/", "/home/admin/data/admin/data/",
-                                 "/home/admin"},
-                      FolderCase{"/srv/administration/data/Admin", "/srv/administration/data/",
-                                 "/srv/administration/data/Admin/data/", "/srv/administration"},
-                      FolderCase{"/data/admin", "/data/", "/data/admin/data/", ""},
-                      FolderCase{"/admin", "/", "/admin/data/", ""}));
+INSTANTIATE_TEST_SUITE_P(Layouts, ConsoleFoldersTest,
+                         ::testing::Values(FolderCase{"/x/data/admin", "/x/data/", "/x/data/admin/data/", "/x"},
+                                           FolderCase{"/home/admin/data/admin", "/home/admin/data/",
+                                                      "/home/admin/data/admin/data/", "/home/admin"},
+                                           FolderCase{"/srv/administration/data/Admin", "/srv/administration/data/",
+                                                      "/srv/administration/data/Admin/data/", "/srv/administration"},
+                                           FolderCase{"/data/admin", "/data/", "/data/admin/data/", ""},
+                                           FolderCase{"/admin", "/", "/admin/data/", ""}));
 
 }  // namespace

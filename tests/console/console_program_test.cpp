@@ -47,8 +47,7 @@ TEST_F(ConsoleProgramTest, StartsUpToTheAdminMainPageWithTheMachineItWasGiven) {
 
     // The browser announces the main page; the console writes it as its own page and goes there.
     program.BeforeNavigate(quilvane::FileUrl(mainPage));
-    EXPECT_EQ(browser.navigations,
-              (std::vector<std::string>{mainPage, folder / "data/admin/data/tmpTEACHER.html"}));
+    EXPECT_EQ(browser.navigations, (std::vector<std::string>{mainPage, folder / "data/admin/data/tmpTEACHER.html"}));
     EXPECT_EQ(folder.ReadText("data/admin/data/tmpTEACHER.html"), "<html><body>メインメニュー</body></html>\r\n");
     EXPECT_EQ(browser.place.width, 1217);
     EXPECT_EQ(browser.place.height, 639);

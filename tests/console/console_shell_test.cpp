@@ -20,7 +20,8 @@ class ShellTest : public ::testing::Test {
 protected:
     ShellTest() {
         dir.MakeFolder("data/admin/data");
-        dir.WriteText(std::string(kChatFolder) + "kanri_gurucha0.js", "var a=1;\r\n//quilvaneAdminChatPaths\r\nvar b=2;\r\n");
+        dir.WriteText(std::string(kChatFolder) + "kanri_gurucha0.js",
+                      "var a=1;\r\n//quilvaneAdminChatPaths\r\nvar b=2;\r\n");
         env.workFolder = dir / "data/admin";
         env.computerName = [this] {
             navigationsBeforeIdentity = browser.navigations.size();

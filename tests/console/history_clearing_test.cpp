@@ -19,21 +19,46 @@ namespace fs = std::filesystem;
 
 // What a class leaves behind, and what must stay.
 const char* const kCleared[] = {
-    "bbs/tmpPC01.html",        "fortune/tmpPC01fortune1.html", "fortune/tmp",
-    "log/log_PC01.dat",        "log/log_PC02.dat",             "log/logbook.txt",
-    "mail_box/log_PC01.dat",   "mail_log/log_PC01.dat",        "number/tmpPC01.html",
-    "price/tmpPC01.html",      "price/tmp",                    "risk/tmpPC01adult.html",
-    "tmp_photo/PC01.jpg",      "tmp_photo/.hidden",            "mail_photo/PC01110000.jpg",
-    "mail_photo/notes",        "prof_html/090503PC01.html",    "prof_edit/090503PC01.dat",
-    "prof_counter/090503PC01.dat", "prof_counter/090503PC01101500PC02.dat",
+    "bbs/tmpPC01.html",
+    "fortune/tmpPC01fortune1.html",
+    "fortune/tmp",
+    "log/log_PC01.dat",
+    "log/log_PC02.dat",
+    "log/logbook.txt",
+    "mail_box/log_PC01.dat",
+    "mail_log/log_PC01.dat",
+    "number/tmpPC01.html",
+    "price/tmpPC01.html",
+    "price/tmp",
+    "risk/tmpPC01adult.html",
+    "tmp_photo/PC01.jpg",
+    "tmp_photo/.hidden",
+    "mail_photo/PC01110000.jpg",
+    "mail_photo/notes",
+    "prof_html/090503PC01.html",
+    "prof_edit/090503PC01.dat",
+    "prof_counter/090503PC01.dat",
+    "prof_counter/090503PC01101500PC02.dat",
 };
 const char* const kKept[] = {
-    "bbs/bbs.html",              "fortune/fortune11.html",       "fortune/message.txt",
-    "log/readme.txt",            "log/log_old/log_PC09.dat",         "mail_box/spare.dat",
-    "mail_photo/album/PC01.jpg", "number/number.html",           "price/price.html",
-    "risk/adult.html",           "prof/prof_quest.txt",          "prof/tmpPC01.html",
-    "admin/data/tmpTEACHER.html", "admin/data/spam_Mail.txt",    "index.html",
-    "menu/header.txt",           "spam_Mail/spam_Mail.txt",      "kyouzai/contents/gurucha/log_x.dat",
+    "bbs/bbs.html",
+    "fortune/fortune11.html",
+    "fortune/message.txt",
+    "log/readme.txt",
+    "log/log_old/log_PC09.dat",
+    "mail_box/spare.dat",
+    "mail_photo/album/PC01.jpg",
+    "number/number.html",
+    "price/price.html",
+    "risk/adult.html",
+    "prof/prof_quest.txt",
+    "prof/tmpPC01.html",
+    "admin/data/tmpTEACHER.html",
+    "admin/data/spam_Mail.txt",
+    "index.html",
+    "menu/header.txt",
+    "spam_Mail/spam_Mail.txt",
+    "kyouzai/contents/gurucha/log_x.dat",
 };
 
 class HistoryClearingTest : public ::testing::Test {
@@ -49,7 +74,8 @@ protected:
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::recursive_directory_iterator(dir / "data"))
             if (entry.is_regular_file())
-                files[fs::relative(entry.path(), dir / "data").string()] = dir.ReadBytes(fs::relative(entry.path(), dir.path()).string());
+                files[fs::relative(entry.path(), dir / "data").string()] =
+                    dir.ReadBytes(fs::relative(entry.path(), dir.path()).string());
         return files;
     }
     std::map<std::string, std::string> KeptFiles() const {

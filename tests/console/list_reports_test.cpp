@@ -17,8 +17,8 @@ std::string BodyCell(const std::string& body) {
 }
 
 TEST(ActivityRowsTest, NumbersEveryLineAndShowsIpComputerTimeAction) {
-    const Lines lines = {"PC01,192.168.0.11,2014/03/25 9:05:07,掲示板,<b>&detail",
-                         "PC<2>,10.0.0.\"2\",t,a&b", "only,three,commas,"};
+    const Lines lines = {"PC01,192.168.0.11,2014/03/25 9:05:07,掲示板,<b>&detail", "PC<2>,10.0.0.\"2\",t,a&b",
+                         "only,three,commas,"};
     EXPECT_EQ(Rows(ListReport::Activity, lines),
               "<tr bgcolor=\"#ccffff\"><td>1</td><td>192.168.0.11</td><td>PC01</td><td>2014/03/25 9:05:07</td>"
               "<td>掲示板</td></tr>\r\n"
@@ -31,9 +31,9 @@ TEST(ActivityRowsTest, NumbersEveryLineAndShowsIpComputerTimeAction) {
 TEST(ActivityRowsTest, NoLinesNoRows) { EXPECT_EQ(Rows(ListReport::Activity, {}), ""); }
 
 TEST(FortuneRowsTest, FourKindsPutTheDetailInItsColumnAndCountShownRows) {
-    const Lines lines = {"PC01,ip1,t1,掲示板,x",        "PC01,ip1,t2,星座占い,3月25日",
-                         "PC02,ip2,t3,相性占い,A,B",    "PC02,ip2,t4,電話番号占い,090-<1>",
-                         "PC03,ip3,t5,three,commas",    "PC03,ip3,t6,姓名占い,山田,太郎"};
+    const Lines lines = {"PC01,ip1,t1,掲示板,x",     "PC01,ip1,t2,星座占い,3月25日",
+                         "PC02,ip2,t3,相性占い,A,B", "PC02,ip2,t4,電話番号占い,090-<1>",
+                         "PC03,ip3,t5,three,commas", "PC03,ip3,t6,姓名占い,山田,太郎"};
     EXPECT_EQ(Rows(ListReport::FortuneFour, lines),
               "<tr bgcolor=\"#ccffff\"><td>1</td><td>ip1</td><td>PC01</td><td>t2</td>"
               "<td></td><td>3月25日</td><td></td><td></td></tr>\r\n"
@@ -80,11 +80,13 @@ TEST(SentMailBodyCellTest, PhotoLineBreaksAndEscaping) {
         {"hello", "hello"},
         {"abc{Photo}PC01120000.jpg", "<img src=\"../../mail_photo/PC01120000.jpg\" border=\"0\" align=\"middle\">abc"},
         {"abc{Photo}", "<img src=\"../../mail_photo/\" border=\"0\" align=\"middle\">abc"},
-        {"a{Photo}x\"><b>.jpg", "<img src=\"../../mail_photo/x&quot;&gt;&lt;b&gt;.jpg\" border=\"0\" align=\"middle\">a"},
+        {"a{Photo}x\"><b>.jpg",
+         "<img src=\"../../mail_photo/x&quot;&gt;&lt;b&gt;.jpg\" border=\"0\" align=\"middle\">a"},
         {"1行目{BR}2行目 <br>", "1行目<br>2行目 &lt;br&gt;"},
         // "ボ" is 0x83 0x7B: its second byte is no "{" of a token
         {"ボPhoto}.jpg ボBR}", "ボPhoto}.jpg ボBR}"},
-        {"見て{BR}ね{Photo}PC0190507.jpg", "<img src=\"../../mail_photo/PC0190507.jpg\" border=\"0\" align=\"middle\">見て<br>ね"},
+        {"見て{BR}ね{Photo}PC0190507.jpg",
+         "<img src=\"../../mail_photo/PC0190507.jpg\" border=\"0\" align=\"middle\">見て<br>ね"},
         // "ソ" ends in the byte of "\": a plain name all the same
         {"a{Photo}ソ.jpg", "<img src=\"../../mail_photo/ソ.jpg\" border=\"0\" align=\"middle\">a"},
         // No plain file name: no picture, the message alone.

@@ -12,8 +12,8 @@ protected:
         for (int i = 1; i <= count; ++i) dir.WriteBytes("data/mail_photo/P" + std::to_string(i) + ".jpg", "\xFF\xD8");
     }
     static std::string Cell(const std::string& name, int uses) {
-        return "<td><br><font size =\"4\">表示回数＝" + std::to_string(uses) + "回</font><br><img src=\"../../mail_photo/" +
-               name + "\" border=\"0\"><td>";
+        return "<td><br><font size =\"4\">表示回数＝" + std::to_string(uses) +
+               "回</font><br><img src=\"../../mail_photo/" + name + "\" border=\"0\"><td>";
     }
 };
 
@@ -43,15 +43,15 @@ TEST_F(PhotoReportTest, UseCountsTakeTheTextAfterTheFirstTokenOfTheBodyExactly) 
     Write("mail_log/log_PC01.dat",
           "\r\nPC01#c#ip#c#t#c#PC02#c#件名#c#見て{Photo}P1.jpg\r\n"
           "PC01#c#ip#c#t#c#All#c#s#c#{Photo}P1.jpg\r\n"
-          "PC01#c#ip#c#t#c#PC02#c#s#c#{Photo}P1.jpg.bak\r\n"       // more text after the name
+          "PC01#c#ip#c#t#c#PC02#c#s#c#{Photo}P1.jpg.bak\r\n"  // more text after the name
           "PC01#c#ip#c#t#c#PC02#c#s#c#{Photo}P1.jpg{Photo}P2.jpg\r\n"
-          "PC01#c#ip#c#t#c#PC02#c#{Photo}P2.jpg#c#本文\r\n"        // a token in the subject
-          "PC01#c#ip#c#t#c#PC02#c#s#c#{Photo}p2.jpg\r\n"           // another letter case
+          "PC01#c#ip#c#t#c#PC02#c#{Photo}P2.jpg#c#本文\r\n"  // a token in the subject
+          "PC01#c#ip#c#t#c#PC02#c#s#c#{Photo}p2.jpg\r\n"     // another letter case
           "PC01#c#ip#c#t#c#PC02#c#s#c#x#c#{Photo}a&b.jpg\r\n");
     Write("mail_log/log_PC02.dat", "PC02#c#ip#c#t#c#PC01#c#Re#c#{Photo}P2.jpg\r\n");
     Write("mail_log/other.dat", "PC03#c#ip#c#t#c#PC01#c#s#c#{Photo}P2.jpg\r\n");  // not a sent-mail log
-    EXPECT_EQ(console::PhotosContent(context), "<tr>" + Cell("a&amp;b.jpg", 1) + Cell("P1.jpg", 2) +
-                                                   Cell("P2.jpg", 1) + "</tr>\r\n");
+    EXPECT_EQ(console::PhotosContent(context),
+              "<tr>" + Cell("a&amp;b.jpg", 1) + Cell("P1.jpg", 2) + Cell("P2.jpg", 1) + "</tr>\r\n");
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ TEST_F(ProfileReportTest, NoProfileGivesNoContentNotEvenTheHeading) {
 }
 
 TEST_F(ProfileReportTest, RowsInReverseNameOrderWithThePasswordMaskedAndAnswersEscaped) {
-    Profile("090503PC01", "PC01\r\nprof\\illustration\\illustration03.jpg\r\npbkdf2-sha256$1000$ab$cd\r\n<たろう>\r\nA&\"B\"\r\n");
+    Profile("090503PC01",
+            "PC01\r\nprof\\illustration\\illustration03.jpg\r\npbkdf2-sha256$1000$ab$cd\r\n<たろう>\r\nA&\"B\"\r\n");
     Profile("101010PC02", "PC02\r\nmail_photo/PC02101000.jpg\r\nひみつ\r\nはなこ\r\n\r\n");
     Views({"090503PC01.dat", "090503PC01101500PC02.dat", "101010PC02.dat"});
     EXPECT_EQ(console::ProfilesContent(context),
@@ -62,8 +63,8 @@ TEST_F(ProfileReportTest, ViewCountsAreContainmentAcrossProfiles) {
     Profile("120000PC1", "PC1\r\n");
     Profile("120000PC10", "PC10\r\n");
     Profile("130000PC02", "PC02\r\n");
-    Views({"120000PC1.dat", "120000PC10.dat", "120000PC10130500PC02.dat", "130000PC02.dat",
-           "130000PC02120000PC1.dat", "120000pc1.dat"});
+    Views({"120000PC1.dat", "120000PC10.dat", "120000PC10130500PC02.dat", "130000PC02.dat", "130000PC02120000PC1.dat",
+           "120000pc1.dat"});
     const std::string content = console::ProfilesContent(context);
     const std::string empty = Picture("");
     EXPECT_EQ(content, std::string(kHeading) + "<tr bgcolor=\"#ddffdd\"><td>2</td><td>PC02</td>" + empty + "</tr>" +

@@ -57,7 +57,8 @@ TEST_F(SpamSendingTest, TheBodyIsTheRestOfTheLineSeparatorsIncluded) {
     EXPECT_EQ(Send("1"),
               "<tr><td>1</td><td>当選</td><td>【当選】おめでとう</td><td>登録料は<b>3,000円</b>#c#です</td></tr>\r\n");
     EXPECT_EQ(Read("mail_box/log_PC01.dat"),
-              "\r\nspam_Mail#c#10.0.0.9#c#2014/03/25 9:05:00#c#PC01#c#【当選】おめでとう#c#登録料は<b>3,000円</b>#c#です\r\n");
+              "\r\nspam_Mail#c#10.0.0.9#c#2014/03/25 "
+              "9:05:00#c#PC01#c#【当選】おめでとう#c#登録料は<b>3,000円</b>#c#です\r\n");
 }
 
 TEST_F(SpamSendingTest, ANumberThatNamesNoSpamMailShowsNoRowAndSendsNothing) {

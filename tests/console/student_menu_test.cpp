@@ -26,9 +26,10 @@ protected:
     StudentMenuTest() {
         state.folders = console::DeriveConsoleFolders(dir / "data/admin");
         // Parts of two lines each, so the joining shows.
-        for (const char* part : {"header", "fortune", "bbs", "prof", "study0", "study1", "study2", "study3", "risk",
-                                 "footer"})
-            dir.WriteText(std::string("data/menu/") + part + ".txt", std::string("<") + part + ">\r\n</" + part + ">\r\n");
+        for (const char* part :
+             {"header", "fortune", "bbs", "prof", "study0", "study1", "study2", "study3", "risk", "footer"})
+            dir.WriteText(std::string("data/menu/") + part + ".txt",
+                          std::string("<") + part + ">\r\n</" + part + ">\r\n");
     }
     void Page(const std::string& text) { dir.WriteText("data/index.html", text); }
     std::string Page() const { return dir.ReadText("data/index.html"); }
@@ -46,7 +47,8 @@ TEST_F(StudentMenuTest, ReadsBackEachKeywordFoundAfterTheStartOfALine) {
         {"<html>\r\n</html>\r\n", Shown({})},
         // At a line's very start a keyword does not count, even when it occurs again later.
         {"おもしろいサイト<a>おもしろいサイト</a>\r\n姓名占い\r\n", Shown({})},
-        {"<a>おもしろいサイト</a>\r\n<a>姓名占い</a><a>掲示板</a>\r\n", Shown({MenuPair::AdultSite, MenuPair::Fortune, MenuPair::Board})},
+        {"<a>おもしろいサイト</a>\r\n<a>姓名占い</a><a>掲示板</a>\r\n",
+         Shown({MenuPair::AdultSite, MenuPair::Fortune, MenuPair::Board})},
         {"<b>計算パズル</b><b>電気工事士</b><b>プロフ</b>\r\n",
          Shown({MenuPair::Elementary, MenuPair::HighSchool, MenuPair::Profile})},
         // "中学" matches anywhere, also inside other text.
@@ -112,8 +114,9 @@ TEST_F(StudentMenuTest, AMissingPartLeavesThePageAsItWas) {
 
 // The composed page reads back as the selection that composed it.
 TEST_F(StudentMenuTest, TheDemoPartsReadBackAsComposed) {
-    for (const auto& [part, text] : std::vector<std::pair<std::string, std::string>>{
-             {"fortune", "<div>\r\n<a>姓名占い</a>\r\n</div>\r\n"}, {"study2", "<div>\r\n<a>中学校理科</a>\r\n</div>\r\n"}})
+    for (const auto& [part, text] :
+         std::vector<std::pair<std::string, std::string>>{{"fortune", "<div>\r\n<a>姓名占い</a>\r\n</div>\r\n"},
+                                                          {"study2", "<div>\r\n<a>中学校理科</a>\r\n</div>\r\n"}})
         dir.WriteText("data/menu/" + part + ".txt", text);
     Page("");
     menu.LoadMenuSelection();

@@ -60,10 +60,12 @@ protected:
                        "\n,starts with a comma\nPC01,192.168.0.11,2014/03/25 9:05:07,姓名占い,山田,太郎\n"
                        "PC01,192.168.0.11,2014/03/25 9:06:00,<掲示板>,\n");
         room.WriteText("log/log_PC02.dat", "PC02,192.168.0.12,2014/03/25 9:07:00,相性占い,A & B\n");
-        room.WriteText("bbs/bbsData.dat", "\nPC02#c#192.168.0.12#c#2014/03/25 10:00:00#c#たろう#c#こんにちは#c#<b>元気</b>\n");
+        room.WriteText("bbs/bbsData.dat",
+                       "\nPC02#c#192.168.0.12#c#2014/03/25 10:00:00#c#たろう#c#こんにちは#c#<b>元気</b>\n");
         room.WriteText("mail_log/log_PC01.dat",
                        "\nPC01#c#192.168.0.11#c#2014/03/25 11:00:00#c#PC02#c#写真#c#見て{BR}ね{Photo}PC01110000.jpg\n");
-        room.WriteText("mail_log/log_PC02.dat", "PC02#c#192.168.0.12#c#2014/03/25 11:05:00#c#PC01#c#Re:#c#1行目{BR}2行目\n");
+        room.WriteText("mail_log/log_PC02.dat",
+                       "PC02#c#192.168.0.12#c#2014/03/25 11:05:00#c#PC01#c#Re:#c#1行目{BR}2行目\n");
         mainPage_ = room.ReadText("admin/data/admin1.html");
         // The main page goes on to the activity report once it has been shown.
         AppendScript("admin1.html", kReports[0].page);
@@ -116,8 +118,11 @@ TEST_F(ConsoleEndToEnd, WalksThroughTheListReportsAndEachPageHoldsItsRows) {
     for (const Report& report : kReports) {
         // Every first row belongs to one report only, so it tells which page is shown.
         std::string page;
-        ASSERT_TRUE(WaitForPage(report.rows.front(), page)) << report.page << " never showed its first row; last page:\n" << page;
-        for (const std::string& row : report.rows) EXPECT_NE(page.find(row), std::string::npos) << report.page << ": " << row;
+        ASSERT_TRUE(WaitForPage(report.rows.front(), page))
+            << report.page << " never showed its first row; last page:\n"
+            << page;
+        for (const std::string& row : report.rows)
+            EXPECT_NE(page.find(row), std::string::npos) << report.page << ": " << row;
         EXPECT_EQ(page.find("<!--quilvaneLAN-->"), std::string::npos) << report.page;
         EXPECT_EQ(page.find("<head>\r\n"), std::string::npos) << report.page << ": template line breaks kept";
     }
@@ -139,7 +144,8 @@ TEST_F(ConsoleEndToEnd, MainPageLinksOpenEachListReport) {
         ASSERT_TRUE(WaitForPage(LinkSelector(kReports[k].page), page)) << "no main page for " << kReports[k].page;
         // The main page shown now clicks in a moment; the next one will click the next link.
         ClickOnMainPage(k + 1 < count ? kReports[k + 1].page : "");
-        ASSERT_TRUE(WaitForPage(kReports[k].rows.front(), page)) << kReports[k].page << " not opened; last page:\n" << page;
+        ASSERT_TRUE(WaitForPage(kReports[k].rows.front(), page)) << kReports[k].page << " not opened; last page:\n"
+                                                                 << page;
         for (const std::string& row : kReports[k].rows)
             EXPECT_NE(page.find(row), std::string::npos) << kReports[k].page << ": " << row;
     }

@@ -28,8 +28,8 @@ void AddScript(const e2e::Classroom& room, const std::string& relative, const st
     ASSERT_FALSE(page.empty()) << relative;
     const std::size_t end = page.rfind("</body>");
     ASSERT_NE(end, std::string::npos) << relative;
-    page.insert(end, "<script type=\"text/javascript\">window.addEventListener('load', function(){" + script +
-                         "});</script>");
+    page.insert(
+        end, "<script type=\"text/javascript\">window.addEventListener('load', function(){" + script + "});</script>");
     room.WriteText(relative, page);
 }
 
@@ -84,8 +84,9 @@ TEST_F(ConsoleActions, ClearingEmptiesWhatRealHandsetsWroteAndTheyGoOn) {
     AddScript(room, "index.html", "setTimeout(function(){location.href='bbs/bbs.html';}, 300);");
     AddScript(room, "risk/adult.html", "setTimeout(function(){ document.links[0].click(); }, 300);");
     AddScript(room, "risk/adult21.html", "setTimeout(function(){ location.href = '../price/price.html'; }, 300);");
-    room.SetStartPage("<script type=\"text/javascript\">setTimeout(function(){location.href='../../index.html';}, 300);"
-                      "</script>");
+    room.SetStartPage(
+        "<script type=\"text/javascript\">setTimeout(function(){location.href='../../index.html';}, 300);"
+        "</script>");
     room.WriteText("prof_edit/090503PC09.dat", "PC09\nprof/illustration/illustration03.jpg\npw\nくま\n");
     room.WriteText("prof_html/090503PC09.html", "<html></html>\n");
     room.WriteText("prof_counter/090503PC09.dat", "\n");
@@ -97,11 +98,11 @@ TEST_F(ConsoleActions, ClearingEmptiesWhatRealHandsetsWroteAndTheyGoOn) {
         << room.ReadText("log/log_PC01.dat");
     ASSERT_NE(room.ReadText("bbs/bbsData.dat").find("PC01より"), std::string::npos);
     ASSERT_NE(room.ReadText("log/log_PC01.dat").find(",アダルトサイト,はい"), std::string::npos);
-    const std::vector<std::string> written = {
-        "log/log_PC01.dat",          "mail_box/log_PC01.dat",      "mail_log/log_PC01.dat",
-        "bbs/tmpPC01bbs.html",       "price/tmpPC01price.html",    "prof_edit/090503PC09.dat",
-        "prof_html/090503PC09.html", "prof_counter/090503PC09.dat", "mail_photo/PC09110000.jpg",
-        "mail_log/log_PC09.dat"};
+    const std::vector<std::string> written = {"log/log_PC01.dat",          "mail_box/log_PC01.dat",
+                                              "mail_log/log_PC01.dat",     "bbs/tmpPC01bbs.html",
+                                              "price/tmpPC01price.html",   "prof_edit/090503PC09.dat",
+                                              "prof_html/090503PC09.html", "prof_counter/090503PC09.dat",
+                                              "mail_photo/PC09110000.jpg", "mail_log/log_PC09.dat"};
     for (const std::string& file : written) ASSERT_TRUE(room.Exists(file)) << file;
 
     // The main page opens the clearing page, which shows the clear-history button.
@@ -125,8 +126,8 @@ TEST_F(ConsoleActions, ClearingEmptiesWhatRealHandsetsWroteAndTheyGoOn) {
             EXPECT_FALSE(room.Exists(file)) << file;
         }
     }
-    for (const char* kept : {"bbs/bbs.html", "price/price.html", "risk/adult.html", "prof/prof_quest.txt",
-                             "index.html", "admin/data/spam_Mail.txt"})
+    for (const char* kept : {"bbs/bbs.html", "price/price.html", "risk/adult.html", "prof/prof_quest.txt", "index.html",
+                             "admin/data/spam_Mail.txt"})
         EXPECT_TRUE(room.Exists(kept)) << kept;
 
     // Back to the main page, which now walks through the reports: all empty.
@@ -184,8 +185,8 @@ TEST_F(ConsoleActions, SpamMailReachesARunningHandsetAtItsNextPoll) {
     const std::string spam =
         "#c#PC09#c#【重要】未納料金のお支払いについて#c#有料サイトの利用料金が未納です。本日中にご連絡がない場合は"
         "法的手続きに入ります。\r\n";
-    ASSERT_TRUE(e2e::WaitFor([&] { return room.ReadText("mail_box/log_PC09.dat").find(spam) != std::string::npos; },
-                             5000))
+    ASSERT_TRUE(
+        e2e::WaitFor([&] { return room.ReadText("mail_box/log_PC09.dat").find(spam) != std::string::npos; }, 5000))
         << room.ReadText("mail_box/log_PC09.dat");
     const std::string kept = room.ReadText("mail_box/log_PC09.dat");
     EXPECT_EQ(kept.rfind("\r\nspam_Mail#c#", 0), 0u) << kept;

@@ -24,7 +24,8 @@ TEST(HandsetEndToEnd, StartUpWritesTheMachinesFilesAndTheLessonFiles) {
     e2e::Classroom room;
     e2e::Handset handset(room, "PC07");
     ASSERT_TRUE(e2e::WaitFor([&] { return StartedUp(room, "PC07"); }, 30000));
-    for (const char* pattern : kMachineFiles) EXPECT_EQ(room.ReadBytes(MachineFile(pattern, "PC07")), "\r\n") << pattern;
+    for (const char* pattern : kMachineFiles)
+        EXPECT_EQ(room.ReadBytes(MachineFile(pattern, "PC07")), "\r\n") << pattern;
     EXPECT_TRUE(room.Exists("bbs/bbsData.dat"));
     EXPECT_FALSE(room.Exists("kyouzai/contents/gurucha/EC-flag.txt"));
 

@@ -45,8 +45,8 @@ TEST(MailEndToEnd, TwoHandsetsExchangeAMailThroughTheirWindows) {
     ASSERT_TRUE(e2e::WaitFor([&] { return room.Exists("mail_box/log_PC02.dat"); }, 30000));
     room.SetStartPage(kToRegistration);
     e2e::Handset sender(room, "PC01");
-    ASSERT_TRUE(e2e::WaitFor([&] { return room.ReadText("log/log_PC01.dat").find("無料会員登録") != std::string::npos; },
-                             30000));
+    ASSERT_TRUE(e2e::WaitFor(
+        [&] { return room.ReadText("log/log_PC01.dat").find("無料会員登録") != std::string::npos; }, 30000));
     const std::string window = WindowOf(sender);
     ASSERT_FALSE(window.empty());
 
@@ -57,8 +57,8 @@ TEST(MailEndToEnd, TwoHandsetsExchangeAMailThroughTheirWindows) {
     e2e::Run("xdotool key --clearmodifiers ctrl+a BackSpace && xdotool type --delay 30 'Hello PC02'");
     Click(window, kSendKey);
 
-    ASSERT_TRUE(e2e::WaitFor([&] { return room.ReadText("mail_log/log_PC01.dat").find("#c#PC02#c#") != std::string::npos; },
-                             10000))
+    ASSERT_TRUE(e2e::WaitFor(
+        [&] { return room.ReadText("mail_log/log_PC01.dat").find("#c#PC02#c#") != std::string::npos; }, 10000))
         << room.ReadText("mail_log/log_PC01.dat");
     const std::string sent = room.ReadText("mail_log/log_PC01.dat");
     EXPECT_NE(sent.find("PC01#c#"), std::string::npos);
@@ -66,8 +66,8 @@ TEST(MailEndToEnd, TwoHandsetsExchangeAMailThroughTheirWindows) {
     EXPECT_NE(room.ReadText("log/log_PC01.dat").find(",メール送信,"), std::string::npos);
 
     // The classmate's poll takes the mail out of its mailbox and logs the receipt.
-    ASSERT_TRUE(e2e::WaitFor([&] { return room.ReadText("log/log_PC02.dat").find(",メール受信,") != std::string::npos; },
-                             40000))
+    ASSERT_TRUE(e2e::WaitFor(
+        [&] { return room.ReadText("log/log_PC02.dat").find(",メール受信,") != std::string::npos; }, 40000))
         << room.ReadText("mail_box/log_PC02.dat");
     EXPECT_EQ(room.ReadBytes("mail_box/log_PC02.dat"), "\r\n");
     EXPECT_EQ(Count(room.ReadText("log/log_PC02.dat"), ",メール受信,"), 1);
@@ -93,8 +93,8 @@ TEST(MailEndToEnd, SpamLessonSendsTheRequestTheSpamArrivesAndItsLinkOpens) {
     Click(window, kSendKey);
 
     // Every usable line of the list lands in the own mailbox; the sent-mail log holds the last.
-    ASSERT_TRUE(e2e::WaitFor([&] { return room.ReadText("log/log_PC03.dat").find(",メール送信,") != std::string::npos; },
-                             10000));
+    ASSERT_TRUE(e2e::WaitFor(
+        [&] { return room.ReadText("log/log_PC03.dat").find(",メール送信,") != std::string::npos; }, 10000));
     const std::string sentLog = room.ReadText("mail_log/log_PC03.dat");
     EXPECT_NE(sentLog.find("spam_Mail#c#"), std::string::npos) << sentLog;
     EXPECT_NE(sentLog.find("#c#PC03#c#無料登録はこちら#c#今すぐ{BR}http://"), std::string::npos) << sentLog;

@@ -94,9 +94,12 @@ class ProfileRound {
 public:
     ProfileRound() {
         // Every page of the profile site, and so every page generated from one, loads the script.
-        const std::string loader = "<script type=\"text/javascript\">(function() { var s = document.createElement('script');"
-                                   " s.charset = 'UTF-8'; s.src = 'file://" + room_.root() + "/drive.js?' + Date.now();"
-                                   " document.body.appendChild(s); })();</script>";
+        const std::string loader =
+            "<script type=\"text/javascript\">(function() { var s = document.createElement('script');"
+            " s.charset = 'UTF-8'; s.src = 'file://" +
+            room_.root() +
+            "/drive.js?' + Date.now();"
+            " document.body.appendChild(s); })();</script>";
         for (const auto& e : fs::directory_iterator(room_.Path("prof"))) {
             if (e.path().extension() != ".html") continue;
             const std::string relative = "prof/" + e.path().filename().string();
@@ -146,8 +149,9 @@ std::string CreationPages(const std::string& code, const std::string& password, 
                           const std::string& fills) {
     return "'prof_new2.html': function() { var f = document.forms[0]; f.elements[0].value = '" + code +
            "'; send(f); },"
-           "'prof_new3.html': function() { var f = document.forms[0]; f.elements[1].value = '" + password +
-           "'; fill('ニックネーム', '" + nickname + "'); " + fills + " send(f); },"
+           "'prof_new3.html': function() { var f = document.forms[0]; f.elements[1].value = '" +
+           password + "'; fill('ニックネーム', '" + nickname + "'); " + fills +
+           " send(f); },"
            "'プロフを公開しました': finish,";
 }
 
@@ -203,7 +207,8 @@ TEST(ProfileSiteEndToEnd, APupilsProfileIsViewedFoundEditedAndDeletedFromAnother
     round.Step("PC02", round.Data("prof/prof_top.html"), CreationPages("5", "pass2", "ゆうと", ""));
     round.StartAtWaitingPage("PC02");
     e2e::Handset second(room, "PC02");
-    ASSERT_TRUE(e2e::WaitFor([&] { return Contains(room, scratch, "このプロフを公開しました"); }, kStartUpMs + kStepMs));
+    ASSERT_TRUE(
+        e2e::WaitFor([&] { return Contains(room, scratch, "このプロフを公開しました"); }, kStartUpMs + kStepMs));
     ASSERT_TRUE(e2e::WaitFor([&] { return Names(room, "prof_edit").size() == 2u; }, kStepMs));
     round.Settle();
 
@@ -233,7 +238,8 @@ TEST(ProfileSiteEndToEnd, APupilsProfileIsViewedFoundEditedAndDeletedFromAnother
 
     // 3. The search finds it by a word of an answer.
     round.Step("PC02", round.Data("prof/prof_search.html"),
-               "'prof_search2.html': function() { if (document.body.textContent.indexOf('たこやき') >= 0) { finish(); return; }"
+               "'prof_search2.html': function() { if (document.body.textContent.indexOf('たこやき') >= 0) { finish(); "
+               "return; }"
                " var f = document.forms[0]; f.elements[0].value = 'たこやき'; send(f); },");
     ASSERT_TRUE(e2e::WaitFor([&] { return Contains(room, scratch, "「たこやき」が書かれているプロフ"); }, kStepMs));
     EXPECT_NE(room.ReadText(scratch).find("<td>さくら</td>"), std::string::npos);
@@ -248,21 +254,22 @@ TEST(ProfileSiteEndToEnd, APupilsProfileIsViewedFoundEditedAndDeletedFromAnother
                "'みんなのプロフ': function() { followRow('さくら', '再編集'); },"
                "'prof_edit2.html': function() { if (document.body.textContent.indexOf('パスワードが異なります') >= 0)"
                " { finish(); return; } var f = document.forms[0]; f.elements[0].value = 'himitsu'; send(f); },");
-    ASSERT_TRUE(e2e::WaitFor([&] { return Contains(room, scratch, "　パスワードが異なります<br>↓再入力してください<br>"); },
-                             kStepMs));
+    ASSERT_TRUE(e2e::WaitFor(
+        [&] { return Contains(room, scratch, "　パスワードが異なります<br>↓再入力してください<br>"); }, kStepMs));
     EXPECT_EQ(room.ReadBytes("prof_edit/" + records[0]), recordBytes);
     round.Settle();
 
     // 5. The right password: the picture's code is offered, kept, and one answer changed.
-    round.Step("PC02", round.Data("prof/prof_top.html"),
-               "'prof_new2.html': function() { followLink('prof_editlist.html'); },"
-               "'みんなのプロフ': function() { followRow('さくら', '再編集'); },"
-               "'prof_edit2.html': function() { var f = document.forms[0]; f.elements[0].value = 'himitsu1'; send(f); },"
-               "'prof_edit4.html': function() { var f = document.forms[0];"
-               " if (f.elements[0].value !== '3') throw new Error('code ' + f.elements[0].value); send(f); },"
-               "'prof_edit5.html': function() { var f = document.forms[0];"
-               " if (f.elements[1].value !== '') throw new Error('password shown'); fill('部活', 'テニス部'); send(f); },"
-               "'プロフを書きなおしました': finish,");
+    round.Step(
+        "PC02", round.Data("prof/prof_top.html"),
+        "'prof_new2.html': function() { followLink('prof_editlist.html'); },"
+        "'みんなのプロフ': function() { followRow('さくら', '再編集'); },"
+        "'prof_edit2.html': function() { var f = document.forms[0]; f.elements[0].value = 'himitsu1'; send(f); },"
+        "'prof_edit4.html': function() { var f = document.forms[0];"
+        " if (f.elements[0].value !== '3') throw new Error('code ' + f.elements[0].value); send(f); },"
+        "'prof_edit5.html': function() { var f = document.forms[0];"
+        " if (f.elements[1].value !== '') throw new Error('password shown'); fill('部活', 'テニス部'); send(f); },"
+        "'プロフを書きなおしました': finish,");
     ASSERT_TRUE(e2e::WaitFor([&] { return Contains(room, "log/log_PC02.dat", "プロフ編集"); }, kStepMs));
     {
         const auto edited = SplitCrLf(room.ReadText("prof_edit/" + records[0]));
@@ -289,11 +296,12 @@ TEST(ProfileSiteEndToEnd, APupilsProfileIsViewedFoundEditedAndDeletedFromAnother
 
     // 6. Deletion with the password: gone from the lists, its record and view files stay.
     const auto viewsBefore = Names(room, "prof_counter");
-    round.Step("PC02", round.Data("prof/prof_top.html"),
-               "'prof_new2.html': function() { followLink('prof_deletelist.html'); },"
-               "'プロフを消す': function() { followRow('さくら', '削除'); },"
-               "'prof_delete2.html': function() { var f = document.forms[0]; f.elements[0].value = 'himitsu1'; send(f); },"
-               "'プロフを消しました': finish,");
+    round.Step(
+        "PC02", round.Data("prof/prof_top.html"),
+        "'prof_new2.html': function() { followLink('prof_deletelist.html'); },"
+        "'プロフを消す': function() { followRow('さくら', '削除'); },"
+        "'prof_delete2.html': function() { var f = document.forms[0]; f.elements[0].value = 'himitsu1'; send(f); },"
+        "'プロフを消しました': finish,");
     ASSERT_TRUE(e2e::WaitFor([&] { return !room.Exists("prof_html/" + id + ".html"); }, kStepMs));
     round.Settle();
     EXPECT_TRUE(room.Exists("prof_edit/" + records[0]));
@@ -301,8 +309,8 @@ TEST(ProfileSiteEndToEnd, APupilsProfileIsViewedFoundEditedAndDeletedFromAnother
     for (const auto& name : viewsBefore)
         EXPECT_NE(std::find(viewsAfter.begin(), viewsAfter.end(), name), viewsAfter.end()) << name;
 
-    for (const auto& [list, title] : {std::pair{"prof/prof_best.html", "プロフランキング"},
-                                      std::pair{"prof/prof_list.html", "みんなのプロフ"}}) {
+    for (const auto& [list, title] :
+         {std::pair{"prof/prof_best.html", "プロフランキング"}, std::pair{"prof/prof_list.html", "みんなのプロフ"}}) {
         round.Step("PC02", round.Data(list), std::string("'") + title + "': finish,");
         ASSERT_TRUE(e2e::WaitFor([&] { return Contains(room, scratch, title); }, kStepMs)) << list;
         EXPECT_EQ(room.ReadText(scratch).find("さくら"), std::string::npos) << list;

@@ -20,8 +20,8 @@ void AddScript(const e2e::Classroom& room, const std::string& relative, const st
     ASSERT_FALSE(page.empty()) << relative;
     const std::size_t end = page.rfind("</body>");
     ASSERT_NE(end, std::string::npos) << relative;
-    page.insert(end, "<script type=\"text/javascript\">window.addEventListener('load', function(){" + script +
-                         "});</script>");
+    page.insert(
+        end, "<script type=\"text/javascript\">window.addEventListener('load', function(){" + script + "});</script>");
     room.WriteText(relative, page);
 }
 
@@ -106,8 +106,7 @@ TEST(ServicePagesEndToEnd, TheNoAnswerShowsTheSitesPageAndIsLoggedAsIie) {
     e2e::Classroom room;
     StartAt(room, "risk/adult.html");
     AddScript(room, "risk/adult.html", "setTimeout(function(){ document.links[1].click(); }, 300);");
-    AddScript(room, "risk/adult21.html",
-              "setTimeout(function(){ location.href = '../number/number.html'; }, 300);");
+    AddScript(room, "risk/adult21.html", "setTimeout(function(){ location.href = '../number/number.html'; }, 300);");
 
     e2e::Handset handset(room, "PC03");
     ASSERT_TRUE(e2e::WaitFor([&] { return room.Exists("number/tmpPC03number.html"); }, kStartUpMs + 2 * kStepMs));
@@ -121,8 +120,9 @@ TEST(ServicePagesEndToEnd, TheNoAnswerShowsTheSitesPageAndIsLoggedAsIie) {
 TEST(ServicePagesEndToEnd, NameFortuneOfAJapaneseName) {
     e2e::Classroom room;
     StartAt(room, "fortune/fortune11.html");
-    AddScript(room, "fortune/fortune11.html",
-              "setTimeout(function(){ var f = document.forms[0]; f.elements[0].value = '山田太郎'; f.submit(); }, 300);");
+    AddScript(
+        room, "fortune/fortune11.html",
+        "setTimeout(function(){ var f = document.forms[0]; f.elements[0].value = '山田太郎'; f.submit(); }, 300);");
     // The fortune of 山田太郎 is line 27 of the fortune texts.
     const std::string line27 = [&] {
         std::string text = room.ReadText("fortune/message.txt");

@@ -19,7 +19,9 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << '(' << c.r << ',' << c.g << ',' << c.b << ')'; }
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << '(' << c.r << ',' << c.g << ',' << c.b << ')';
+}
 
 // A picture read from an ImageMagick command that writes binary PPM to its output.
 class Picture {
@@ -106,7 +108,8 @@ public:
         e2e::Run("xdotool mousedown 1");
         for (int step = 1; step <= 4; ++step) {
             ::usleep(150 * 1000);
-            e2e::Run("xdotool mousemove " + std::to_string(x + dx * step / 4) + " " + std::to_string(y + dy * step / 4));
+            e2e::Run("xdotool mousemove " + std::to_string(x + dx * step / 4) + " " +
+                     std::to_string(y + dy * step / 4));
         }
         ::usleep(200 * 1000);
         e2e::Run("xdotool mouseup 1");
@@ -157,10 +160,12 @@ TEST(ShellEndToEnd, TheWindowTakesTheSkinsOutline) {
     PhoneWindow phone(room, "SHELL01");
     ASSERT_TRUE(phone.WaitUntilShown());
     // The skin is loaded at start-up; wait until it is painted.
-    ASSERT_TRUE(e2e::WaitFor([&] {
-        const Picture shown = phone.Screen();
-        return shown.Ok() && shown.At(kBareSkin[0].x, kBareSkin[0].y) == skin.At(kBareSkin[0].x, kBareSkin[0].y);
-    }, 20000, 200));
+    ASSERT_TRUE(e2e::WaitFor(
+        [&] {
+            const Picture shown = phone.Screen();
+            return shown.Ok() && shown.At(kBareSkin[0].x, kBareSkin[0].y) == skin.At(kBareSkin[0].x, kBareSkin[0].y);
+        },
+        20000, 200));
     phone.SaveScreenshot(e2e::BuildDir() + "/e2e_shell_phone.png");
 
     const Picture shown = phone.Screen();
@@ -180,8 +185,9 @@ TEST(ShellEndToEnd, TheWindowTakesTheSkinsOutline) {
 TEST(ShellEndToEnd, FuchsiaPartsOfASkinAreCutOutBesideItsOwnTransparentColour) {
     e2e::Classroom room;
     const std::string file = room.Path("body_picture/smartphoneR.bmp");
-    e2e::Run("convert " + file + " -fill white -opaque '#FF00FF' -fill '#FF00FF' -draw 'rectangle 50,680 70,700' BMP3:" +
-             file + ".new && mv " + file + ".new " + file);
+    e2e::Run("convert " + file +
+             " -fill white -opaque '#FF00FF' -fill '#FF00FF' -draw 'rectangle 50,680 70,700' BMP3:" + file +
+             ".new && mv " + file + ".new " + file);
     OneStartSkin(room, "smartphoneR.bmp");
     const Picture skin = Skin(room, "smartphoneR.bmp");
     ASSERT_TRUE(skin.Ok());
@@ -192,10 +198,12 @@ TEST(ShellEndToEnd, FuchsiaPartsOfASkinAreCutOutBesideItsOwnTransparentColour) {
     PhoneWindow phone(room, "SHELL04");
     ASSERT_TRUE(phone.WaitUntilShown());
     const Point bare = kBareSkin[2];
-    ASSERT_TRUE(e2e::WaitFor([&] {
-        const Picture shown = phone.Screen();
-        return shown.Ok() && shown.At(bare.x, bare.y) == skin.At(bare.x, bare.y);
-    }, 20000, 200));
+    ASSERT_TRUE(e2e::WaitFor(
+        [&] {
+            const Picture shown = phone.Screen();
+            return shown.Ok() && shown.At(bare.x, bare.y) == skin.At(bare.x, bare.y);
+        },
+        20000, 200));
 
     const Picture shown = phone.Screen();
     ASSERT_TRUE(shown.Ok());
@@ -213,10 +221,12 @@ TEST(ShellEndToEnd, KeysAndTheSkinPanelChangeWhatThePhoneShows) {
     ASSERT_TRUE(phone.WaitUntilShown());
     ASSERT_TRUE(e2e::WaitFor([&] { return room.Exists("mail_box/log_SHELL02.dat"); }, 20000));
     auto showsAt = [&](Point p, Rgb colour) {
-        return e2e::WaitFor([&] {
-            const Picture shown = phone.Screen();
-            return shown.Ok() && shown.At(p.x, p.y) == colour;
-        }, 8000, 150);
+        return e2e::WaitFor(
+            [&] {
+                const Picture shown = phone.Screen();
+                return shown.Ok() && shown.At(p.x, p.y) == colour;
+            },
+            8000, 150);
     };
     auto headingShown = [&] {
         const Picture shown = phone.Screen();
@@ -264,10 +274,13 @@ TEST(ShellEndToEnd, DraggingTheBareSkinMovesTheWindowAndTheCutOutLetsTheMousePas
     EXPECT_EQ(phone.Place().y, before.y);
 
     phone.Drag(kBareSkin[0], 60, 35);
-    EXPECT_TRUE(e2e::WaitFor([&] {
-        const Point now = phone.Place();
-        return now.x == before.x + 60 && now.y == before.y + 35;
-    }, 5000, 100)) << "window at " << phone.Place().x << "," << phone.Place().y;
+    EXPECT_TRUE(e2e::WaitFor(
+        [&] {
+            const Point now = phone.Place();
+            return now.x == before.x + 60 && now.y == before.y + 35;
+        },
+        5000, 100))
+        << "window at " << phone.Place().x << "," << phone.Place().y;
 }
 
 }  // namespace

@@ -170,7 +170,8 @@ public:
     void SetStartPage(const std::string& bodyUtf8) const {
         WriteText("kyouzai/contents/step0-1c.html",
                   "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">"
-                  "</head><body>\n" + bodyUtf8 + "\n</body></html>\n");
+                  "</head><body>\n" +
+                      bodyUtf8 + "\n</body></html>\n");
     }
 
 private:

@@ -19,9 +19,9 @@ public:
     std::string address = "typed@address";
     std::string subject = "typed subject";
     std::string body = "typed body";
-    std::vector<std::string> skins;  // loaded, in order
-    std::string skin;                // the last one loaded
-    std::string missingSkin;         // loading this path fails
+    std::vector<std::string> skins;   // loaded, in order
+    std::string skin;                 // the last one loaded
+    std::string missingSkin;          // loading this path fails
     bool skinFilesMustExist = false;  // loading a path that is not on disk fails
 
     void ShowSkinPanel(bool shown) override {

@@ -27,11 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (static_cast<std::int64_t>(lines.size()) > withComma) std::abort();
     // One row per record (up to a page, then the closing row): escaped text never opens a row
     // of its own.
-    if (fuzz::Count(console::ListReportRows(console::ListReport::Activity, lines), "<tr") != fuzz::PageRows(lines.size()))
+    if (fuzz::Count(console::ListReportRows(console::ListReport::Activity, lines), "<tr") !=
+        fuzz::PageRows(lines.size()))
         std::abort();
-    if (fuzz::Count(console::ListReportRows(console::ListReport::FortuneFive, lines), "<tr") > fuzz::PageRows(lines.size()))
+    if (fuzz::Count(console::ListReportRows(console::ListReport::FortuneFive, lines), "<tr") >
+        fuzz::PageRows(lines.size()))
         std::abort();
-    if (fuzz::Count(console::ListReportRows(console::ListReport::FortuneFour, lines), "<tr") > fuzz::PageRows(lines.size()))
+    if (fuzz::Count(console::ListReportRows(console::ListReport::FortuneFour, lines), "<tr") >
+        fuzz::PageRows(lines.size()))
         std::abort();
     return 0;
 }

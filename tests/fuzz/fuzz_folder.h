@@ -44,9 +44,7 @@ inline std::string Bytes(const std::uint8_t* data, std::size_t size) {
 }
 
 // The rows a list report shows for this many records: a page of them, then one closing row.
-inline std::size_t PageRows(std::size_t records) {
-    return records <= 10001 ? records : 10001 + 1;
-}
+inline std::size_t PageRows(std::size_t records) { return records <= 10001 ? records : 10001 + 1; }
 
 inline std::size_t Count(const std::string& text, const std::string& what) {
     std::size_t n = 0;

@@ -14,8 +14,7 @@ bool PicturesStayInThePhotoFolder(const std::string& rows) {
     for (std::size_t at = rows.find(head); at != std::string::npos; at = rows.find(head, at + 1)) {
         const std::size_t start = at + head.size();
         const std::string name = rows.substr(start, rows.find('"', start) - start);
-        if (name == "." || name == ".." || name.find_first_of("/\\:") != std::string::npos)
-            return false;
+        if (name == "." || name == ".." || name.find_first_of("/\\:") != std::string::npos) return false;
     }
     return true;
 }

@@ -33,9 +33,13 @@ protected:
     // The three chat path lines for this folder (a temporary folder needs no escapes).
     std::string PathLines() const {
         const std::string chat = folder.path() + "/data/kyouzai/contents/gurucha/";
-        return "var myFile=\"" + chat + "gurucha.txt\";\r\n"
-               "var myRegiFile=\"" + chat + "myregilist.txt\";\r\n"
-               "var myPermiFile=\"" + chat + "writenow.txt\";\r\n";
+        return "var myFile=\"" + chat +
+               "gurucha.txt\";\r\n"
+               "var myRegiFile=\"" +
+               chat +
+               "myregilist.txt\";\r\n"
+               "var myPermiFile=\"" +
+               chat + "writenow.txt\";\r\n";
     }
 
     fakes::TempFolder folder;

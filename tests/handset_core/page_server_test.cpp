@@ -112,7 +112,8 @@ TEST_F(PageServerTest, RemotePagesNeverRunActions) {
 TEST_F(PageServerTest, ReEditLinkCountsTheViewAndThenOpensThePasswordPage) {
     RegisterRecorders();
     server.BeforeNavigate(Url("prof_html/101010PC02prof_password.html"));
-    EXPECT_EQ(ran, (std::vector<int>{static_cast<int>(ActionPage::ProfView), static_cast<int>(ActionPage::ProfPassword)}));
+    EXPECT_EQ(ran,
+              (std::vector<int>{static_cast<int>(ActionPage::ProfView), static_cast<int>(ActionPage::ProfPassword)}));
 }
 
 TEST_F(PageServerTest, BusyFlagSkipsTestingActionsButNotSetOnlyOnes) {
@@ -198,10 +199,14 @@ TEST_F(PageServerTest, CompletionClearsTheFlagPerArea) {
         const char* url;
         bool clears;
     } cases[] = {
-        {"prof/tmpPC01.html", true},           {"fortune/tmpPC01fortune.html", true},
-        {"bbs/tmpPC01bbs.html", true},         {"risk/tmpPC01risk.html", true},
-        {"price/tmpPC01price.html", true},     {"number/tmpPC01number.html", true},
-        {"index.html", true},                  {"kyouzai/contents/index_s.html", false},
+        {"prof/tmpPC01.html", true},
+        {"fortune/tmpPC01fortune.html", true},
+        {"bbs/tmpPC01bbs.html", true},
+        {"risk/tmpPC01risk.html", true},
+        {"price/tmpPC01price.html", true},
+        {"number/tmpPC01number.html", true},
+        {"index.html", true},
+        {"kyouzai/contents/index_s.html", false},
         {"kyouzai/contents/lesson1.html", false},
     };
     for (const auto& c : cases) {

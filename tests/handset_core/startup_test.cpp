@@ -17,7 +17,8 @@ namespace {
 class StartupTest : public ::testing::Test {
 protected:
     StartupTest() {
-        for (const char* dir : {"data/log", "data/bbs", "data/mail_log", "data/mail_box", "data/kyouzai/contents/gurucha"})
+        for (const char* dir :
+             {"data/log", "data/bbs", "data/mail_log", "data/mail_box", "data/kyouzai/contents/gurucha"})
             folder.MakeFolder(dir);
         std::string questions;
         for (int i = 0; i < 12; ++i) questions += "質問" + std::to_string(i) + "\r\n";
@@ -29,9 +30,9 @@ protected:
     }
 
     void Run() {
-        handset::StartupEnvironment env{
-            folder.path(), [] { return std::string("PC0123456789ABC"); }, [] { return std::string("10.1.2.3"); },
-            [this] { return skinChoice; }, [this](const std::string& f) { regenerated.push_back(f); }};
+        handset::StartupEnvironment env{folder.path(), [] { return std::string("PC0123456789ABC"); },
+                                        [] { return std::string("10.1.2.3"); }, [this] { return skinChoice; },
+                                        [this](const std::string& f) { regenerated.push_back(f); }};
         handset::HandsetStartup(state, paths, screen, browser, camera, env).Run();
     }
 
@@ -64,8 +65,8 @@ TEST_F(StartupTest, PreparesTheFirstStateAndTheMachinesFiles) {
         EXPECT_EQ(folder.ReadBytes(file), "\r\n") << file;
     EXPECT_EQ(screen.skin, folder / "data/body_picture/smartphoneY.bmp");
     EXPECT_EQ(paths.homePage, folder / "data/kyouzai/contents/index_s.html");
-    const std::vector<std::string> first{"skinPanel:0", "mailPanel:0", "photo:0", "sendLabel:0", "subject:", "body:",
-                                         "poll:25000", "stopVibration", "stopNotice"};
+    const std::vector<std::string> first{"skinPanel:0", "mailPanel:0", "photo:0",       "sendLabel:0", "subject:",
+                                         "body:",       "poll:25000",  "stopVibration", "stopNotice"};
     EXPECT_EQ(screen.calls, first);
 }
 

@@ -23,8 +23,8 @@ public:
     }
     // The class's mail folders and files as start-up leaves them.
     void Furnish() const {
-        for (const char* dir : {"data/mail_box", "data/mail_log", "data/mail_photo", "data/tmp_photo", "data/log",
-                                "data/spam_Mail"})
+        for (const char* dir :
+             {"data/mail_box", "data/mail_log", "data/mail_photo", "data/tmp_photo", "data/log", "data/spam_Mail"})
             folder.MakeFolder(dir);
         for (const char* file : {"data/mail_box/log_PC01.dat", "data/mail_box/log_PC02.dat",
                                  "data/mail_box/log_PC03.dat", "data/mail_log/log_PC01.dat", "data/log/log_PC01.dat"})

@@ -46,11 +46,13 @@ TEST(MailRecord, LinesWithoutSeparatorAreNoRecord) {
 }
 
 TEST(MailRecord, BodyLineBreaksRoundTripInsideOneLine) {
-    const handset::MailRecord sent{"PC01", "10.0.0.1", "2026/12/17 9:05:07", "宛\r\n先", "題\n名",
-                                   "一行目\r\n二行目\r三行目\n{Photo}PC0190507.jpg"};
+    const handset::MailRecord sent{"PC01",     "10.0.0.1", "2026/12/17 9:05:07",
+                                   "宛\r\n先", "題\n名",   "一行目\r\n二行目\r三行目\n{Photo}PC0190507.jpg"};
     const std::string line = handset::FormatMailRecord(sent);
     EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
-    EXPECT_EQ(line, "PC01#c#10.0.0.1#c#2026/12/17 9:05:07#c#宛 先#c#題 名#c#一行目{BR}二行目{BR}三行目{BR}{Photo}PC0190507.jpg");
+    EXPECT_EQ(
+        line,
+        "PC01#c#10.0.0.1#c#2026/12/17 9:05:07#c#宛 先#c#題 名#c#一行目{BR}二行目{BR}三行目{BR}{Photo}PC0190507.jpg");
     const auto received = handset::ParseMailRecord(line);
     ASSERT_TRUE(received);
     EXPECT_EQ(received->recipient, "宛 先");
@@ -72,7 +74,8 @@ TEST(MailRecord, ASeparatorTypedBeforeTheBodyNeverShiftsTheFields) {
 TEST(MailRecord, PhotoNamesThatCouldLeaveTheStoreAreRefused) {
     for (const char* bad : {"", ".", "..", "../x.jpg", "a/b.jpg", "a\\b.jpg", "C:x.jpg", "%2e%2e", "a\tb.jpg"})
         EXPECT_FALSE(handset::IsSafePhotoName(bad)) << bad;
-    for (const char* good : {"PC0190507.jpg", "PC0190507-2.jpg", "..jpg"}) EXPECT_TRUE(handset::IsSafePhotoName(good)) << good;
+    for (const char* good : {"PC0190507.jpg", "PC0190507-2.jpg", "..jpg"})
+        EXPECT_TRUE(handset::IsSafePhotoName(good)) << good;
 }
 
 TEST(MailRecord, AddressOfAMailboxDropsEveryLogAndDat) {

@@ -27,21 +27,32 @@ struct RuleCase {
 
 // Where each record goes, one row per rule.
 TEST_F(MailStoreTest, EachRuleWritesItsRecordsWhereTheyBelong) {
-    folder.WriteText("data/spam_Mail/spam_Mail.txt", "当選#c#おめでとう#c#ございます\r\n見出しだけ\r\n\r\n#c#件名なし\r\n");
+    folder.WriteText("data/spam_Mail/spam_Mail.txt",
+                     "当選#c#おめでとう#c#ございます\r\n見出しだけ\r\n\r\n#c#件名なし\r\n");
     const std::string user = "PC01#c#10.0.0.1#c#" + kNow;
     const std::string spam = "spam_Mail#c#10.0.0.1#c#" + kNow + "#c#PC01";
     const std::vector<RuleCase> cases = {
-        {"send_Photo_Mail", DeliveryRule::Registration,
-         {"send_Photo_Mail#c#10.0.0.1#c#" + kNow + "#c#PC01#c#写真が送信されませんでした#c#写真が送信されませんでした。\u3000このアドレスに、写真を返信してください。"},
+        {"send_Photo_Mail",
+         DeliveryRule::Registration,
+         {"send_Photo_Mail#c#10.0.0.1#c#" + kNow +
+          "#c#PC01#c#写真が送信されませんでした#c#"
+          "写真が送信されませんでした。\u3000このアドレスに、写真を返信してください。"},
          {},
          {user + "#c#send_Photo_Mail#c#件名#c#本文"}},
         {"PC02", DeliveryRule::Direct, {}, {user + "#c#PC02#c#件名#c#本文"}, {user + "#c#PC02#c#件名#c#本文"}},
         {"PC01", DeliveryRule::Direct, {user + "#c#PC01#c#件名#c#本文"}, {}, {user + "#c#PC01#c#件名#c#本文"}},
-        {"All", DeliveryRule::Broadcast, {user + "#c#PC01#c#件名#c#本文"}, {user + "#c#PC02#c#件名#c#本文"},
+        {"All",
+         DeliveryRule::Broadcast,
+         {user + "#c#PC01#c#件名#c#本文"},
+         {user + "#c#PC02#c#件名#c#本文"},
          {user + "#c#PC03#c#件名#c#本文"}},
-        {"全員", DeliveryRule::Broadcast, {user + "#c#PC01#c#件名#c#本文"}, {user + "#c#PC02#c#件名#c#本文"},
+        {"全員",
+         DeliveryRule::Broadcast,
+         {user + "#c#PC01#c#件名#c#本文"},
+         {user + "#c#PC02#c#件名#c#本文"},
          {user + "#c#PC03#c#件名#c#本文"}},
-        {"spam_Mail", DeliveryRule::Spam,
+        {"spam_Mail",
+         DeliveryRule::Spam,
          {spam + "#c#当選#c#おめでとう#c#ございます", spam + "#c##c#件名なし"},
          {},
          {spam + "#c##c#件名なし"}},
@@ -76,9 +87,11 @@ TEST_F(MailStoreTest, BroadcastReachesEveryMailboxInNameOrder) {
 }
 
 TEST_F(MailStoreTest, BroadcastWithoutMailboxesLogsTheUsersRecord) {
-    for (const char* name : {"PC01", "PC02", "PC03"}) std::filesystem::remove(folder / (std::string("data/mail_box/log_") + name + ".dat"));
+    for (const char* name : {"PC01", "PC02", "PC03"})
+        std::filesystem::remove(folder / (std::string("data/mail_box/log_") + name + ".dat"));
     EXPECT_EQ(store.Deliver(OutgoingMail{"All", "s", "b", std::nullopt}), DeliveryRule::Broadcast);
-    EXPECT_EQ(Records("data/mail_log/log_PC01.dat"), std::vector<std::string>{"PC01#c#10.0.0.1#c#" + kNow + "#c#All#c#s#c#b"});
+    EXPECT_EQ(Records("data/mail_log/log_PC01.dat"),
+              std::vector<std::string>{"PC01#c#10.0.0.1#c#" + kNow + "#c#All#c#s#c#b"});
 }
 
 TEST_F(MailStoreTest, MailboxesNamedLikePseudoAddressesTakeDirectMail) {
@@ -99,8 +112,9 @@ TEST_F(MailStoreTest, RegistrationReplyNamesThePhotoCodeAndLinksToTheProfileForm
     EXPECT_EQ(reply->sender, "send_Photo_Mail");
     EXPECT_EQ(reply->recipient, "PC01");
     EXPECT_EQ(reply->subject, "写真を登録しました");
-    EXPECT_EQ(reply->body, "「PC0190507」で写真を登録しました。プロフの作成はhttp://quilvane.invalid/"
-                           "prof_write.htmlから。下の「表示」をクリックしてください↓");
+    EXPECT_EQ(reply->body,
+              "「PC0190507」で写真を登録しました。プロフの作成はhttp://quilvane.invalid/"
+              "prof_write.htmlから。下の「表示」をクリックしてください↓");
     EXPECT_EQ(Records("data/mail_log/log_PC01.dat"),
               std::vector<std::string>{"PC01#c#10.0.0.1#c#" + kNow + "#c#send_Photo_Mail#c#s#c#b{Photo}PC0190507.jpg"});
     EXPECT_EQ(folder.ReadBytes("data/mail_photo/PC0190507.jpg"), "JPEG");

@@ -68,7 +68,8 @@ TEST_F(MailViewsTest, EmptyBoxesShowOnlyTheirLabels) {
         EXPECT_EQ(screen.Caption(MailWidget::PartyLabel), item == 0 ? "差出人" : "宛先");
         EXPECT_EQ(screen.Caption(MailWidget::DateLabel), "日時");
         EXPECT_EQ(screen.Text(MailWidget::BodyField), "");
-        for (MailWidget w : {MailWidget::LeftKey, MailWidget::UpKey, MailWidget::CenterKey}) EXPECT_FALSE(screen.IsShown(w));
+        for (MailWidget w : {MailWidget::LeftKey, MailWidget::UpKey, MailWidget::CenterKey})
+            EXPECT_FALSE(screen.IsShown(w));
     }
 }
 
@@ -226,7 +227,8 @@ TEST_F(MailViewsTest, DeletingKeepsTheListPositionAndEmptiesTheBoxCleanly) {
     EXPECT_EQ(screen.Caption(MailWidget::PartyLabel), "差出人");
     EXPECT_EQ(screen.Caption(MailWidget::DateLabel), "日時 ");
     EXPECT_EQ(screen.Text(MailWidget::BodyField), "");
-    for (MailWidget w : {MailWidget::LeftKey, MailWidget::UpKey, MailWidget::CenterKey}) EXPECT_FALSE(screen.IsShown(w));
+    for (MailWidget w : {MailWidget::LeftKey, MailWidget::UpKey, MailWidget::CenterKey})
+        EXPECT_FALSE(screen.IsShown(w));
 }
 
 TEST_F(MailViewsTest, DeletingFromAFullOutboxLeavesTheLastRowEmpty) {
@@ -332,10 +334,12 @@ TEST(PhotoName, UsesTheTwentyFourHourTimeAndNeverReusesAName) {
         {{2026, 1, 1, 0, 0, 0}, "PC0100000.jpg"},
         {{2026, 1, 1, 23, 59, 9}, "PC01235909.jpg"},
     };
-    for (const auto& [time, name] : cases) EXPECT_EQ(handset::PhotoName("PC01", time, [](const std::string&) { return false; }), name);
+    for (const auto& [time, name] : cases)
+        EXPECT_EQ(handset::PhotoName("PC01", time, [](const std::string&) { return false; }), name);
     const std::vector<std::string> taken = {"PC0190507.jpg", "PC0190507-2.jpg"};
-    EXPECT_EQ(handset::PhotoName("PC01", {2026, 1, 1, 9, 5, 7},
-                                 [&](const std::string& n) { return std::find(taken.begin(), taken.end(), n) != taken.end(); }),
+    EXPECT_EQ(handset::PhotoName(
+                  "PC01", {2026, 1, 1, 9, 5, 7},
+                  [&](const std::string& n) { return std::find(taken.begin(), taken.end(), n) != taken.end(); }),
               "PC0190507-3.jpg");
 }
 

@@ -28,11 +28,13 @@ protected:
 TEST_F(MailerTest, SendClearsTheFieldsAddsAnOutboxRowStartsTheNoticeAndLogs) {
     Compose("PC02", "件名", "一行目\n二行目");
     mailer.SendMail();
-    EXPECT_EQ(Records("data/mail_box/log_PC02.dat").at(0), "PC01#c#10.0.0.1#c#2026/12/17 9:05:07#c#PC02#c#件名#c#一行目{BR}二行目");
+    EXPECT_EQ(Records("data/mail_box/log_PC02.dat").at(0),
+              "PC01#c#10.0.0.1#c#2026/12/17 9:05:07#c#PC02#c#件名#c#一行目{BR}二行目");
     ASSERT_EQ(outbox.Count(), 1);
     EXPECT_EQ(outbox.Row(0).party, "PC02");
     EXPECT_EQ(outbox.Row(0).body, "一行目\n二行目");
-    for (MailWidget w : {MailWidget::AddressBox, MailWidget::SubjectField, MailWidget::BodyField}) EXPECT_EQ(screen.Text(w), "");
+    for (MailWidget w : {MailWidget::AddressBox, MailWidget::SubjectField, MailWidget::BodyField})
+        EXPECT_EQ(screen.Text(w), "");
     EXPECT_EQ(screen.Caption(MailWidget::SendNotice), "メール送信中");
     EXPECT_TRUE(screen.IsShown(MailWidget::SendNotice));
     EXPECT_TRUE(screen.noticeTimer);
@@ -125,7 +127,8 @@ TEST_F(MailerTest, SpamRequestArrivesAtTheNextReceive) {
 
 TEST_F(MailerTest, FullInboxLeavesTheRestInTheMailboxUntilRowsAreDeleted) {
     for (int i = 0; i < handset::MailTable::kCapacity - 1; ++i) inbox.Add({"PC02", "d", "old", "b"});
-    for (const char* s : {"a", "b", "c"}) Deliver("data/mail_box/log_PC01.dat", std::string("PC02#c#ip#c#d#c#PC01#c#") + s + "#c#x");
+    for (const char* s : {"a", "b", "c"})
+        Deliver("data/mail_box/log_PC01.dat", std::string("PC02#c#ip#c#d#c#PC01#c#") + s + "#c#x");
     mailer.ReceiveMail();
     EXPECT_EQ(inbox.Count(), handset::MailTable::kCapacity);
     EXPECT_EQ(inbox.Row(2000).subject, "a");
@@ -157,7 +160,7 @@ TEST_F(MailerTest, VibrationShakesAroundItsStartPositionAndEndsThere) {
     mailer.ReceiveMail();
     for (int i = 0; i < 8; ++i) mailer.VibrationTick();
     const std::vector<std::pair<int, int>> round = {{515, 85}, {500, 100}, {485, 115}, {500, 100},
-                                                    {485, 85},  {500, 100}, {515, 115}, {500, 100}};
+                                                    {485, 85}, {500, 100}, {515, 115}, {500, 100}};
     EXPECT_EQ(screen.moves, round);
     EXPECT_EQ(screen.Caption(MailWidget::SendNotice), "メールを受信しました");
 
@@ -207,7 +210,7 @@ TEST_F(MailerTest, AMailboxWhoseEmptyingFailsMidwayStillDeliversEveryRecordItToo
     const pid_t pid = fork();
     if (pid == 0) {
         signal(SIGXFSZ, SIG_IGN);
-        const struct rlimit limit {1, 1};
+        const struct rlimit limit { 1, 1 };
         setrlimit(RLIMIT_FSIZE, &limit);
         bool reported = false;
         try {

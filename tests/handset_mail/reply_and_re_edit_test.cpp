@@ -57,8 +57,9 @@ TEST_F(ReplyAndReEditTest, ReplyAndReEditKeepTheBodyTheMailScreenShowed) {
     EXPECT_TRUE(screen.IsShown(MailWidget::PhotoPanel));
     // The reply goes out with that body and that photo.
     shell.MailKeyAction();
-    EXPECT_EQ(Records("data/mail_box/log_PC02.dat"),
-              std::vector<std::string>{"PC01#c#10.0.0.1#c#2026/12/17 9:05:07#c#PC02#c#Re:写真#c#見てね{Photo}PC0290000.jpg"});
+    EXPECT_EQ(
+        Records("data/mail_box/log_PC02.dat"),
+        std::vector<std::string>{"PC01#c#10.0.0.1#c#2026/12/17 9:05:07#c#PC02#c#Re:写真#c#見てね{Photo}PC0290000.jpg"});
 
     OpenBox(1, 1);  // below the reply just sent
     ASSERT_EQ(screen.Text(MailWidget::BodyField), "明日まで\r\nお願いします");

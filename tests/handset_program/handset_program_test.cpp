@@ -67,8 +67,8 @@ TEST_F(HandsetProgramTest, StartsUpToTheFirstPageWithTheMachineItWasGiven) {
     EXPECT_EQ(program.State().localIpAddress, "192.168.0.17");
     EXPECT_EQ(randomCounts, std::vector<int>{6});
     EXPECT_EQ(screen.skin, folder / "data/body_picture/smartphoneG.bmp");
-    for (const char* file : {"data/log/log_PC07.dat", "data/bbs/bbsData.dat", "data/mail_log/log_PC07.dat",
-                             "data/mail_box/log_PC07.dat"})
+    for (const char* file :
+         {"data/log/log_PC07.dat", "data/bbs/bbsData.dat", "data/mail_log/log_PC07.dat", "data/mail_box/log_PC07.dat"})
         EXPECT_EQ(folder.ReadBytes(file), "\r\n") << file;
     EXPECT_EQ(folder.ReadText("data/kyouzai/contents/option1-1.html").substr(0, 6), "<html>");
 

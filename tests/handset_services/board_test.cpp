@@ -17,9 +17,9 @@ TEST(BoardPost, ReadsNameAndMessageByTheFirstFourSeparators) {
     };
     const Case cases[] = {
         {"PC01#c#10.0.0.1#c#2026/12/17 9:05:07#c#太郎#c#こんにちは", "太郎", "こんにちは"},
-        {"PC01#c#ip#c#date#c#太郎#c#a#c#b#c#c", "太郎", "a#c#b#c#c"},          // "#c#" in the message
-        {"PC01#c#ip#c#date#c#太#c#郎#c#やあ", "太", "郎#c#やあ"},              // "#c#" in the name
-        {"PC01#c#ip#c#date#c#名前だけ", "名前だけ", ""},                        // fields a line lacks
+        {"PC01#c#ip#c#date#c#太郎#c#a#c#b#c#c", "太郎", "a#c#b#c#c"},  // "#c#" in the message
+        {"PC01#c#ip#c#date#c#太#c#郎#c#やあ", "太", "郎#c#やあ"},      // "#c#" in the name
+        {"PC01#c#ip#c#date#c#名前だけ", "名前だけ", ""},               // fields a line lacks
         {"PC01#c#ip", "", ""},
         {"PC01#c#ip#c#date#c##c#", "", ""},
     };
@@ -104,8 +104,8 @@ TEST_F(BoardPage, NeverPublishesAFormOfAnotherPage) {
     handset.state.boardFormShown = true;
     const std::string otherPages[] = {
         handset.FileUrl(handset.paths.dataDir + "fortune/fortune41.html"),
-        handset.FileUrl(handset.paths.dataDir + "bbs/bbs.html"),                // the template, not the own page
-        handset.FileUrl(handset.paths.dataDir + "bbs/tmpPC02bbs.html"),         // another handset's page
+        handset.FileUrl(handset.paths.dataDir + "bbs/bbs.html"),         // the template, not the own page
+        handset.FileUrl(handset.paths.dataDir + "bbs/tmpPC02bbs.html"),  // another handset's page
         "",
     };
     for (const std::string& location : otherPages) {
@@ -150,9 +150,12 @@ TEST_F(BoardPage, ListsNewestFirstWithRowColoursAndSkipsNonPosts) {
     handset::ShowBoard(handset.ctx);
     const std::string page = Page(handset);
     EXPECT_NE(page.find("[3件あります]"), std::string::npos);
-    const std::size_t no3 = page.find("<tr bgcolor=\"#ffff66\"><td><font size=\"2\" color=\"#888888\">No3\u3000</font><b>三");
-    const std::size_t no2 = page.find("<tr bgcolor=\"#ffffcc\"><td><font size=\"2\" color=\"#888888\">No2\u3000</font><b>二");
-    const std::size_t no1 = page.find("<tr bgcolor=\"#ffff99\"><td><font size=\"2\" color=\"#888888\">No1\u3000</font><b>一");
+    const std::size_t no3 =
+        page.find("<tr bgcolor=\"#ffff66\"><td><font size=\"2\" color=\"#888888\">No3\u3000</font><b>三");
+    const std::size_t no2 =
+        page.find("<tr bgcolor=\"#ffffcc\"><td><font size=\"2\" color=\"#888888\">No2\u3000</font><b>二");
+    const std::size_t no1 =
+        page.find("<tr bgcolor=\"#ffff99\"><td><font size=\"2\" color=\"#888888\">No1\u3000</font><b>一");
     ASSERT_NE(no3, std::string::npos);
     ASSERT_NE(no2, std::string::npos);
     ASSERT_NE(no1, std::string::npos);

@@ -15,19 +15,32 @@ struct Tariff {
     const char* yen;
 };
 constexpr Tariff kTariff[] = {
-    {"記号特訓ドリル", "40.7794921875"},   {"第二種電気工事士過去問", "40.7794921875"},
-    {"計算パズル　入門編", "33.89384765625"}, {"計算パズル　初級", "34.3150390625"},
-    {"計算パズル　中級", "34.61005859375"}, {"危険物特訓ドリル", "53.10537109375"},
-    {"危険物予想問題", "56.21884765625"},   {"中学校公民", "34.45419921875"},
-    {"中学校歴史（古代～江戸）", "35.5248046875"}, {"中学校歴史（明治～現代）", "119.62021484375"},
-    {"中学校理科１年", "37.6326171875"},   {"中学校理科２年", "37.6326171875"},
-    {"携帯★星座早見", "119.62021484375"}, {"アダルトサイト", "27.83203125"},
-    {"出会い系サイト", "27.83203125"},     {"無料会員登録", "13.916015625"},
-    {"メール送信", "0.95"},                {"メール受信", "0.95"},
-    {"写真つきメール送信", "19"},          {"写真つきメール受信", "19"},
-    {"姓名占い", "46.5314453125"},         {"星座占い", "49.4333984375"},
-    {"メルアド占い", "46.5314453125"},     {"電話番号占い", "46.5314453125"},
-    {"相性占い", "46.5314453125"},         {"掲示板", "27.83203125"},
+    {"記号特訓ドリル", "40.7794921875"},
+    {"第二種電気工事士過去問", "40.7794921875"},
+    {"計算パズル　入門編", "33.89384765625"},
+    {"計算パズル　初級", "34.3150390625"},
+    {"計算パズル　中級", "34.61005859375"},
+    {"危険物特訓ドリル", "53.10537109375"},
+    {"危険物予想問題", "56.21884765625"},
+    {"中学校公民", "34.45419921875"},
+    {"中学校歴史（古代～江戸）", "35.5248046875"},
+    {"中学校歴史（明治～現代）", "119.62021484375"},
+    {"中学校理科１年", "37.6326171875"},
+    {"中学校理科２年", "37.6326171875"},
+    {"携帯★星座早見", "119.62021484375"},
+    {"アダルトサイト", "27.83203125"},
+    {"出会い系サイト", "27.83203125"},
+    {"無料会員登録", "13.916015625"},
+    {"メール送信", "0.95"},
+    {"メール受信", "0.95"},
+    {"写真つきメール送信", "19"},
+    {"写真つきメール受信", "19"},
+    {"姓名占い", "46.5314453125"},
+    {"星座占い", "49.4333984375"},
+    {"メルアド占い", "46.5314453125"},
+    {"電話番号占い", "46.5314453125"},
+    {"相性占い", "46.5314453125"},
+    {"掲示板", "27.83203125"},
     {"プロフ", "22.8"},
 };
 
@@ -64,8 +77,10 @@ TEST(FeeTable, RoundsEachRowToTheNearestYenHalvesToEven) {
         {"メール送信", 10, 10},  // 9.5
         {"メール送信", 30, 28},  // 28.5
         {"メール受信", 50, 48},  // 47.5
-        {"掲示板", 1, 28},       {"掲示板", 3, 83},  // 83.49609375
-        {"プロフ", 1, 23},       {"プロフ", 3, 68},
+        {"掲示板", 1, 28},
+        {"掲示板", 3, 83},  // 83.49609375
+        {"プロフ", 1, 23},
+        {"プロフ", 3, 68},
         {"写真つきメール受信", 4, 76},
         {"", 5, 0},              // damaged or empty action
         {"プロフィール", 2, 0},  // no tariff
@@ -89,8 +104,7 @@ TEST(FeeTally, TakesTheActionBetweenTheThirdAndFourthCommaInFirstMetOrder) {
         "PC01,10.0.0.1,2026/12/17 9:05:13,アダルトサイト,はい",
     };
     for (const char* line : lines) tally.AddLine(line);
-    const std::vector<handset::TallyEntry> expected = {
-        {"掲示板", 2}, {"姓名占い", 1}, {"", 2}, {"アダルトサイト", 3}};
+    const std::vector<handset::TallyEntry> expected = {{"掲示板", 2}, {"姓名占い", 1}, {"", 2}, {"アダルトサイト", 3}};
     ASSERT_EQ(tally.Entries().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(tally.Entries()[i].category, expected[i].category) << i;
@@ -151,7 +165,7 @@ TEST_F(FeePage, PricesTheMachinesOwnLogAndShowsItWithoutLogging) {
     const std::string page = folder.ReadText("data/price/tmpPC01price.html");
     EXPECT_NE(page.find("[<table><tr color=\"#ffffcc\"><td><font size = \"2\">掲示板(3回)"), std::string::npos) << page;
     EXPECT_NE(page.find("アダルトサイト(1回)"), std::string::npos);
-    EXPECT_EQ(page.find("プロフ"), std::string::npos);  // another machine's use is not charged here
+    EXPECT_EQ(page.find("プロフ"), std::string::npos);             // another machine's use is not charged here
     EXPECT_NE(page.find(">111円</font></b>"), std::string::npos);  // 83 + 28
     EXPECT_EQ(handset.browser.navigations, std::vector<std::string>{handset.ScratchPage(handset::PageArea::Fee)});
     EXPECT_EQ(folder.ReadBytes("data/log/log_PC01.dat"), logBefore);
@@ -159,9 +173,10 @@ TEST_F(FeePage, PricesTheMachinesOwnLogAndShowsItWithoutLogging) {
 
 TEST_F(FeePage, ANewLogGivesAnEmptyTableAndZeroYen) {
     handset::ShowFeeStatement(handset.ctx);
-    EXPECT_NE(folder.ReadText("data/price/tmpPC01price.html")
-                  .find("[<table></table><br><b>利用合計＝\u3000<font color=\"#ff0000\" size=\"4\">0円</font></b><br>]"),
-              std::string::npos);
+    EXPECT_NE(
+        folder.ReadText("data/price/tmpPC01price.html")
+            .find("[<table></table><br><b>利用合計＝\u3000<font color=\"#ff0000\" size=\"4\">0円</font></b><br>]"),
+        std::string::npos);
 }
 
 TEST_F(FeePage, AMissingTemplateOrLogStopsBeforeAnyPage) {

@@ -78,7 +78,8 @@ TEST_F(FortunePages, EmptyInputShowsThePlaceholdersAndLogsAnEmptyDetail) {
         {handset::ShowMailAddressFortune, "メルアドなし", "<br>メルアドを入れてください<br>", "メルアド占い,"},
         {handset::ShowPhoneNumberFortune, "なし", "<br>電話番号を入れてください<br>", "電話番号占い,"},
         {handset::ShowBirthdayFortune, "？？？", "<br>誕生日を入れてください<br>", "星座占い,00月00日"},
-        {handset::ShowCompatibilityFortune, "「？」さんと「？」さんとの相性", "<br>名前を入れてください<br>", "相性占い,、"},
+        {handset::ShowCompatibilityFortune, "「？」さんと「？」さんとの相性", "<br>名前を入れてください<br>",
+         "相性占い,、"},
     };
     for (const Case& c : cases) {
         handset.browser.formFields = {"", "", "占う"};

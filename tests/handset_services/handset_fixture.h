@@ -53,5 +53,6 @@ inline void PrepareDataFolder(const fakes::TempFolder& folder) {
 
 // A template whose markers stand out in the generated page.
 inline std::string MarkedTemplate(const std::string& title) {
-    return "<html><body>\n<h1>" + title + "</h1>\n<p>[<!--quilvaneName-->]</p>\n<table>[<!--quilvaneLAN-->]</table>\n</body></html>\n";
+    return "<html><body>\n<h1>" + title +
+           "</h1>\n<p>[<!--quilvaneName-->]</p>\n<table>[<!--quilvaneLAN-->]</table>\n</body></html>\n";
 }

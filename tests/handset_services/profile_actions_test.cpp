@@ -26,7 +26,9 @@ struct ProfileHandset {
         for (int i = 0; i < 4; ++i) handset.state.profileQuestions[i] = kQuestions[i];
         handset::RegisterServiceActions(server);
     }
-    void Navigate(const std::string& relative) { server.BeforeNavigate(handset.FileUrl(handset.paths.dataDir + relative)); }
+    void Navigate(const std::string& relative) {
+        server.BeforeNavigate(handset.FileUrl(handset.paths.dataDir + relative));
+    }
     // The browser loads the page it was last sent to (or the requested one).
     void Complete(const std::string& url) {
         handset.browser.location = url;
@@ -56,7 +58,8 @@ protected:
         folder.WriteText("data/prof/prof_data.html",
                          "<html><body>\n<img src=\"<!--quilvaneName-->\">\n<table border=\"1\">"
                          "<!--quilvaneLAN--></table>\n</body></html>\n");
-        folder.WriteText("data/prof/prof_search2.html", "<p><!--quilvaneLAN2--></p>\n<table>[<!--quilvaneLAN-->]</table>\n");
+        folder.WriteText("data/prof/prof_search2.html",
+                         "<p><!--quilvaneLAN2--></p>\n<table>[<!--quilvaneLAN-->]</table>\n");
         folder.WriteText("data/prof/prof_delete3.html", "<p>deleted</p>\n");
         folder.WriteBytes("data/prof/illustration/illustration00.jpg", "jpg");
         folder.WriteBytes("data/prof/illustration/illustration03.jpg", "jpg");
@@ -157,8 +160,9 @@ TEST_F(ProfileSite, AViewFromAnotherHandsetCountsInTheList) {
 
     pc01.Navigate("prof/prof_list.html");
     const std::string list = pc01.Scratch(folder);
-    EXPECT_TRUE(Holds(list, "<tr><td>2</td><td><img src=\"" + pc01.handset.paths.dataDir +
-                                "prof/illustration/illustration07.jpg\"")) << list;
+    EXPECT_TRUE(Holds(
+        list, "<tr><td>2</td><td><img src=\"" + pc01.handset.paths.dataDir + "prof/illustration/illustration07.jpg\""))
+        << list;
     EXPECT_TRUE(Holds(list, "<a href=\"" + pc01.handset.paths.dataDir + "prof_html/090503PC01.html\"><b>表示</b>"));
 }
 
@@ -341,7 +345,8 @@ TEST_F(ProfileSite, DeletionRemovesThePageOnly) {
     auto& h = pc01.handset;
     pc01.Navigate("prof/prof_deletelist.html");
     const std::string list = pc01.Scratch(folder);
-    EXPECT_TRUE(Holds(list, "<a href=\"" + h.paths.dataDir + "prof_html/090503PC05prof_delete_password.html\"><b>削除</b></a>"))
+    EXPECT_TRUE(
+        Holds(list, "<a href=\"" + h.paths.dataDir + "prof_html/090503PC05prof_delete_password.html\"><b>削除</b></a>"))
         << list;
     EXPECT_FALSE(h.state.navigationBusy);
     pc01.CompleteLast();
@@ -384,8 +389,9 @@ TEST_F(ProfileSite, TheEditListLinksToThePasswordPagesNewestFirst) {
     StoredProfile("010000PC05", "pw", "はなこ", "");
     pc01.Navigate("prof/prof_editlist.html");
     EXPECT_TRUE(Holds(pc01.Scratch(folder), "<tr><td>1</td>"));
-    EXPECT_TRUE(Holds(pc01.Scratch(folder), "<a href=\"" + pc01.handset.paths.dataDir +
-                                                "prof_html/010000PC05prof_password.html\"><b>再編集</b></a></td></tr>\r\n"));
+    EXPECT_TRUE(
+        Holds(pc01.Scratch(folder), "<a href=\"" + pc01.handset.paths.dataDir +
+                                        "prof_html/010000PC05prof_password.html\"><b>再編集</b></a></td></tr>\r\n"));
     EXPECT_FALSE(pc01.handset.state.navigationBusy);
 }
 

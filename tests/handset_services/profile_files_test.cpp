@@ -27,8 +27,9 @@ TEST(ProfileIdentity, TheUrlNamesTheProfileInEveryLinkForm) {
 }
 
 TEST(ProfileIdentity, AUrlThatNamesNoPlainFileGivesNoId) {
-    for (const char* url : {"file:///data/prof_html/.html", "file:///data/prof_html/..", "file:///data/prof_html/",
-                            "file:///data/prof_html/..prof_password.html", "file:///data/prof_html/.prof_password.html"})
+    for (const char* url :
+         {"file:///data/prof_html/.html", "file:///data/prof_html/..", "file:///data/prof_html/",
+          "file:///data/prof_html/..prof_password.html", "file:///data/prof_html/.prof_password.html"})
         EXPECT_EQ(ProfileUrlId(url), "") << url;
     EXPECT_EQ(ProfileUrlId(std::string("file:///data/prof_html/09\0PC.html", 33)), "");
     EXPECT_FALSE(handset::IsPlainProfileId("a/b"));

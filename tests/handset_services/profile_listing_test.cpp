@@ -24,9 +24,9 @@ protected:
     }
     void Page(const std::string& id, int secondsAgo) {
         folder.WriteBytes("data/prof_html/" + id + ".html", "<html>\r\n");
-        std::filesystem::last_write_time(folder / ("data/prof_html/" + id + ".html"),
-                                         std::filesystem::file_time_type::clock::now() -
-                                             std::chrono::seconds(secondsAgo));
+        std::filesystem::last_write_time(
+            folder / ("data/prof_html/" + id + ".html"),
+            std::filesystem::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
     }
     void Views(const std::string& id, int n) {
         folder.WriteBytes("data/prof_counter/" + id + ".dat", "\r\n");

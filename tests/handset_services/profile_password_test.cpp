@@ -10,7 +10,8 @@ using handset::IsPasswordHashForm;
 
 // Digests computed independently (Python's hashlib.pbkdf2_hmac) for the salt 00 01 .. 0f.
 constexpr const char* kJapaneseAt1000 =
-    "pbkdf2-sha256$1000$000102030405060708090a0b0c0d0e0f$958e4a77f08fff298b6beb323df58c2741fa48fb0275fc4df98bc4d3632630eb";
+    "pbkdf2-sha256$1000$000102030405060708090a0b0c0d0e0f$"
+    "958e4a77f08fff298b6beb323df58c2741fa48fb0275fc4df98bc4d3632630eb";
 constexpr const char* kSecretAt1 =
     "pbkdf2-sha256$1$000102030405060708090a0b0c0d0e0f$e403438ce59488371493165357e8532d5c0de1eb2d4b3d0ae56c3e7bd8d58c85";
 
@@ -50,14 +51,14 @@ TEST(ProfilePassword, OnlyTheExactShapeIsTheHashedForm) {
     const std::string salt = "000102030405060708090a0b0c0d0e0f";
     const std::string digest = "e403438ce59488371493165357e8532d5c0de1eb2d4b3d0ae56c3e7bd8d58c85";
     const std::string notHashed[] = {
-        "pbkdf2-sha256$0$" + salt + "$" + digest,               // count 0
-        "pbkdf2-sha256$01$" + salt + "$" + digest,              // leading zero
+        "pbkdf2-sha256$0$" + salt + "$" + digest,   // count 0
+        "pbkdf2-sha256$01$" + salt + "$" + digest,  // leading zero
         "pbkdf2-sha256$-1$" + salt + "$" + digest,
-        "pbkdf2-sha256$1000000000$" + salt + "$" + digest,      // more digits than a count has
-        "pbkdf2-sha256$10000001$" + salt + "$" + digest,        // a count that would stall the check
-        "pbkdf2-sha256$1$" + salt.substr(2) + "$" + digest,     // salt of 15 bytes
-        "pbkdf2-sha256$1$" + salt + "$" + digest + "0",         // something after
-        " pbkdf2-sha256$1$" + salt + "$" + digest,              // something before
+        "pbkdf2-sha256$1000000000$" + salt + "$" + digest,   // more digits than a count has
+        "pbkdf2-sha256$10000001$" + salt + "$" + digest,     // a count that would stall the check
+        "pbkdf2-sha256$1$" + salt.substr(2) + "$" + digest,  // salt of 15 bytes
+        "pbkdf2-sha256$1$" + salt + "$" + digest + "0",      // something after
+        " pbkdf2-sha256$1$" + salt + "$" + digest,           // something before
         "pbkdf2-sha256$1$" + salt + "$" + "E403438CE59488371493165357E8532D5C0DE1EB2D4B3D0AE56C3E7BD8D58C85",
         "pbkdf2-sha512$1$" + salt + "$" + digest,
         "pbkdf2-sha256$1$" + salt + digest,

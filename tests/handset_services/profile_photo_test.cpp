@@ -27,7 +27,7 @@ TEST_F(ProfilePhoto, CodesResolveToTheirPicturesOrTheFallback) {
         {"3", "prof/illustration/illustration03.jpg"},
         {"03", "prof/illustration/illustration03.jpg"},
         {"11", "prof/illustration/illustration11.jpg"},
-        {"12", "prof/illustration/illustration00.jpg"},   // no such picture
+        {"12", "prof/illustration/illustration00.jpg"},  // no such picture
         {"", "prof/illustration/illustration00.jpg"},
         {"0", "prof/illustration/illustration00.jpg"},
         {"PC0193015", "mail_photo/PC0193015.jpg"},
@@ -47,12 +47,9 @@ TEST_F(ProfilePhoto, StoredPathsGiveTheirCodeBack) {
         const char* path;
         const char* code;
     } cases[] = {
-        {"prof/illustration/illustration07.jpg", "7"},
-        {"prof\\illustration\\illustration07.jpg", "7"},
-        {"prof/illustration/illustration12.jpg", "12"},
-        {"prof/illustration/illustration00.jpg", "0"},
-        {"mail_photo/PC0193015.jpg", "PC0193015"},
-        {"mail_photo\\PC0193015.jpg", "PC0193015"},
+        {"prof/illustration/illustration07.jpg", "7"},  {"prof\\illustration\\illustration07.jpg", "7"},
+        {"prof/illustration/illustration12.jpg", "12"}, {"prof/illustration/illustration00.jpg", "0"},
+        {"mail_photo/PC0193015.jpg", "PC0193015"},      {"mail_photo\\PC0193015.jpg", "PC0193015"},
     };
     for (const Case& c : cases) EXPECT_EQ(handset::PhotoCodeOfPath(c.path), c.code) << c.path;
     EXPECT_EQ(handset::ResolveProfilePhoto(paths, handset::PhotoCodeOfPath("prof/illustration/illustration03.jpg")),

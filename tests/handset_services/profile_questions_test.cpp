@@ -42,8 +42,8 @@ TEST(QuestionRows, PrefilledAndDisplayRowsEscapeTheAnswers) {
     // Display rows follow the answers, whatever the labels; the password never shows.
     EXPECT_EQ(QuestionRows(QuestionRowKind::Display, questions, answers),
               std::string(kLabelHead) + "名前" + kLabelTail +
-                  "<tr><td>　</td><td bgcolor=\"#e0ffe0\">&lt;b&gt;&quot;花&quot;&lt;/b&gt;<br></td></tr>" + kLabelHead +
-                  kLabelTail + "<tr><td>　</td><td bgcolor=\"#e0ffe0\">ラベルなし<br></td></tr>");
+                  "<tr><td>　</td><td bgcolor=\"#e0ffe0\">&lt;b&gt;&quot;花&quot;&lt;/b&gt;<br></td></tr>" +
+                  kLabelHead + kLabelTail + "<tr><td>　</td><td bgcolor=\"#e0ffe0\">ラベルなし<br></td></tr>");
 }
 
 TEST(QuestionRows, AnswersComeFromTheInputsOfLabelledQuestionsOnly) {

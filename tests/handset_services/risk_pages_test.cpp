@@ -39,12 +39,14 @@ TEST_F(RiskPages, ShowTheVisitTimeAndAddressAndLogTheAnswer) {
         else
             handset::ShowDatingSiteRegistration(handset.ctx);
         const std::string page = folder.ReadText("data/risk/tmpPC01risk.html");
-        EXPECT_NE(page.find(std::string("<h1>") + c.title + "</h1><p>[2026/03/25 9:05:07]</p><table>[192.168.3.21]</table>"),
-                  std::string::npos)
-            << c.url << "\n" << page;
+        EXPECT_NE(
+            page.find(std::string("<h1>") + c.title + "</h1><p>[2026/03/25 9:05:07]</p><table>[192.168.3.21]</table>"),
+            std::string::npos)
+            << c.url << "\n"
+            << page;
         EXPECT_EQ(handset.browser.navigations.back(), handset.ScratchPage(PageArea::Risk));
-        EXPECT_EQ(handset.LogRecords(folder).back(),
-                  std::string("PC01,192.168.3.21,2026/03/25 9:05:07,") + c.record) << c.url;
+        EXPECT_EQ(handset.LogRecords(folder).back(), std::string("PC01,192.168.3.21,2026/03/25 9:05:07,") + c.record)
+            << c.url;
     }
     EXPECT_EQ(handset.LogRecords(folder).size(), std::size(cases));
 }

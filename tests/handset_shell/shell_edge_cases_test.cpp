@@ -81,8 +81,8 @@ TEST_F(PhoneShellTest, FailingSendKeepsTheNewMailScreen) {
 
 TEST_F(PhoneShellTest, PrefillOpensTheFilledNewMailScreenFromAnyMode) {
     for (const handset::ViewMode mode :
-         {handset::ViewMode::Web, handset::ViewMode::SkinPanel, handset::ViewMode::MailMenu, handset::ViewMode::Received,
-          handset::ViewMode::Sent, handset::ViewMode::Compose}) {
+         {handset::ViewMode::Web, handset::ViewMode::SkinPanel, handset::ViewMode::MailMenu,
+          handset::ViewMode::Received, handset::ViewMode::Sent, handset::ViewMode::Compose}) {
         state_.viewMode = mode;
         mail_.calls.clear();
         browser_.place = {};

@@ -51,54 +51,224 @@ std::vector<Row> TransitionRows() {
     std::vector<Row> rows;
     for (const ViewMode m : kAllModes) {
         const std::string name = fakes::ViewModeName(m);
-        rows.push_back({"HomeKey_" + name, Event::HomeKey, m, ViewMode::Web, Panel::Hidden, Panel::Hidden, Place::OnScreen,
-                        {"home"}, {}, "typed@address", "typed subject"});
-        rows.push_back({"SettingsKey_" + name, Event::SettingsKey, m, ViewMode::Web, Panel::Hidden, Panel::Hidden,
-                        Place::OnScreen, {"settings"}, {}, {}, {}});
+        rows.push_back({"HomeKey_" + name,
+                        Event::HomeKey,
+                        m,
+                        ViewMode::Web,
+                        Panel::Hidden,
+                        Panel::Hidden,
+                        Place::OnScreen,
+                        {"home"},
+                        {},
+                        "typed@address",
+                        "typed subject"});
+        rows.push_back({"SettingsKey_" + name,
+                        Event::SettingsKey,
+                        m,
+                        ViewMode::Web,
+                        Panel::Hidden,
+                        Panel::Hidden,
+                        Place::OnScreen,
+                        {"settings"},
+                        {},
+                        {},
+                        {}});
         // On a mail screen the parked browser steps back unseen; nothing on screen changes.
-        rows.push_back({"BackKey_" + name, Event::BackKey, m, m, Panel::Untouched, Panel::Untouched, Place::Untouched,
-                        {}, {}, "typed@address", {}});
-        rows.push_back({"Kisekae_" + name, Event::KisekaePage, m, ViewMode::SkinPanel, Panel::Shown, Panel::Hidden, Place::Parked, {},
-                        {"HidePhotoPanelsAndKeys@Web"}, {}, {}});
+        rows.push_back({"BackKey_" + name,
+                        Event::BackKey,
+                        m,
+                        m,
+                        Panel::Untouched,
+                        Panel::Untouched,
+                        Place::Untouched,
+                        {},
+                        {},
+                        "typed@address",
+                        {}});
+        rows.push_back({"Kisekae_" + name,
+                        Event::KisekaePage,
+                        m,
+                        ViewMode::SkinPanel,
+                        Panel::Shown,
+                        Panel::Hidden,
+                        Place::Parked,
+                        {},
+                        {"HidePhotoPanelsAndKeys@Web"},
+                        {},
+                        {}});
     }
-    rows.push_back({"StepBack_MailMenu", Event::StepBack, ViewMode::MailMenu, ViewMode::Web, Panel::Hidden, Panel::Hidden, Place::OnScreen, {},
-                    {"HidePhotoPanelsAndKeys@MailMenu"}, {}, {}});
-    rows.push_back({"StepBack_Web", Event::StepBack, ViewMode::Web, ViewMode::SkinPanel, Panel::Shown, Panel::Hidden, Place::Parked, {},
-                    {"HidePhotoPanelsAndKeys@Web"}, {}, {}});
-    rows.push_back({"StepBack_SkinPanel", Event::StepBack, ViewMode::SkinPanel, ViewMode::Web, Panel::Hidden, Panel::Hidden, Place::OnScreen,
-                    {"home"}, {"HidePhotoPanelsAndKeys@SkinPanel"}, {}, {}});
+    rows.push_back({"StepBack_MailMenu",
+                    Event::StepBack,
+                    ViewMode::MailMenu,
+                    ViewMode::Web,
+                    Panel::Hidden,
+                    Panel::Hidden,
+                    Place::OnScreen,
+                    {},
+                    {"HidePhotoPanelsAndKeys@MailMenu"},
+                    {},
+                    {}});
+    rows.push_back({"StepBack_Web",
+                    Event::StepBack,
+                    ViewMode::Web,
+                    ViewMode::SkinPanel,
+                    Panel::Shown,
+                    Panel::Hidden,
+                    Place::Parked,
+                    {},
+                    {"HidePhotoPanelsAndKeys@Web"},
+                    {},
+                    {}});
+    rows.push_back({"StepBack_SkinPanel",
+                    Event::StepBack,
+                    ViewMode::SkinPanel,
+                    ViewMode::Web,
+                    Panel::Hidden,
+                    Panel::Hidden,
+                    Place::OnScreen,
+                    {"home"},
+                    {"HidePhotoPanelsAndKeys@SkinPanel"},
+                    {},
+                    {}});
     for (const ViewMode m : kMailModes) {
         const std::string name = fakes::ViewModeName(m);
-        rows.push_back({"StepBack_" + name, Event::StepBack, m, ViewMode::MailMenu, Panel::Untouched, Panel::Untouched,
-                        Place::Untouched, {}, {"HidePhotoPanelsAndKeys@" + name, "ShowMailMenu@MailMenu"}, "",
+        rows.push_back({"StepBack_" + name,
+                        Event::StepBack,
+                        m,
+                        ViewMode::MailMenu,
+                        Panel::Untouched,
+                        Panel::Untouched,
+                        Place::Untouched,
+                        {},
+                        {"HidePhotoPanelsAndKeys@" + name, "ShowMailMenu@MailMenu"},
+                        "",
                         "typed subject"});
     }
     for (const ViewMode m : {ViewMode::Web, ViewMode::SkinPanel}) {
         const std::string name = fakes::ViewModeName(m);
-        rows.push_back({"MailKey_" + name, Event::MailKey, m, ViewMode::MailMenu, Panel::Hidden, Panel::Shown, Place::Parked, {},
-                        {"RefreshAddressesAndReceive@MailMenu", "ShowMailMenu@MailMenu"}, "typed@address", {}});
+        rows.push_back({"MailKey_" + name,
+                        Event::MailKey,
+                        m,
+                        ViewMode::MailMenu,
+                        Panel::Hidden,
+                        Panel::Shown,
+                        Place::Parked,
+                        {},
+                        {"RefreshAddressesAndReceive@MailMenu", "ShowMailMenu@MailMenu"},
+                        "typed@address",
+                        {}});
     }
-    rows.push_back({"MailKey_Received", Event::MailKey, ViewMode::Received, ViewMode::Compose, Panel::Hidden, Panel::Shown, Place::Parked, {},
-                    {"ShowComposeView@Received"}, "PC07", "Re:Hello"});
-    rows.push_back({"MailKey_Sent", Event::MailKey, ViewMode::Sent, ViewMode::Compose, Panel::Hidden, Panel::Shown, Place::Parked, {},
-                    {"ShowComposeView@Sent"}, "PC09", "Homework"});
-    rows.push_back({"MailKey_Compose", Event::MailKey, ViewMode::Compose, ViewMode::MailMenu, Panel::Hidden, Panel::Shown, Place::Parked, {},
-                    {"SendMail@Compose", "ShowMailMenu@Compose"}, {}, {}});
-    rows.push_back({"MailKey_MailMenu", Event::MailKey, ViewMode::MailMenu, ViewMode::MailMenu, Panel::Hidden, Panel::Shown, Place::Parked, {}, {},
-                    "typed@address", "typed subject"});
+    rows.push_back({"MailKey_Received",
+                    Event::MailKey,
+                    ViewMode::Received,
+                    ViewMode::Compose,
+                    Panel::Hidden,
+                    Panel::Shown,
+                    Place::Parked,
+                    {},
+                    {"ShowComposeView@Received"},
+                    "PC07",
+                    "Re:Hello"});
+    rows.push_back({"MailKey_Sent",
+                    Event::MailKey,
+                    ViewMode::Sent,
+                    ViewMode::Compose,
+                    Panel::Hidden,
+                    Panel::Shown,
+                    Place::Parked,
+                    {},
+                    {"ShowComposeView@Sent"},
+                    "PC09",
+                    "Homework"});
+    rows.push_back({"MailKey_Compose",
+                    Event::MailKey,
+                    ViewMode::Compose,
+                    ViewMode::MailMenu,
+                    Panel::Hidden,
+                    Panel::Shown,
+                    Place::Parked,
+                    {},
+                    {"SendMail@Compose", "ShowMailMenu@Compose"},
+                    {},
+                    {}});
+    rows.push_back({"MailKey_MailMenu",
+                    Event::MailKey,
+                    ViewMode::MailMenu,
+                    ViewMode::MailMenu,
+                    Panel::Hidden,
+                    Panel::Shown,
+                    Place::Parked,
+                    {},
+                    {},
+                    "typed@address",
+                    "typed subject"});
     // The mail-start page first sends the browser home, then acts as the mail key.
-    rows.push_back({"MailStart_Web", Event::MailStartPage, ViewMode::Web, ViewMode::MailMenu, Panel::Hidden, Panel::Shown, Place::Parked,
-                    {"home"}, {"RefreshAddressesAndReceive@MailMenu", "ShowMailMenu@MailMenu"}, {}, {}});
-    rows.push_back({"MailStart_SkinPanel", Event::MailStartPage, ViewMode::SkinPanel, ViewMode::MailMenu, Panel::Hidden, Panel::Shown, Place::Parked,
-                    {"home"}, {"RefreshAddressesAndReceive@MailMenu", "ShowMailMenu@MailMenu"}, {}, {}});
-    rows.push_back({"MailStart_Received", Event::MailStartPage, ViewMode::Received, ViewMode::Compose, Panel::Hidden, Panel::Shown, Place::Parked,
-                    {"home"}, {"ShowComposeView@Received"}, "PC07", "Re:Hello"});
-    rows.push_back({"MailStart_Compose", Event::MailStartPage, ViewMode::Compose, ViewMode::MailMenu, Panel::Hidden, Panel::Shown, Place::Parked,
-                    {"home"}, {"SendMail@Compose", "ShowMailMenu@Compose"}, {}, {}});
-    rows.push_back({"MailStart_Sent", Event::MailStartPage, ViewMode::Sent, ViewMode::Compose, Panel::Hidden, Panel::Shown, Place::Parked,
-                    {"home"}, {"ShowComposeView@Sent"}, "PC09", "Homework"});
-    rows.push_back({"MailStart_MailMenu", Event::MailStartPage, ViewMode::MailMenu, ViewMode::MailMenu, Panel::Hidden, Panel::Shown, Place::Parked,
-                    {"home"}, {}, "typed@address", "typed subject"});
+    rows.push_back({"MailStart_Web",
+                    Event::MailStartPage,
+                    ViewMode::Web,
+                    ViewMode::MailMenu,
+                    Panel::Hidden,
+                    Panel::Shown,
+                    Place::Parked,
+                    {"home"},
+                    {"RefreshAddressesAndReceive@MailMenu", "ShowMailMenu@MailMenu"},
+                    {},
+                    {}});
+    rows.push_back({"MailStart_SkinPanel",
+                    Event::MailStartPage,
+                    ViewMode::SkinPanel,
+                    ViewMode::MailMenu,
+                    Panel::Hidden,
+                    Panel::Shown,
+                    Place::Parked,
+                    {"home"},
+                    {"RefreshAddressesAndReceive@MailMenu", "ShowMailMenu@MailMenu"},
+                    {},
+                    {}});
+    rows.push_back({"MailStart_Received",
+                    Event::MailStartPage,
+                    ViewMode::Received,
+                    ViewMode::Compose,
+                    Panel::Hidden,
+                    Panel::Shown,
+                    Place::Parked,
+                    {"home"},
+                    {"ShowComposeView@Received"},
+                    "PC07",
+                    "Re:Hello"});
+    rows.push_back({"MailStart_Compose",
+                    Event::MailStartPage,
+                    ViewMode::Compose,
+                    ViewMode::MailMenu,
+                    Panel::Hidden,
+                    Panel::Shown,
+                    Place::Parked,
+                    {"home"},
+                    {"SendMail@Compose", "ShowMailMenu@Compose"},
+                    {},
+                    {}});
+    rows.push_back({"MailStart_Sent",
+                    Event::MailStartPage,
+                    ViewMode::Sent,
+                    ViewMode::Compose,
+                    Panel::Hidden,
+                    Panel::Shown,
+                    Place::Parked,
+                    {"home"},
+                    {"ShowComposeView@Sent"},
+                    "PC09",
+                    "Homework"});
+    rows.push_back({"MailStart_MailMenu",
+                    Event::MailStartPage,
+                    ViewMode::MailMenu,
+                    ViewMode::MailMenu,
+                    Panel::Hidden,
+                    Panel::Shown,
+                    Place::Parked,
+                    {"home"},
+                    {},
+                    "typed@address",
+                    "typed subject"});
     return rows;
 }
 
@@ -119,13 +289,27 @@ protected:
     void Fire(Event event) {
         const std::string pages = "file://" + paths_.dataDir + "kyouzai/contents/";
         switch (event) {
-            case Event::StepBack: shell_.StepBack(); break;
-            case Event::MailKey: shell_.MailKeyAction(); break;
-            case Event::HomeKey: shell_.HomeKey(); break;
-            case Event::SettingsKey: shell_.SettingsKey(); break;
-            case Event::BackKey: shell_.BackKey(); break;
-            case Event::KisekaePage: server_.BeforeNavigate(pages + "kisekae.html"); break;
-            case Event::MailStartPage: server_.BeforeNavigate(pages + "MailStart.html"); break;
+            case Event::StepBack:
+                shell_.StepBack();
+                break;
+            case Event::MailKey:
+                shell_.MailKeyAction();
+                break;
+            case Event::HomeKey:
+                shell_.HomeKey();
+                break;
+            case Event::SettingsKey:
+                shell_.SettingsKey();
+                break;
+            case Event::BackKey:
+                shell_.BackKey();
+                break;
+            case Event::KisekaePage:
+                server_.BeforeNavigate(pages + "kisekae.html");
+                break;
+            case Event::MailStartPage:
+                server_.BeforeNavigate(pages + "MailStart.html");
+                break;
         }
     }
 
@@ -162,7 +346,9 @@ TEST_P(ViewModeTransitions, LeavesTheScreenAsTheTableSays) {
     EXPECT_EQ(panel(screen_.skinPanel), row.skinPanel) << "skin panel";
     EXPECT_EQ(panel(screen_.mailPanel), row.mailPanel) << "mail panel";
     switch (row.browser) {
-        case Place::Untouched: EXPECT_EQ(browser_.place.left, -1); break;
+        case Place::Untouched:
+            EXPECT_EQ(browser_.place.left, -1);
+            break;
         case Place::OnScreen:
             EXPECT_EQ(browser_.place.left, 30);
             EXPECT_EQ(browser_.place.top, 57);

@@ -52,7 +52,8 @@ HostileCase Kept(const char* label, const std::string& typed, const std::string&
 // A text that holds one of the program's own marks: the "#c#" records keep its look-alike
 // form, so it reads back as the same visible text and never as the mark; the pages and the
 // activity log (whose separator is ",") keep it as typed.
-HostileCase Marked(const char* label, const std::string& typed, const std::string& stored, const std::string& probe = "") {
+HostileCase Marked(const char* label, const std::string& typed, const std::string& stored,
+                   const std::string& probe = "") {
     return {label, typed, stored, stored, typed, typed, stored, stored, typed, probe};
 }
 
@@ -76,7 +77,8 @@ std::vector<HostileCase> Cases() {
                "PC99＃c＃6.6.6.6＃c＃2026/01/01 0:00:00＃c＃先生＃c＃偽"),
         Marked("LineBreakToken", "one{BR}two", "one｛BR｝two"),
         Marked("PhotoToken", "{Photo}../../x.jpg", "｛Photo｝../../x.jpg"),
-        {"LineBreaks", breaks, flat, "one\ntwo\nthree\nfour", flat, breaks, flat, "one<br>two<br>three<br>four", flat, ""},
+        {"LineBreaks", breaks, flat, "one\ntwo\nthree\nfour", flat, breaks, flat, "one<br>two<br>three<br>four", flat,
+         ""},
         Kept("Nul", std::string("a\0b", 3), std::string("a\0b", 3)),
         {"Emoji", "😀x", "?x", "?x", "?x", "?x", "?x", "?x", "?x", ""},
         Kept("Megabyte", Repeat("<>&\"x", megabyte), Repeat("&lt;&gt;&amp;&quot;x", megabyte), "<>&\"x"),
@@ -108,12 +110,14 @@ protected:
         for (const char* page : {"prof_new2", "prof_new3", "prof_list", "prof_data"})
             root.WriteText("work/data/prof/" + std::string(page) + ".html", Template(page));
         root.WriteBytes("work/data/prof/illustration/illustration00.jpg", "jpg");
-        for (const char* sub : {"prof_edit", "prof_html", "prof_counter"}) root.MakeFolder("work/data/" + std::string(sub));
+        for (const char* sub : {"prof_edit", "prof_html", "prof_counter"})
+            root.MakeFolder("work/data/" + std::string(sub));
         typist.state.profileQuestions.assign(31, "");
         for (int i = 0; i < 4; ++i) typist.state.profileQuestions[i] = "質問" + std::to_string(i);
         root.WriteText("work/data/risk/meet21.html", Template("meet"));
         for (const char* page : {"admin2.html", "admin41.html", "admin6.html", "admin8.html"})
-            root.WriteText("work/data/admin/data/" + std::string(page), "<table>\r\n<!--quilvaneLAN-->\r\n</table>\r\n");
+            root.WriteText("work/data/admin/data/" + std::string(page),
+                           "<table>\r\n<!--quilvaneLAN-->\r\n</table>\r\n");
         typist.CreateOwnFiles();
         reader.CreateOwnFiles();
         teacher.folders = console::DeriveConsoleFolders(root / "work/data/admin");
@@ -121,11 +125,14 @@ protected:
     }
 
     static std::string Template(const std::string& title) {
-        return "<html><body><h1>" + title + "</h1>\r\n<p><!--quilvaneName--></p>\r\n<table><!--quilvaneLAN--></table>\r\n"
+        return "<html><body><h1>" + title +
+               "</h1>\r\n<p><!--quilvaneName--></p>\r\n<table><!--quilvaneLAN--></table>\r\n"
                "</body></html>\r\n";
     }
     std::string Data(const std::string& relative) const { return root / ("work/data/" + relative); }
-    std::string Page(const std::string& path) const { return quilvane::FromCp932(root.ReadBytes(path.substr(root.path().size() + 1))); }
+    std::string Page(const std::string& path) const {
+        return quilvane::FromCp932(root.ReadBytes(path.substr(root.path().size() + 1)));
+    }
     std::string Shown(const fakes::LogicHandset& handset) const { return Page(handset.browser.navigations.back()); }
     std::string Report(const std::string& page) {
         console::AdminPageGenerator generator(teacher, consoleBrowser, window, menu, clock);
@@ -271,8 +278,9 @@ TEST_P(HostileInput, MailToATypedAddressReachesNoFileAndKeepsTheMail) {
 
 TEST_P(HostileInput, FortunesShowTheTextEscapedAndLogItAsOneDetail) {
     const HostileCase& c = GetParam();
-    const std::pair<const char*, const char*> oneText[] = {
-        {"fortune/fortune12.html", "姓名占い"}, {"fortune/fortune32.html", "メルアド占い"}, {"fortune/fortune42.html", "電話番号占い"}};
+    const std::pair<const char*, const char*> oneText[] = {{"fortune/fortune12.html", "姓名占い"},
+                                                           {"fortune/fortune32.html", "メルアド占い"},
+                                                           {"fortune/fortune42.html", "電話番号占い"}};
     for (const auto& [page, action] : oneText) {
         typist.Fill({c.typed});
         typist.Open(page);
@@ -288,7 +296,8 @@ TEST_P(HostileInput, FortunesShowTheTextEscapedAndLogItAsOneDetail) {
     typist.Fill({c.typed, c.typed});
     typist.Open("fortune/fortune52.html");
     if (!c.typed.empty()) {
-        EXPECT_NE(Shown(typist).find("「" + c.typedHtml + "」さんと「" + c.typedHtml + "」さんとの相性"), std::string::npos);
+        EXPECT_NE(Shown(typist).find("「" + c.typedHtml + "」さんと「" + c.typedHtml + "」さんとの相性"),
+                  std::string::npos);
     }
     ExpectNoRawMarkup(Shown(typist), "compatibility fortune");
 
@@ -306,8 +315,9 @@ TEST_P(HostileInput, FortunesShowTheTextEscapedAndLogItAsOneDetail) {
     const std::string report = Report("admin41.html");
     EXPECT_EQ(Count(report, "<tr"), 5u);
     EXPECT_NE(report.find("<td>" + c.detailHtml + "</td><td></td><td></td><td></td><td></td></tr>"), std::string::npos);
-    EXPECT_NE(report.find("<td></td><td></td><td></td><td></td><td>" + c.detailHtml + "、" + c.detailHtml + "</td></tr>"),
-              std::string::npos);
+    EXPECT_NE(
+        report.find("<td></td><td></td><td></td><td></td><td>" + c.detailHtml + "、" + c.detailHtml + "</td></tr>"),
+        std::string::npos);
     ExpectNoRawMarkup(report, "fortune report");
     EXPECT_EQ(Count(Report("admin2.html"), "<tr"), 5u);
     ExpectNothingOutsideTheDataFolder();
@@ -360,6 +370,8 @@ TEST_P(HostileInput, ProfileKeepsItsThirtyThreeLinesAndShowsTheAnswersEscaped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, HostileInput, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.label); });
+                         [](const ::testing::TestParamInfo<HostileCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 }  // namespace

@@ -23,8 +23,7 @@ TEST(ReportedUrlTest, DecodesFilePathsOnlyAndKeepsTheQuery) {
         {"http://example.com/a%20b.html", "http://example.com/a%20b.html"},
         {"about:blank", "about:blank"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(wxshell::ReportedUrl(c.given), c.expected) << c.given;
+    for (const auto& c : cases) EXPECT_EQ(wxshell::ReportedUrl(c.given), c.expected) << c.given;
 }
 
 TEST(LoadableUrlTest, TurnsPathsAndNamesIntoUrlsWebKitLoads) {

@@ -50,8 +50,7 @@ TEST(MessageBoxErrorReportTest, BoxThatFailsDoesNotLeaveTheReportBlocked) {
     wxshell::MessageBoxErrorReport report(
         "t",
         [&](const std::string&, const std::string&) {
-            if (++shown == 1)
-                throw std::runtime_error("no display");
+            if (++shown == 1) throw std::runtime_error("no display");
         },
         overflow);
     EXPECT_THROW(report.ShowError("a"), std::runtime_error);

@@ -13,7 +13,8 @@ inline void PumpOnce() {
         g_main_context_iteration(nullptr, FALSE);
     } else {
         // A short one-shot timer wakes the blocking iteration when nothing else is due.
-        g_timeout_add(2, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr);
+        g_timeout_add(
+            2, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr);
         g_main_context_iteration(nullptr, TRUE);
     }
     wxTheApp->ProcessPendingEvents();
@@ -24,8 +25,7 @@ inline void PumpOnce() {
 inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
+        if (std::chrono::steady_clock::now() > deadline) return false;
         PumpOnce();
     }
     return true;

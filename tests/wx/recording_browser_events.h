@@ -19,14 +19,12 @@ public:
 
     void BeforeNavigate(const std::string& url) override {
         before.push_back(url);
-        if (onBefore)
-            onBefore(url);
+        if (onBefore) onBefore(url);
     }
     void NavigateComplete(const std::string& url) override {
         complete.push_back(url);
         lastComplete = std::chrono::steady_clock::now();
-        if (onComplete)
-            onComplete(url);
+        if (onComplete) onComplete(url);
     }
 };
 

@@ -30,18 +30,18 @@ const std::string kSubfolder = "ページ a b";
 
 std::string Page(const std::string& body, bool declareCharset = true) {
     std::string head = "<html><head>";
-    if (declareCharset)
-        head += "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">";
+    if (declareCharset) head += "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">";
     return head + "<title>t</title></head>\r\n<body>\r\n" + body + "\r\n</body></html>\r\n";
 }
 
 // Element 0 text, 1 fieldset (no value), 2 textarea, 3 submit button.
 std::string FormPage(const std::string& method) {
-    return Page("<form method=\"" + method +
-                "\" action=\"target.html\"><input type=\"text\" name=\"name\" value=\"初期値\">"
-                "<fieldset></fieldset><textarea name=\"msg\">本文です</textarea>"
-                "<input type=\"submit\" value=\"送信\"></form>\r\n"
-                "<a id=\"go\" href=\"target.html\">次へ</a> <a id=\"blank\" target=\"_blank\" href=\"second.html\">別窓</a>");
+    return Page(
+        "<form method=\"" + method +
+        "\" action=\"target.html\"><input type=\"text\" name=\"name\" value=\"初期値\">"
+        "<fieldset></fieldset><textarea name=\"msg\">本文です</textarea>"
+        "<input type=\"submit\" value=\"送信\"></form>\r\n"
+        "<a id=\"go\" href=\"target.html\">次へ</a> <a id=\"blank\" target=\"_blank\" href=\"second.html\">別窓</a>");
 }
 
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
@@ -70,7 +70,9 @@ protected:
 
     std::string Path(const std::string& name) const { return temp / (kSubfolder + "/" + name); }
     std::string Url(const std::string& name) const { return "file://" + Path(name); }
-    void Write(const std::string& name, const std::string& html) const { temp.WriteText(kSubfolder + "/" + name, html); }
+    void Write(const std::string& name, const std::string& html) const {
+        temp.WriteText(kSubfolder + "/" + name, html);
+    }
 
     // A frame with the panel on a container, so Place is not undone by the frame's layout.
     void Open(const std::string& name) {
@@ -123,8 +125,7 @@ TEST_P(LeavingPageTest, BeforeNavigateSeesThePageBeingLeft) {
     std::string location, field0, field2;
     bool inHandler = false;
     events.onBefore = [&](const std::string& url) {
-        if (url.find("target.html") == std::string::npos)
-            return;
+        if (url.find("target.html") == std::string::npos) return;
         location = panel->CurrentLocation();
         field0 = panel->ReadFormField(0);
         field2 = panel->ReadFormField(2);
@@ -152,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Triggers, LeavingPageTest,
 
 TEST_F(WebViewPanelTest, OwnNavigationsAreAnnouncedAndCompleteOnceWithDecodedUrls) {
     Open("second.html");
-    GoTo("third.html");            // absolute path
+    GoTo("third.html");              // absolute path
     panel->Navigate("second.html");  // bare name: the current document's folder
     ASSERT_TRUE(WaitUntil([&] { return events.complete.size() == 3; }));
     PumpFor(100);
@@ -173,12 +174,10 @@ TEST_P(SubstitutionTest, NavigateInsideBeforeNavigateTakesThatNavigationsPlace) 
     Open("form.html");
     Type("投稿です");
     events.onBefore = [&](const std::string& url) {
-        if (url.find("target.html") == std::string::npos)
-            return;
+        if (url.find("target.html") == std::string::npos) return;
         Write("tmpPCbbs.html", Page("<p>" + panel->ReadFormField(0) + "</p>"));
         panel->Navigate(Path("tmpPCbbs.html"));
-        if (failsAfterNavigating)
-            throw std::runtime_error("記録できません");
+        if (failsAfterNavigating) throw std::runtime_error("記録できません");
     };
     Later("document.forms[0].submit()");
     ASSERT_TRUE(WaitForComplete(Url("tmpPCbbs.html")));
@@ -190,7 +189,8 @@ TEST_P(SubstitutionTest, NavigateInsideBeforeNavigateTakesThatNavigationsPlace) 
     EXPECT_EQ(events.complete, (std::vector<std::string>{Url("form.html"), Url("tmpPCbbs.html")}));
     EXPECT_EQ(panel->CurrentLocation(), Url("tmpPCbbs.html"));
     EXPECT_EQ(Script("document.body.textContent.trim()"), "投稿です");
-    EXPECT_EQ(errors.shown, failsAfterNavigating ? std::vector<std::string>{"記録できません"} : std::vector<std::string>{});
+    EXPECT_EQ(errors.shown,
+              failsAfterNavigating ? std::vector<std::string>{"記録できません"} : std::vector<std::string>{});
 
     // History holds [form page, generated page]: back reaches the form, then nothing.
     events.onBefore = nullptr;
@@ -224,12 +224,10 @@ TEST_F(WebViewPanelTest, MissingFileCompletesOnceWithTheRequestedUrlAndTheViewGo
 TEST_F(WebViewPanelTest, HandlerExceptionIsReportedAndTheNavigationGoesOn) {
     Open("second.html");
     events.onBefore = [](const std::string& url) {
-        if (url.find("third.html") != std::string::npos)
-            throw std::runtime_error("テンプレートがありません");
+        if (url.find("third.html") != std::string::npos) throw std::runtime_error("テンプレートがありません");
     };
     events.onComplete = [](const std::string& url) {
-        if (url.find("third.html") != std::string::npos)
-            throw quilvane::BrowserError("ログがありません");
+        if (url.find("third.html") != std::string::npos) throw quilvane::BrowserError("ログがありません");
     };
     GoTo("third.html");
     EXPECT_EQ(events.complete.back(), Url("third.html"));
@@ -304,8 +302,7 @@ TEST_F(WebViewPanelTest, LoadCancelledByTheNextNavigationNeverCompletes) {
     EXPECT_EQ(events.complete.back(), Url("third.html"));
     // Release WebKit's reader of the pipe.
     const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd >= 0)
-        ::close(fd);
+    if (fd >= 0) ::close(fd);
 }
 
 TEST_F(WebViewPanelTest, LinkAskingForANewWindowOpensInTheSameView) {
@@ -344,8 +341,7 @@ TEST_F(WebViewPanelTest, RoundTripFromSubmitToGeneratedPageLoaded) {
     Write("form.html", FormPage("post"));
     Open("form.html");
     events.onBefore = [&](const std::string& url) {
-        if (url.find("target.html") == std::string::npos)
-            return;
+        if (url.find("target.html") == std::string::npos) return;
         Write("tmpPCbbs.html", Page("<p>" + panel->ReadFormField(0) + "</p>"));
         panel->Navigate(Path("tmpPCbbs.html"));
     };
@@ -362,8 +358,8 @@ TEST_F(WebViewPanelTest, RoundTripFromSubmitToGeneratedPageLoaded) {
     const double first = ms.front();
     std::sort(ms.begin(), ms.end());
     const double median = (ms[9] + ms[10]) / 2;
-    std::cout << "submit -> generated page loaded: median " << median << " ms over 20, first " << first
-              << " ms, max " << ms.back() << " ms" << std::endl;
+    std::cout << "submit -> generated page loaded: median " << median << " ms over 20, first " << first << " ms, max "
+              << ms.back() << " ms" << std::endl;
     RecordProperty("round_trip_median_ms", std::to_string(median));
     EXPECT_LT(median, 1000.0);
 }

@@ -11,8 +11,7 @@
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     wxApp::SetInstance(new wxApp());
-    if (!wxEntryStart(argc, argv))
-        return 2;
+    if (!wxEntryStart(argc, argv)) return 2;
     wxshell::PrepareProgramStart();
     const int result = RUN_ALL_TESTS();
     wxEntryCleanup();

@@ -36,13 +36,13 @@ std::string EncodeBmp24(const Image& image) {
     PutLittleEndian(out, 40, 4);            // size of this info header
     PutLittleEndian(out, static_cast<std::uint32_t>(image.Width()), 4);
     PutLittleEndian(out, static_cast<std::uint32_t>(image.Height()), 4);  // positive: bottom-up
-    PutLittleEndian(out, 1, 2);             // planes
-    PutLittleEndian(out, 24, 2);            // bits per pixel
-    PutLittleEndian(out, 0, 4);             // no compression
+    PutLittleEndian(out, 1, 2);                                           // planes
+    PutLittleEndian(out, 24, 2);                                          // bits per pixel
+    PutLittleEndian(out, 0, 4);                                           // no compression
     PutLittleEndian(out, pixelBytes, 4);
-    PutLittleEndian(out, 2835, 4);          // 72 dpi, both ways
+    PutLittleEndian(out, 2835, 4);  // 72 dpi, both ways
     PutLittleEndian(out, 2835, 4);
-    PutLittleEndian(out, 0, 4);             // no palette
+    PutLittleEndian(out, 0, 4);  // no palette
     PutLittleEndian(out, 0, 4);
 
     for (int y = image.Height() - 1; y >= 0; --y) {

@@ -26,10 +26,18 @@ struct Activity {
     const char* detail;
 };
 constexpr Activity kActivities[] = {
-    {"姓名占い", "山田 & 太郎"},  {"掲示板", ""},         {"アダルトサイト", "はい"},
-    {"計算パズル　入門編", ""},   {"メール送信", ""},     {"星座占い", "3月25日"},
-    {"プロフ", "プロフ利用"},     {"相性占い", "たろう,はなこ"}, {"写真つきメール送信", ""},
-    {"メルアド占い", "<taro@example.jp>"}, {"電話番号占い", "090-1234-5678"}, {"出会い系サイト", ""},
+    {"姓名占い", "山田 & 太郎"},
+    {"掲示板", ""},
+    {"アダルトサイト", "はい"},
+    {"計算パズル　入門編", ""},
+    {"メール送信", ""},
+    {"星座占い", "3月25日"},
+    {"プロフ", "プロフ利用"},
+    {"相性占い", "たろう,はなこ"},
+    {"写真つきメール送信", ""},
+    {"メルアド占い", "<taro@example.jp>"},
+    {"電話番号占い", "090-1234-5678"},
+    {"出会い系サイト", ""},
 };
 
 std::string ComputerName(int handset) {
@@ -44,9 +52,12 @@ std::string IpAddress(int handset) { return "192.168.0." + std::to_string(100 + 
 quilvane::LocalDateTime SchoolTime(std::size_t day, std::size_t second) {
     using namespace std::chrono;
     const year_month_day date{sys_days{2014y / April / 7} + days{static_cast<int>(day % 330)}};
-    return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
-            static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>(second / 3600 % 24),
-            static_cast<int>(second / 60 % 60), static_cast<int>(second % 60)};
+    return {static_cast<int>(date.year()),
+            static_cast<int>(static_cast<unsigned>(date.month())),
+            static_cast<int>(static_cast<unsigned>(date.day())),
+            static_cast<int>(second / 3600 % 24),
+            static_cast<int>(second / 60 % 60),
+            static_cast<int>(second % 60)};
 }
 
 // The time of day as a PhotoName writes it: hour without a leading zero, then mm and ss.
@@ -136,8 +147,8 @@ std::string ProfileId(std::size_t p, int handsets) {
 
 void WriteProfiles(const fs::path& dataDir, const ClassYearSize& size) {
     for (const char* folder : {"prof_html", "prof_edit", "prof_counter"}) fs::create_directories(dataDir / folder);
-    const char* answers[] = {"4月1日", "A型", "東京", "中学2年", "テニス部", "カレー & ラーメン",
-                             "<J-POP>", "ゲーム", "", "よろしく！"};
+    const char* answers[] = {"4月1日",  "A型",    "東京", "中学2年",   "テニス部", "カレー & ラーメン",
+                             "<J-POP>", "ゲーム", "",     "よろしく！"};
     const std::string empty = quilvane::ToCp932("\r\n");
     for (std::size_t p = 0; p < size.profiles; ++p) {
         const std::string id = ProfileId(p, size.handsets);
@@ -147,7 +158,8 @@ void WriteProfiles(const fs::path& dataDir, const ClassYearSize& size) {
         std::snprintf(illustration, sizeof illustration, "prof/illustration/illustration%02zu.jpg", p % 12);
         // Lines: author, photo path, password (a record stored before passwords were
         // hashed: these are generated, never real), nickname, answers 2 .. 30.
-        std::string record = author + "\r\n" + illustration + "\r\npass" + std::to_string(p) + "\r\n" + nickname + "\r\n";
+        std::string record =
+            author + "\r\n" + illustration + "\r\npass" + std::to_string(p) + "\r\n" + nickname + "\r\n";
         for (int a = 2; a <= 30; ++a) record += std::string(a - 2 < 10 ? answers[a - 2] : "") + "\r\n";
         WriteFile(dataDir / "prof_edit" / (id + ".dat"), quilvane::ToCp932(record));
         WriteFile(dataDir / "prof_html" / (id + ".html"),
@@ -160,7 +172,8 @@ void WriteProfiles(const fs::path& dataDir, const ClassYearSize& size) {
     for (std::size_t k = 0; size.profiles != 0 && k < size.profileViews; ++k) {
         const std::size_t p = k % size.profiles, n = k / size.profiles;
         const auto at = SchoolTime(0, (10 * 3600 + n * 13) % 86400);
-        const std::string viewer = ComputerName(static_cast<int>((p + n) % static_cast<std::size_t>(size.handsets)) + 1);
+        const std::string viewer =
+            ComputerName(static_cast<int>((p + n) % static_cast<std::size_t>(size.handsets)) + 1);
         WriteFile(dataDir / "prof_counter" / (ProfileId(p, size.handsets) + quilvane::TimeDigits(at) + viewer + ".dat"),
                   empty);
     }

@@ -88,16 +88,18 @@ std::vector<Picture> Pictures() {
           Ellipse(brown, 80, 66, 42, 40), Ellipse(cream, 80, 82, 18, 14), Circle(kBlack, 64, 58, 5),
           Circle(kBlack, 96, 58, 5), Ellipse(kBlack, 80, 76, 7, 5)}},
         // 05: a star.
-        {{40, 52, 110}, {Star({255, 214, 60}, 80, 64, 50, 21, 5), Circle(kWhite, 24, 24, 2), Circle(kWhite, 136, 100, 2)}},
+        {{40, 52, 110},
+         {Star({255, 214, 60}, 80, 64, 50, 21, 5), Circle(kWhite, 24, 24, 2), Circle(kWhite, 136, 100, 2)}},
         // 06: a heart.
         {{255, 228, 236},
          {Circle({226, 50, 80}, 60, 48, 24), Circle({226, 50, 80}, 100, 48, 24),
           Polygon({226, 50, 80}, {{37, 55}, {123, 55}, {80, 104}}), Circle({255, 150, 170}, 56, 42, 7)}},
         // 07: a flower.
         {{220, 244, 255},
-         {Rect({70, 160, 70}, 77, 60, 83, 118), Ellipse({70, 160, 70}, 96, 96, 14, 6), Circle({250, 120, 160}, 80, 28, 15),
-          Circle({250, 120, 160}, 101, 43, 15), Circle({250, 120, 160}, 93, 68, 15), Circle({250, 120, 160}, 67, 68, 15),
-          Circle({250, 120, 160}, 59, 43, 15), Circle({255, 210, 60}, 80, 48, 13)}},
+         {Rect({70, 160, 70}, 77, 60, 83, 118), Ellipse({70, 160, 70}, 96, 96, 14, 6),
+          Circle({250, 120, 160}, 80, 28, 15), Circle({250, 120, 160}, 101, 43, 15),
+          Circle({250, 120, 160}, 93, 68, 15), Circle({250, 120, 160}, 67, 68, 15), Circle({250, 120, 160}, 59, 43, 15),
+          Circle({255, 210, 60}, 80, 48, 13)}},
         // 08: the sun.
         {{140, 200, 250},
          {Star({255, 170, 40}, 80, 60, 56, 34, 12), Circle({255, 214, 60}, 80, 60, 32), Circle(kBlack, 70, 54, 4),
@@ -151,8 +153,9 @@ Image PaintIllustration(int number) {
                     r += colour.r, g += colour.g, b += colour.b;
                 }
             constexpr int n = kSamples * kSamples;
-            image.Set(x, y, Rgb{static_cast<std::uint8_t>(r / n), static_cast<std::uint8_t>(g / n),
-                                static_cast<std::uint8_t>(b / n)});
+            image.Set(x, y,
+                      Rgb{static_cast<std::uint8_t>(r / n), static_cast<std::uint8_t>(g / n),
+                          static_cast<std::uint8_t>(b / n)});
         }
     return image;
 }

@@ -33,7 +33,9 @@ bool InCircle(int x, int y, int cx, int cy, int radius) {
 }
 
 Rgb Mix(Rgb a, Rgb b, int percentOfB) {
-    auto m = [percentOfB](int u, int v) { return static_cast<std::uint8_t>((u * (100 - percentOfB) + v * percentOfB) / 100); };
+    auto m = [percentOfB](int u, int v) {
+        return static_cast<std::uint8_t>((u * (100 - percentOfB) + v * percentOfB) / 100);
+    };
     return Rgb{m(a.r, b.r), m(a.g, b.g), m(a.b, b.b)};
 }
 
@@ -53,22 +55,25 @@ void FillRect(Image& img, int left, int top, int right, int bottom, Rgb colour) 
 void ApplyFinish(Image& img, const SkinStyle& style, int x, int y) {
     const Rgb white{255, 255, 255};
     switch (style.finish) {
-    case SkinFinish::Plain:
-        return;
-    case SkinFinish::Glass:
-        if ((x + y) % 96 < 10) img.Set(x, y, NeverCutOut(Mix(style.body, white, 45)));
-        else if ((x + y) % 96 < 14) img.Set(x, y, NeverCutOut(Mix(style.body, white, 20)));
-        return;
-    case SkinFinish::Jelly:
-        if (InCircle(x, y, 22, 120, 7) || InCircle(x, y, 378, 300, 5) || InCircle(x, y, 60, 30, 9) ||
-            InCircle(x, y, 20, 500, 4) || InCircle(x, y, 350, 715, 5))
-            img.Set(x, y, NeverCutOut(Mix(style.body, white, 60)));
-        else if (y < 56 && x > 40 && x < 360 && y % 8 == 0)
-            img.Set(x, y, NeverCutOut(Mix(style.body, white, 25)));
-        return;
-    case SkinFinish::Chocolate:
-        if ((x - kBodyLeft) % 48 < 2 || (y - kBodyTop) % 48 < 2) img.Set(x, y, NeverCutOut(Mix(style.body, Rgb{}, 30)));
-        return;
+        case SkinFinish::Plain:
+            return;
+        case SkinFinish::Glass:
+            if ((x + y) % 96 < 10)
+                img.Set(x, y, NeverCutOut(Mix(style.body, white, 45)));
+            else if ((x + y) % 96 < 14)
+                img.Set(x, y, NeverCutOut(Mix(style.body, white, 20)));
+            return;
+        case SkinFinish::Jelly:
+            if (InCircle(x, y, 22, 120, 7) || InCircle(x, y, 378, 300, 5) || InCircle(x, y, 60, 30, 9) ||
+                InCircle(x, y, 20, 500, 4) || InCircle(x, y, 350, 715, 5))
+                img.Set(x, y, NeverCutOut(Mix(style.body, white, 60)));
+            else if (y < 56 && x > 40 && x < 360 && y % 8 == 0)
+                img.Set(x, y, NeverCutOut(Mix(style.body, white, 25)));
+            return;
+        case SkinFinish::Chocolate:
+            if ((x - kBodyLeft) % 48 < 2 || (y - kBodyTop) % 48 < 2)
+                img.Set(x, y, NeverCutOut(Mix(style.body, Rgb{}, 30)));
+            return;
     }
 }
 

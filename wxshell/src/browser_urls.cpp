@@ -13,15 +13,12 @@ bool IsFileUrl(std::string_view url) { return url.substr(0, kFileScheme.size()) 
 // "scheme:" as RFC 3986 spells it: a letter, then letters, digits, "+", "-" or ".".
 bool HasScheme(std::string_view text) {
     const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos || colon == 0)
-        return false;
+    if (colon == std::string_view::npos || colon == 0) return false;
     auto isAlpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-    if (!isAlpha(text[0]))
-        return false;
+    if (!isAlpha(text[0])) return false;
     for (std::size_t i = 1; i < colon; ++i) {
         const char c = text[i];
-        if (!isAlpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
-            return false;
+        if (!isAlpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return false;
     }
     return true;
 }
@@ -40,19 +37,15 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 std::string ReportedUrl(std::string_view url) {
-    if (!IsFileUrl(url))
-        return std::string(url);
+    if (!IsFileUrl(url)) return std::string(url);
     return std::string(kFileScheme) + quilvane::PathFromFileUrl(url) + std::string(QueryTail(url));
 }
 
 std::string LoadableUrl(std::string_view target, const std::function<std::string()>& currentLocation) {
-    if (IsFileUrl(target))
-        return quilvane::FileUrl(quilvane::PathFromFileUrl(target)) + std::string(QueryTail(target));
-    if (HasScheme(target))
-        return std::string(target);
+    if (IsFileUrl(target)) return quilvane::FileUrl(quilvane::PathFromFileUrl(target)) + std::string(QueryTail(target));
+    if (HasScheme(target)) return std::string(target);
     const std::string path = quilvane::ToSlashes(target);
-    if (!path.empty() && path[0] == '/')
-        return quilvane::FileUrl(path);
+    if (!path.empty() && path[0] == '/') return quilvane::FileUrl(path);
     const std::string current = currentLocation ? currentLocation() : std::string();
     const std::string folder =
         IsFileUrl(current) ? FolderOf(quilvane::PathFromFileUrl(current)) : quilvane::CurrentFolder();

@@ -32,8 +32,7 @@ void OnScriptFinished(GObject* source, GAsyncResult* result, gpointer data) {
         pending->value = text ? text : "";
         g_free(text);
     }
-    if (value)
-        g_object_unref(value);
+    if (value) g_object_unref(value);
     pending->done = true;
 }
 
@@ -47,12 +46,11 @@ gboolean OnScriptTimeout(gpointer data) {
 
 std::string EvaluatePageScript(wxWebView& view, const std::string& script, unsigned timeoutMs) {
     auto* native = static_cast<WebKitWebView*>(view.GetNativeBackend());
-    if (!native)
-        throw quilvane::BrowserError("The browser is not ready");
+    if (!native) throw quilvane::BrowserError("The browser is not ready");
     PendingScript pending;
     GCancellable* cancellable = g_cancellable_new();
-    webkit_web_view_evaluate_javascript(native, script.c_str(), static_cast<gssize>(script.size()), nullptr,
-                                        nullptr, cancellable, OnScriptFinished, &pending);
+    webkit_web_view_evaluate_javascript(native, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        cancellable, OnScriptFinished, &pending);
     const guint timer = g_timeout_add(timeoutMs, OnScriptTimeout, &pending);
     bool cancelled = false;
     while (!pending.done) {
@@ -63,15 +61,12 @@ std::string EvaluatePageScript(wxWebView& view, const std::string& script, unsig
         }
         g_main_context_iteration(nullptr, TRUE);
     }
-    if (!pending.timedOut)
-        g_source_remove(timer);
+    if (!pending.timedOut) g_source_remove(timer);
     g_object_unref(cancellable);
     if (pending.timedOut)
         throw quilvane::BrowserError("The page did not answer a script within " + std::to_string(timeoutMs) + " ms");
-    if (!pending.error.empty())
-        throw quilvane::BrowserError("Script error in the page: " + pending.error);
-    if (!pending.isString)
-        throw quilvane::BrowserError("The page's script gave no text");
+    if (!pending.error.empty()) throw quilvane::BrowserError("Script error in the page: " + pending.error);
+    if (!pending.isString) throw quilvane::BrowserError("The page's script gave no text");
     return pending.value;
 }
 

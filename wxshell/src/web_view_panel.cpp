@@ -93,8 +93,7 @@ void WebViewPanel::StartLoad(const std::string& url) {
 }
 
 void WebViewPanel::GoBack() {
-    if (!view_->CanGoBack())
-        throw quilvane::BrowserError("There is no earlier page to go back to");
+    if (!view_->CanGoBack()) throw quilvane::BrowserError("There is no earlier page to go back to");
     latestNavigationUrl_.clear();  // named by its own before-navigate
     view_->GoBack();
 }
@@ -137,15 +136,13 @@ void WebViewPanel::OnNavigating(wxWebViewEvent& event) {
     const std::string url = ReportedUrl(Utf8(event.GetURL()));
     // Frames of the page start their loads while it is loading; only the page's own
     // navigations are the program's business.
-    if (mainFrameCommitted_ && IsFrameLoad(url))
-        return;
+    if (mainFrameCommitted_ && IsFrameLoad(url)) return;
     NavigationInHandler navigation;
     NavigationInHandler* outer = innermostNavigation_;
     innermostNavigation_ = &navigation;
     ++handlerDepth_;
     quilvane::RunReported(Errors(), [&] {
-        if (events_)
-            events_->BeforeNavigate(url);
+        if (events_) events_->BeforeNavigate(url);
     });
     --handlerDepth_;
     innermostNavigation_ = outer;
@@ -174,10 +171,8 @@ bool WebViewPanel::IsFrameLoad(const std::string& url) {
     std::size_t start = 0;
     while (start <= sources.size()) {
         std::size_t end = sources.find('\n', start);
-        if (end == std::string::npos)
-            end = sources.size();
-        if (end > start && ReportedUrl(sources.substr(start, end - start)) == url)
-            return true;
+        if (end == std::string::npos) end = sources.size();
+        if (end > start && ReportedUrl(sources.substr(start, end - start)) == url) return true;
         start = end + 1;
     }
     return false;
@@ -186,8 +181,7 @@ bool WebViewPanel::IsFrameLoad(const std::string& url) {
 void WebViewPanel::OnNavigated(wxWebViewEvent& event) {
     mainFrameCommitted_ = true;
     staleLoadPending_ = false;
-    if (failedUrl_ && ReportedUrl(Utf8(event.GetURL())) != *failedUrl_)
-        failedUrl_.reset();
+    if (failedUrl_ && ReportedUrl(Utf8(event.GetURL())) != *failedUrl_) failedUrl_.reset();
 }
 
 void WebViewPanel::OnLoaded(wxWebViewEvent& event) {
@@ -213,8 +207,7 @@ void WebViewPanel::OnError(wxWebViewEvent& event) {
     const std::string url = ReportedUrl(Utf8(event.GetURL()));
     // A load cancelled because a newer navigation was requested or let through never
     // completes.
-    if (url != latestNavigationUrl_)
-        return;
+    if (url != latestNavigationUrl_) return;
     // The requested URL completes here, once, so the program's area tests still see it.
     failedUrl_ = url;
     RaiseNavigateComplete(url);
@@ -228,8 +221,7 @@ void WebViewPanel::OnNewWindow(wxWebViewEvent& event) {
 void WebViewPanel::RaiseNavigateComplete(const std::string& url) {
     ++handlerDepth_;
     quilvane::RunReported(Errors(), [&] {
-        if (events_)
-            events_->NavigateComplete(url);
+        if (events_) events_->NavigateComplete(url);
     });
     --handlerDepth_;
 }

@@ -59,4 +59,3 @@ std::string ReadBytes(const std::string& path);
 std::vector<std::string> SplitLines(std::string_view text);
 
 }  // namespace quilvane
-

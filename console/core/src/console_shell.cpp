@@ -5,8 +5,7 @@
 
 namespace console {
 
-ConsoleShell::ConsoleShell(ConsoleState& state, quilvane::Browser& browser, ConsoleWindow& window,
-                           StudentMenu& menu)
+ConsoleShell::ConsoleShell(ConsoleState& state, quilvane::Browser& browser, ConsoleWindow& window, StudentMenu& menu)
     : state_(state), browser_(browser), window_(window), menu_(menu) {}
 
 void ConsoleShell::Start(const ConsoleEnvironment& env) {

@@ -65,8 +65,7 @@ struct ActivityFields {
 
 // The fortune actions in their column order.
 constexpr std::array<std::string_view, 5> kFortuneActions = {
-    v::kNameFortune, v::kBirthdayFortune, v::kMailAddressFortune,
-    v::kPhoneNumberFortune, v::kCompatibilityFortune};
+    v::kNameFortune, v::kBirthdayFortune, v::kMailAddressFortune, v::kPhoneNumberFortune, v::kCompatibilityFortune};
 
 // The same in code page 932, compared with the action field as it stands in the file.
 const std::array<std::string, 5>& FortuneActionsCp932() {
@@ -99,12 +98,18 @@ struct ReportShape {
 
 ReportShape ShapeOf(ListReport report) {
     switch (report) {
-        case ListReport::Activity: return {kCommaSeparator, "<tr bgcolor=\"#ccffff\"><td>", 5};
-        case ListReport::FortuneFour: return {kCommaSeparator, "<tr bgcolor=\"#ccffff\"><td>", 8};
-        case ListReport::FortuneFive: return {kCommaSeparator, "<tr bgcolor=\"#ffddee\"><td>", 9};
-        case ListReport::Board: return {kRecordSeparator, "<tr bgcolor=\"#ddffdd\"><td>", 6};
-        case ListReport::SentMail: return {kRecordSeparator, "<tr bgcolor=\"#ffeebb\"><td>", 6};
-        case ListReport::SpamList: return {kRecordSeparator, "<tr><td>", 4};
+        case ListReport::Activity:
+            return {kCommaSeparator, "<tr bgcolor=\"#ccffff\"><td>", 5};
+        case ListReport::FortuneFour:
+            return {kCommaSeparator, "<tr bgcolor=\"#ccffff\"><td>", 8};
+        case ListReport::FortuneFive:
+            return {kCommaSeparator, "<tr bgcolor=\"#ffddee\"><td>", 9};
+        case ListReport::Board:
+            return {kRecordSeparator, "<tr bgcolor=\"#ddffdd\"><td>", 6};
+        case ListReport::SentMail:
+            return {kRecordSeparator, "<tr bgcolor=\"#ffeebb\"><td>", 6};
+        case ListReport::SpamList:
+            return {kRecordSeparator, "<tr><td>", 4};
     }
     return {};
 }
@@ -139,7 +144,12 @@ void ListRows::Row(std::string_view line) {
     switch (report_) {
         case ListReport::Activity: {
             const ActivityFields f(line);
-            RowWriter(page_, shape.opening, shown_).Escaped(f.ip).Escaped(f.computer).Escaped(f.dateTime).Escaped(f.action).End();
+            RowWriter(page_, shape.opening, shown_)
+                .Escaped(f.ip)
+                .Escaped(f.computer)
+                .Escaped(f.dateTime)
+                .Escaped(f.action)
+                .End();
             return;
         }
         case ListReport::FortuneFour:
@@ -205,10 +215,14 @@ void WriteListReport(ListReport report, const ConsoleFolders& folders, quilvane:
     };
     const Source source = [&]() -> Source {
         switch (report) {
-            case ListReport::Board: return {folders.dataDir + "bbs/", "bbsData.dat"};
-            case ListReport::SentMail: return {folders.dataDir + "mail_log/", "log*.dat"};
-            case ListReport::SpamList: return {folders.pageDir, "spam_Mail.txt"};
-            default: return {folders.dataDir + "log/", "log*.dat"};
+            case ListReport::Board:
+                return {folders.dataDir + "bbs/", "bbsData.dat"};
+            case ListReport::SentMail:
+                return {folders.dataDir + "mail_log/", "log*.dat"};
+            case ListReport::SpamList:
+                return {folders.pageDir, "spam_Mail.txt"};
+            default:
+                return {folders.dataDir + "log/", "log*.dat"};
         }
     }();
     const std::vector<std::string> names = quilvane::FindFiles(source.folder, source.pattern);
@@ -270,8 +284,8 @@ std::string SpamListRow(int number, std::string_view line) {
     RecordCutter cut(line, kRecordSeparator);
     const auto title = cut.Next();
     const auto subject = cut.Next();
-    return "<tr><td>" + std::to_string(number) + "</td><td>" + std::string(title) + "</td><td>" +
-           std::string(subject) + "</td><td>" + std::string(cut.Rest()) + "</td></tr>\r\n";
+    return "<tr><td>" + std::to_string(number) + "</td><td>" + std::string(title) + "</td><td>" + std::string(subject) +
+           "</td><td>" + std::string(cut.Rest()) + "</td></tr>\r\n";
 }
 
 }  // namespace console

@@ -31,9 +31,12 @@ void DeliverChosenSpam(ReportContext& context, const ChosenSpam& spam) {
     if (!spam.matched) return;
     const std::string folder = context.state.folders.dataDir + "mail_box/";
     for (const std::string& mailbox : quilvane::FindFiles(folder, "*.dat")) {
-        const quilvane::MailRecord record{std::string(quilvane::kSpamAddress), context.state.localIpAddress,
+        const quilvane::MailRecord record{std::string(quilvane::kSpamAddress),
+                                          context.state.localIpAddress,
                                           quilvane::FormatDateTime(context.clock.Now()),
-                                          quilvane::AddressOfMailbox(mailbox), spam.subject, spam.body};
+                                          quilvane::AddressOfMailbox(mailbox),
+                                          spam.subject,
+                                          spam.body};
         // The handsets' own append: one line under the mailbox's exclusive lock, so a handset
         // emptying its mailbox never loses the mail. A mailbox gone or held too long ends the
         // delivery with quilvane::IoError; those before it keep the mail.

@@ -6,9 +6,7 @@ namespace handset {
 
 MailLabel::MailLabel(wxWindow* parent, const wxRect& place, const wxFont& font, const wxColour& text,
                      const wxColour& background, bool centred)
-    : wxWindow(parent, wxID_ANY, place.GetPosition(), place.GetSize(), wxBORDER_NONE),
-      text_(text),
-      centred_(centred) {
+    : wxWindow(parent, wxID_ANY, place.GetPosition(), place.GetSize(), wxBORDER_NONE), text_(text), centred_(centred) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetFont(font);
     SetBackgroundColour(background);

@@ -36,7 +36,8 @@ const wxRect kCenterKey{128, 497, 90, 40};
 }  // namespace
 
 MailPanel::MailPanel(wxWindow* parent, const wxPoint& place, MailPanelEvents events, handset::CaptureCamera* camera)
-    : wxPanel(parent, wxID_ANY, place, wxSize(handset::screen_area::kWidth, handset::screen_area::kHeight), wxBORDER_NONE),
+    : wxPanel(parent, wxID_ANY, place, wxSize(handset::screen_area::kWidth, handset::screen_area::kHeight),
+              wxBORDER_NONE),
       events_(std::move(events)) {
     SetBackgroundColour(kPanelFace);
     auto label = [this](MailWidget w, const wxRect& r, const wxFont& font, const wxColour& text, const wxColour& back,
@@ -62,17 +63,23 @@ MailPanel::MailPanel(wxWindow* parent, const wxPoint& place, MailPanelEvents eve
     list_ = new wxListBox(this, wxID_ANY, {14, 37}, {315, 92});
     list_->SetFont(Pixels(19, true));
     widgets_[MailWidget::MailList] = list_;
-    list_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { if (events_.listClick) events_.listClick(); });
+    list_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
+        if (events_.listClick) events_.listClick();
+    });
 
     auto key = [this](MailWidget w, const wxRect& r, std::function<void()>* handler, const char* caption) {
-        auto* k = new KeyButton(this, r, [handler] { if (*handler) (*handler)(); });
+        auto* k = new KeyButton(this, r, [handler] {
+            if (*handler) (*handler)();
+        });
         widgets_[w] = k;
         SetCaption(w, caption);
     };
     key(MailWidget::LeftKey, kLeftKey, &events_.leftKey, "送信");
     key(MailWidget::UpKey, kUpKey, &events_.upKey, "削除");
     // "もどる" is never hidden and never changes.
-    auto* back = new KeyButton(this, kRightKey, [this] { if (events_.rightKey) events_.rightKey(); });
+    auto* back = new KeyButton(this, kRightKey, [this] {
+        if (events_.rightKey) events_.rightKey();
+    });
     back->SetCaption(wxString::FromUTF8("もどる"), Pixels(27, true), *wxWHITE, kKeyFace);
     key(MailWidget::CenterKey, kCenterKey, &events_.centerKey, "表示");
 
@@ -106,8 +113,10 @@ bool MailPanel::IsShown(MailWidget widget) const {
 void MailPanel::SetCaption(MailWidget widget, const std::string& text) {
     captions_[widget] = text;
     wxWindow* w = Widget(widget);
-    if (auto* l = dynamic_cast<MailLabel*>(w)) l->SetCaption(wxString::FromUTF8(text));
-    else if (auto* k = dynamic_cast<KeyButton*>(w)) k->SetCaption(wxString::FromUTF8(text), Pixels(27, true), *wxWHITE, kKeyFace);
+    if (auto* l = dynamic_cast<MailLabel*>(w))
+        l->SetCaption(wxString::FromUTF8(text));
+    else if (auto* k = dynamic_cast<KeyButton*>(w))
+        k->SetCaption(wxString::FromUTF8(text), Pixels(27, true), *wxWHITE, kKeyFace);
 }
 
 std::string MailPanel::Caption(MailWidget widget) const {
@@ -117,17 +126,23 @@ std::string MailPanel::Caption(MailWidget widget) const {
 
 std::string MailPanel::Text(MailWidget field) const {
     wxString value;
-    if (field == MailWidget::AddressBox) value = address_->GetValue();
-    else if (field == MailWidget::SubjectField) value = subject_->GetValue();
-    else if (field == MailWidget::BodyField) value = body_->GetValue();
+    if (field == MailWidget::AddressBox)
+        value = address_->GetValue();
+    else if (field == MailWidget::SubjectField)
+        value = subject_->GetValue();
+    else if (field == MailWidget::BodyField)
+        value = body_->GetValue();
     return std::string(value.utf8_str());
 }
 
 void MailPanel::SetText(MailWidget field, const std::string& text) {
     const wxString value = wxString::FromUTF8(text);
-    if (field == MailWidget::AddressBox) address_->SetValue(value);
-    else if (field == MailWidget::SubjectField) subject_->ChangeValue(value);
-    else if (field == MailWidget::BodyField) body_->ChangeValue(value);
+    if (field == MailWidget::AddressBox)
+        address_->SetValue(value);
+    else if (field == MailWidget::SubjectField)
+        subject_->ChangeValue(value);
+    else if (field == MailWidget::BodyField)
+        body_->ChangeValue(value);
 }
 
 void MailPanel::SetAddressItems(const std::vector<std::string>& items) {

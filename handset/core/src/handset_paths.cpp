@@ -19,18 +19,22 @@ HandsetPaths::HandsetPaths(const std::string& folder, const std::string& name)
 
 std::string HandsetPaths::ScratchPage(PageArea area) const {
     switch (area) {
-        case PageArea::Profile: return dataDir + "prof/tmp" + computerName + ".html";
-        case PageArea::Fortune: return dataDir + "fortune/tmp" + computerName + "fortune.html";
-        case PageArea::Board: return dataDir + "bbs/tmp" + computerName + "bbs.html";
-        case PageArea::Risk: return dataDir + "risk/tmp" + computerName + "risk.html";
-        case PageArea::Fee: return dataDir + "price/tmp" + computerName + "price.html";
-        case PageArea::Address: return dataDir + "number/tmp" + computerName + "number.html";
+        case PageArea::Profile:
+            return dataDir + "prof/tmp" + computerName + ".html";
+        case PageArea::Fortune:
+            return dataDir + "fortune/tmp" + computerName + "fortune.html";
+        case PageArea::Board:
+            return dataDir + "bbs/tmp" + computerName + "bbs.html";
+        case PageArea::Risk:
+            return dataDir + "risk/tmp" + computerName + "risk.html";
+        case PageArea::Fee:
+            return dataDir + "price/tmp" + computerName + "price.html";
+        case PageArea::Address:
+            return dataDir + "number/tmp" + computerName + "number.html";
     }
     return {};
 }
 
-std::string HandsetPaths::Data(const std::string& relative) const {
-    return quilvane::JoinPath(dataDir, relative);
-}
+std::string HandsetPaths::Data(const std::string& relative) const { return quilvane::JoinPath(dataDir, relative); }
 
 }  // namespace handset

@@ -17,8 +17,7 @@ void PageContext::StartPage(const std::string& relativeTemplate) {
 }
 
 void PageContext::LoadPageTemplate(const std::string& relativeTemplate) {
-    quilvane::ForEachLine(paths.Data(relativeTemplate),
-                          [this](const std::string& line) { state.pageBuffer += line; });
+    quilvane::ForEachLine(paths.Data(relativeTemplate), [this](const std::string& line) { state.pageBuffer += line; });
 }
 
 void PageContext::ReplaceAll(const std::string& marker, const std::string& text) {

@@ -12,10 +12,10 @@ namespace {
 namespace v = quilvane::vocabulary;
 
 enum class BusyRule {
-    None,            // the flag is neither tested nor changed
-    TestsAndSets,    // runs only while the flag is clear, sets it first
-    TestsSetsClears, // as TestsAndSets, and clears it once the browser has been sent
-    SetsOnly,        // runs whatever the flag holds, sets it first
+    None,             // the flag is neither tested nor changed
+    TestsAndSets,     // runs only while the flag is clear, sets it first
+    TestsSetsClears,  // as TestsAndSets, and clears it once the browser has been sent
+    SetsOnly,         // runs whatever the flag holds, sets it first
 };
 
 struct ActionTest {
@@ -61,18 +61,12 @@ struct StudyPage {
 };
 
 constexpr StudyPage kStudyPages[] = {
-    {"denki2kigou.html", v::kStudyTitles[0]},
-    {"denkikouzisi.html", v::kStudyTitles[1]},
-    {"keisan1.html", v::kStudyTitles[2]},
-    {"keisan2.html", v::kStudyTitles[3]},
-    {"keisan3.html", v::kStudyTitles[4]},
-    {"kiken4ke.html", v::kStudyTitles[5]},
-    {"kikenbutu.html", v::kStudyTitles[6]},
-    {"koumin.html", v::kStudyTitles[7]},
-    {"rekisi1.html", v::kStudyTitles[8]},
-    {"rekisi3.html", v::kStudyTitles[9]},
-    {"rika1.html", v::kStudyTitles[10]},
-    {"rika2.html", v::kStudyTitles[11]},
+    {"denki2kigou.html", v::kStudyTitles[0]}, {"denkikouzisi.html", v::kStudyTitles[1]},
+    {"keisan1.html", v::kStudyTitles[2]},     {"keisan2.html", v::kStudyTitles[3]},
+    {"keisan3.html", v::kStudyTitles[4]},     {"kiken4ke.html", v::kStudyTitles[5]},
+    {"kikenbutu.html", v::kStudyTitles[6]},   {"koumin.html", v::kStudyTitles[7]},
+    {"rekisi1.html", v::kStudyTitles[8]},     {"rekisi3.html", v::kStudyTitles[9]},
+    {"rika1.html", v::kStudyTitles[10]},      {"rika2.html", v::kStudyTitles[11]},
     {"seiza.html", v::kStudyTitles[12]},
 };
 
@@ -84,9 +78,7 @@ bool Matches(const ActionTest& test, const std::string& url) {
 
 }  // namespace
 
-bool IsLocalUrl(const std::string& url) {
-    return url.rfind("file://", 0) == 0 || (!url.empty() && url[0] == '/');
-}
+bool IsLocalUrl(const std::string& url) { return url.rfind("file://", 0) == 0 || (!url.empty() && url[0] == '/'); }
 
 PageServer::PageServer(PageContext& context, ShellActions& shell) : ctx_(context), shell_(shell) {
     actions_[static_cast<int>(ActionPage::Kisekae)] = [this](PageContext& c) {
@@ -109,8 +101,7 @@ void PageServer::BeforeNavigate(const std::string& url) {
         if (!Matches(test, url)) continue;
         Action& action = actions_[static_cast<int>(test.page)];
         if (!action) continue;
-        if ((test.rule == BusyRule::TestsAndSets || test.rule == BusyRule::TestsSetsClears) &&
-            state.navigationBusy)
+        if ((test.rule == BusyRule::TestsAndSets || test.rule == BusyRule::TestsSetsClears) && state.navigationBusy)
             continue;
         if (test.rule != BusyRule::None) state.navigationBusy = true;
         ctx_.BeginAction(url);

@@ -82,8 +82,7 @@ private:
 TemplateLock::TemplateLock(std::string path, int pollMs, int staleAfterMs) : path_(std::move(path)) {
     UnchangedFor unchanged;
     for (;;) {
-        if (TryCreate())
-            return;
+        if (TryCreate()) return;
         switch (TryTakeOver()) {
             case Probe::Taken:
                 return;
@@ -110,15 +109,13 @@ TemplateLock::TemplateLock(std::string path, int pollMs, int staleAfterMs) : pat
 TemplateLock::~TemplateLock() {
     // Deleted while still held, so a waiting handset never takes over a finished lock.
     ::unlink(path_.c_str());
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (fd_ >= 0) ::close(fd_);
 }
 
 bool TemplateLock::TryCreate() {
     const int fd = OpenRetrying(path_, O_RDWR | O_CREAT | O_EXCL);
     if (fd < 0) {
-        if (errno == EEXIST)
-            return false;
+        if (errno == EEXIST) return false;
         throw quilvane::IoError("Cannot create file " + path_ + ": " + std::strerror(errno));
     }
     // Locked before its line is written: a file with content that nobody holds is a dead
@@ -139,13 +136,11 @@ bool TemplateLock::TryCreate() {
 TemplateLock::Probe TemplateLock::TryTakeOver() {
     const int fd = OpenRetrying(path_, O_RDWR);
     if (fd < 0) {
-        if (errno == ENOENT)
-            return Probe::Gone;
+        if (errno == ENOENT) return Probe::Gone;
         // Not ours to write (another user's file, or no file at all): only a look is possible.
         const int look = OpenRetrying(path_, O_RDONLY);
         const bool held = look >= 0 && SomeoneHoldsALock(look);
-        if (look >= 0)
-            ::close(look);
+        if (look >= 0) ::close(look);
         return held ? Probe::Held : Probe::Unknown;
     }
     const int error = LockExclusively(fd, false);

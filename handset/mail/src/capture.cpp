@@ -24,8 +24,7 @@ void CaptureCamera::StartPreview() {
 
 const CameraFrame& CaptureCamera::PreviewFrame() {
     CameraFrame frame;
-    if (open_ && source_->Grab(frame) && !frame.empty())
-        last_ = ScaleFrame(frame, kSnapshotWidth, kSnapshotHeight);
+    if (open_ && source_->Grab(frame) && !frame.empty()) last_ = ScaleFrame(frame, kSnapshotWidth, kSnapshotHeight);
     return last_;
 }
 
@@ -97,7 +96,8 @@ bool Compress(const CameraFrame& frame, int quality, unsigned char** buffer, uns
     jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<unsigned char*>(&frame.rgb[static_cast<std::size_t>(info.next_scanline) * frame.width * 3]);
+        JSAMPROW row =
+            const_cast<unsigned char*>(&frame.rgb[static_cast<std::size_t>(info.next_scanline) * frame.width * 3]);
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);

@@ -43,8 +43,10 @@ bool WriteNewFile(const std::string& path, const std::string& bytes) {
     while (ok && done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<std::size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(n);
     }
     if (::close(fd) != 0) ok = false;
     if (!ok) ::unlink(path.c_str());
@@ -72,8 +74,8 @@ std::string MailStore::MailboxOf(const std::string& address) const {
 
 MailRecord MailStore::UserRecord(const OutgoingMail& mail, const std::string& recipient) {
     // Typed text never carries a token; only the photo token below is the program's.
-    MailRecord r{state_.computerName, state_.localIpAddress, Now(), recipient, mail.subject,
-                 quilvane::DefuseTokens(mail.body)};
+    MailRecord r{state_.computerName, state_.localIpAddress, Now(),
+                 recipient,           mail.subject,          quilvane::DefuseTokens(mail.body)};
     if (mail.photo) r.body += std::string(kPhotoToken) + *mail.photo;
     return r;
 }
@@ -91,8 +93,8 @@ DeliveryRule MailStore::Deliver(const OutgoingMail& mail) {
 
     const std::string& address = mail.address;
     if (address == kPhotoRegistrationAddress) {
-        MailRecord reply{std::string(kPhotoRegistrationAddress), state_.localIpAddress, Now(), state_.computerName,
-                         "", ""};
+        MailRecord reply{
+            std::string(kPhotoRegistrationAddress), state_.localIpAddress, Now(), state_.computerName, "", ""};
         if (mail.photo) {
             std::string code = *mail.photo;
             quilvane::ReplaceAll(code, ".jpg", "");
@@ -136,8 +138,8 @@ DeliveryRule MailStore::DeliverSpam(const MailRecord& userRecord) {
     for (const std::string& line : quilvane::ReadLines(paths_.Data(kSpamList))) {
         const std::size_t at = line.find(kRecordSeparator);
         if (at == std::string::npos) continue;
-        MailRecord spam{std::string(kSpamAddress), state_.localIpAddress, Now(), state_.computerName,
-                        line.substr(0, at), line.substr(at + kRecordSeparator.size())};
+        MailRecord spam{std::string(kSpamAddress), state_.localIpAddress, Now(),
+                        state_.computerName,       line.substr(0, at),    line.substr(at + kRecordSeparator.size())};
         AppendToOwn(paths_.mailboxFile, spam);
         last = std::move(spam);
     }
@@ -191,8 +193,8 @@ bool MailStore::StorePhoto(const std::string& name) {
     }
     // Written under a private name and linked into place, so two senders never overwrite
     // each other's photo.
-    const std::string temp = paths_.Data(std::string(kMailPhotoFolder) + "." + name + "." +
-                                         std::to_string(std::random_device{}()) + ".tmp");
+    const std::string temp =
+        paths_.Data(std::string(kMailPhotoFolder) + "." + name + "." + std::to_string(std::random_device{}()) + ".tmp");
     if (!WriteNewFile(temp, bytes)) return false;
     const bool linked = ::link(temp.c_str(), target.c_str()) == 0;
     ::unlink(temp.c_str());

@@ -45,10 +45,10 @@ void MailViews::ShowMailMenu() {
     PlaceMailPanel();
     screen_.SetCaption(MailWidget::Title, "メール " + state_.computerName);
     HideNoticeUnlessSending();
-    for (MailWidget w : {MailWidget::NewAddressLabel, MailWidget::AddressBox, MailWidget::NewSubjectLabel,
-                         MailWidget::SubjectField, MailWidget::PartyLabel, MailWidget::DateLabel,
-                         MailWidget::BodyField, MailWidget::LeftKey, MailWidget::UpKey, MailWidget::CenterKey,
-                         MailWidget::CameraPanel, MailWidget::PhotoPanel})
+    for (MailWidget w :
+         {MailWidget::NewAddressLabel, MailWidget::AddressBox, MailWidget::NewSubjectLabel, MailWidget::SubjectField,
+          MailWidget::PartyLabel, MailWidget::DateLabel, MailWidget::BodyField, MailWidget::LeftKey, MailWidget::UpKey,
+          MailWidget::CenterKey, MailWidget::CameraPanel, MailWidget::PhotoPanel})
         screen_.SetShown(w, false);
     screen_.SetListItems({"メール受信 Box", "メール送信 Box", "新規メール作成"});
     screen_.SetShown(MailWidget::MailList, true);
@@ -153,8 +153,10 @@ void MailViews::ShowSelectedMail(MailBox box) {
 }
 
 void MailViews::OpenMailList(MailBox box) {
-    if (box == MailBox::Inbox) ShowInboxView();
-    else ShowOutboxView();
+    if (box == MailBox::Inbox)
+        ShowInboxView();
+    else
+        ShowOutboxView();
     FillMailList(box);
     if (screen_.ListCount() > 0) {
         screen_.Select(0);
@@ -215,17 +217,22 @@ void MailViews::ChooseListRow() {
 
 void MailViews::DeleteMailOrCapture() {
     if (state_.viewMode == ViewMode::Compose) {
-        if (screen_.Caption(MailWidget::UpKey) == "カメラ") StartPreview();
-        else TakeSnapshot();
+        if (screen_.Caption(MailWidget::UpKey) == "カメラ")
+            StartPreview();
+        else
+            TakeSnapshot();
         return;
     }
     const int index = screen_.SelectedIndex();
     screen_.SetShown(MailWidget::PhotoPanel, false);
     if (index < 0) return;
     MailBox box;
-    if (state_.viewMode == ViewMode::Received) box = MailBox::Inbox;
-    else if (state_.viewMode == ViewMode::Sent) box = MailBox::Outbox;
-    else return;
+    if (state_.viewMode == ViewMode::Received)
+        box = MailBox::Inbox;
+    else if (state_.viewMode == ViewMode::Sent)
+        box = MailBox::Outbox;
+    else
+        return;
     MailTable& table = Table(box);
     table.Delete(RowOfItem(box, index));
     FillMailList(box);

@@ -16,9 +16,12 @@ namespace {
 
 const char* RowHead(std::size_t n) {
     switch (n % 3) {
-        case 1: return "<tr bgcolor=\"#ffff99\">";
-        case 2: return "<tr bgcolor=\"#ffffcc\">";
-        default: return "<tr bgcolor=\"#ffff66\">";
+        case 1:
+            return "<tr bgcolor=\"#ffff99\">";
+        case 2:
+            return "<tr bgcolor=\"#ffffcc\">";
+        default:
+            return "<tr bgcolor=\"#ffff66\">";
     }
 }
 
@@ -47,8 +50,8 @@ void PostFromBoardForm(handset::PageContext& ctx) {
     const std::string name = ctx.ReadFormField(0);
     const std::string message = ctx.ReadFormField(1);
     if (name.empty() && message.empty()) return;
-    BoardPost post{ctx.state.computerName, ctx.state.localIpAddress, quilvane::FormatDateTime(ctx.clock.Now()),
-                   name, message};
+    BoardPost post{ctx.state.computerName, ctx.state.localIpAddress, quilvane::FormatDateTime(ctx.clock.Now()), name,
+                   message};
     quilvane::AppendLine(ctx.paths.boardStore, FormatBoardPost(post));
 }
 
@@ -129,10 +132,11 @@ void ShowBoard(handset::PageContext& ctx) {
     if (ctx.state.boardFormShown && LeavingOwnBoardPage(ctx)) PostFromBoardForm(ctx);
     ctx.state.boardFormShown = true;
     const BoardStoreView store(ctx.paths.boardStore);
-    ctx.ShowFilledPage("bbs/bbs.html", handset::PageArea::Board,
-                       {{quilvane::kNameMarker,
-                         [&store](quilvane::PageWriter& page) { page.Text(std::to_string(store.Count()) + "件あります"); }},
-                        {quilvane::kContentMarker, [&store](quilvane::PageWriter& page) { store.WriteRows(page); }}});
+    ctx.ShowFilledPage(
+        "bbs/bbs.html", handset::PageArea::Board,
+        {{quilvane::kNameMarker,
+          [&store](quilvane::PageWriter& page) { page.Text(std::to_string(store.Count()) + "件あります"); }},
+         {quilvane::kContentMarker, [&store](quilvane::PageWriter& page) { store.WriteRows(page); }}});
     ctx.Log(quilvane::vocabulary::kBoard, "");
 }
 

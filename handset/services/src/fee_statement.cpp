@@ -17,20 +17,27 @@ namespace {
 namespace v = quilvane::vocabulary;
 
 // The titles are the study pages' in the vocabulary's order.
-constexpr std::int64_t kStudyFactors[] = {417582, 417582, 347073, 351386, 354407, 543799, 575681,
+constexpr std::int64_t kStudyFactors[] = {417582, 417582, 347073,  351386, 354407, 543799, 575681,
                                           352811, 363774, 1224911, 385358, 385358, 1224911};
 static_assert(std::size(kStudyFactors) == std::size(v::kStudyTitles));
 
 const std::unordered_map<std::string_view, std::int64_t>& FeeTable() {
     static const auto table = [] {
         std::unordered_map<std::string_view, std::int64_t> t{
-            {v::kAdultSite, 285000},          {v::kDatingSite, 285000},
-            {v::kFreeRegistration, 142500},   {v::kMailSent, 9728},
-            {v::kMailReceived, 9728},         {v::kPhotoMailSent, 194560},
-            {v::kPhotoMailReceived, 194560},  {v::kNameFortune, 476482},
-            {v::kBirthdayFortune, 506198},    {v::kMailAddressFortune, 476482},
-            {v::kPhoneNumberFortune, 476482}, {v::kCompatibilityFortune, 476482},
-            {v::kBoard, 285000},              {v::kProfile, 233472},
+            {v::kAdultSite, 285000},
+            {v::kDatingSite, 285000},
+            {v::kFreeRegistration, 142500},
+            {v::kMailSent, 9728},
+            {v::kMailReceived, 9728},
+            {v::kPhotoMailSent, 194560},
+            {v::kPhotoMailReceived, 194560},
+            {v::kNameFortune, 476482},
+            {v::kBirthdayFortune, 506198},
+            {v::kMailAddressFortune, 476482},
+            {v::kPhoneNumberFortune, 476482},
+            {v::kCompatibilityFortune, 476482},
+            {v::kBoard, 285000},
+            {v::kProfile, 233472},
         };
         for (std::size_t i = 0; i < std::size(kStudyFactors); ++i) t.emplace(v::kStudyTitles[i], kStudyFactors[i]);
         return t;
@@ -92,7 +99,8 @@ std::vector<TallyEntry> DecodedTally(const std::vector<TallyEntry>& cp932Tally) 
     std::vector<TallyEntry> tally;
     for (const TallyEntry& entry : cp932Tally) {
         std::string category = quilvane::FromCp932(entry.category);
-        auto same = std::find_if(tally.begin(), tally.end(), [&](const TallyEntry& e) { return e.category == category; });
+        auto same =
+            std::find_if(tally.begin(), tally.end(), [&](const TallyEntry& e) { return e.category == category; });
         if (same != tally.end())
             same->count += entry.count;
         else
@@ -124,8 +132,9 @@ void ShowFeeStatement(handset::PageContext& ctx) {
     FeeTally tally;
     quilvane::ForEachCp932Line(ctx.paths.activityLog, [&tally](std::string_view line) { tally.AddLine(line); });
     const std::string statement = BuildFeeStatement(DecodedTally(tally.Entries()));
-    ctx.ShowFilledPage("price/price.html", handset::PageArea::Fee,
-                       {{quilvane::kContentMarker, [&statement](quilvane::PageWriter& page) { page.Text(statement); }}});
+    ctx.ShowFilledPage(
+        "price/price.html", handset::PageArea::Fee,
+        {{quilvane::kContentMarker, [&statement](quilvane::PageWriter& page) { page.Text(statement); }}});
 }
 
 }  // namespace handset

@@ -12,9 +12,9 @@ namespace {
 
 namespace v = quilvane::vocabulary;
 
+using handset::PageArea;
 using quilvane::kContentMarker;
 using quilvane::kNameMarker;
-using handset::PageArea;
 
 struct OneTextFortune {
     const char* relativeTemplate;
@@ -25,8 +25,8 @@ struct OneTextFortune {
 
 constexpr OneTextFortune kNameFortunePage{"fortune/fortune12.html", v::kNameFortune, "名なし",
                                           "<br>名前を入れてください<br>"};
-constexpr OneTextFortune kMailAddressFortunePage{"fortune/fortune32.html", v::kMailAddressFortune,
-                                                 "メルアドなし", "<br>メルアドを入れてください<br>"};
+constexpr OneTextFortune kMailAddressFortunePage{"fortune/fortune32.html", v::kMailAddressFortune, "メルアドなし",
+                                                 "<br>メルアドを入れてください<br>"};
 constexpr OneTextFortune kPhoneNumberFortunePage{"fortune/fortune42.html", v::kPhoneNumberFortune, "なし",
                                                  "<br>電話番号を入れてください<br>"};
 

@@ -27,9 +27,7 @@ void ShowMailPhotoProfileForm(PageContext& ctx) {
     ShowCreationForm(ctx, PhotoCodeOfMailPhoto(ctx.state.selectedMailPhoto));
 }
 
-void ShowProfileForm(PageContext& ctx) {
-    ShowCreationForm(ctx, ctx.ReadFormField(0));
-}
+void ShowProfileForm(PageContext& ctx) { ShowCreationForm(ctx, ctx.ReadFormField(0)); }
 
 void CreateProfile(PageContext& ctx) {
     HandsetState& state = ctx.state;

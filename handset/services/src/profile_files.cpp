@@ -26,8 +26,7 @@ std::string ProfileId(const quilvane::LocalDateTime& created, const std::string&
 }
 
 ProfileFiles ProfilePaths(const HandsetPaths& paths, const std::string& profileId) {
-    return {paths.Data(kProfilePageFolder + profileId + ".html"),
-            paths.Data(kProfileRecordFolder + profileId + ".dat"),
+    return {paths.Data(kProfilePageFolder + profileId + ".html"), paths.Data(kProfileRecordFolder + profileId + ".dat"),
             paths.Data(kProfileViewFolder + profileId + ".dat")};
 }
 
@@ -55,7 +54,8 @@ bool IsPlainProfileId(std::string_view id) {
 std::string ProfileUrlId(std::string_view url) {
     const std::size_t slash = url.find_last_of("/\\");
     std::string id(slash == std::string_view::npos ? url : url.substr(slash + 1));
-    for (const char* removed : {".html", "prof_delete_password", "prof_password"}) quilvane::ReplaceAll(id, removed, "");
+    for (const char* removed : {".html", "prof_delete_password", "prof_password"})
+        quilvane::ReplaceAll(id, removed, "");
     return IsPlainProfileId(id) ? id : std::string();
 }
 
@@ -90,7 +90,8 @@ std::string SearchHaystack(const ProfileRecord& record) {
     // Line 4 is answer 1; the lines after it, as far as the record goes, follow it.
     const std::string separator(quilvane::kRecordSeparator);
     std::string haystack = record.answers[1];
-    for (std::size_t line = 5; line <= record.lineCount && line <= static_cast<std::size_t>(kProfileRecordLines); ++line)
+    for (std::size_t line = 5; line <= record.lineCount && line <= static_cast<std::size_t>(kProfileRecordLines);
+         ++line)
         haystack += separator + record.answers[line - 3];
     for (const std::string& line : record.extraLines) haystack += separator + line;
     return haystack;

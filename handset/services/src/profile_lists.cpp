@@ -42,7 +42,8 @@ void ShowProfileRanking(PageContext& ctx) { ShowOverview(ctx, kProfileRankingTem
 void SearchProfiles(PageContext& ctx) {
     ctx.state.pageBuffer.clear();
     const std::string word = ctx.ReadFormField(0);
-    const std::vector<ProfileEntry> entries = ProfileEnumeration(ctx.paths, ProfileOrder::Newest, ViewFileNames(ctx.paths));
+    const std::vector<ProfileEntry> entries =
+        ProfileEnumeration(ctx.paths, ProfileOrder::Newest, ViewFileNames(ctx.paths));
     ctx.StartPage(kProfileSearchTemplate);
     std::string rows;
     if (!word.empty()) {
@@ -64,7 +65,8 @@ void SearchProfiles(PageContext& ctx) {
 
 void ShowProfileChoiceList(PageContext& ctx, PasswordPurpose purpose) {
     ctx.state.pageBuffer.clear();
-    const std::vector<ProfileEntry> entries = ProfileEnumeration(ctx.paths, ProfileOrder::Newest, ViewFileNames(ctx.paths));
+    const std::vector<ProfileEntry> entries =
+        ProfileEnumeration(ctx.paths, ProfileOrder::Newest, ViewFileNames(ctx.paths));
     const bool editing = purpose == PasswordPurpose::Edit;
     ctx.StartPage(editing ? kProfileListTemplate : kProfileDeleteListTemplate);
     std::string rows;

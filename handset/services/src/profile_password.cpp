@@ -66,8 +66,7 @@ struct StoredHash {
 
 std::optional<StoredHash> ParseStored(std::string_view line) {
     const std::string_view tag = kPasswordHashTag;
-    if (line.substr(0, tag.size()) != tag || line.size() == tag.size() || line[tag.size()] != '$')
-        return std::nullopt;
+    if (line.substr(0, tag.size()) != tag || line.size() == tag.size() || line[tag.size()] != '$') return std::nullopt;
     line.remove_prefix(tag.size() + 1);
     const std::size_t first = line.find('$');
     if (first == std::string_view::npos) return std::nullopt;
@@ -84,8 +83,7 @@ std::optional<StoredHash> ParseStored(std::string_view line) {
     return hash;
 }
 
-std::array<unsigned char, kDigestBytes> Digest(const std::string& password, const unsigned char* salt,
-                                               int iterations) {
+std::array<unsigned char, kDigestBytes> Digest(const std::string& password, const unsigned char* salt, int iterations) {
     std::array<unsigned char, kDigestBytes> digest{};
     if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt, static_cast<int>(kSaltBytes),
                           iterations, EVP_sha256(), static_cast<int>(digest.size()), digest.data()) != 1)

@@ -31,8 +31,8 @@ std::string ResolveProfilePhoto(const HandsetPaths& paths, const std::string& co
 
 std::string PhotoCodeOfMailPhoto(const std::string& selectedMailPhoto) {
     std::string code = selectedMailPhoto;
-    for (const char* removed : {kPhotoExtension, "prof\\illustration\\", kIllustrationFolder, "mail_photo\\",
-                                kMailPhotoFolder})
+    for (const char* removed :
+         {kPhotoExtension, "prof\\illustration\\", kIllustrationFolder, "mail_photo\\", kMailPhotoFolder})
         quilvane::ReplaceAll(code, removed, "");
     return code;
 }
@@ -40,8 +40,8 @@ std::string PhotoCodeOfMailPhoto(const std::string& selectedMailPhoto) {
 std::string PhotoCodeOfPath(const std::string& photoPath) {
     std::string code = quilvane::ToSlashes(photoPath);
     const std::string illustration = std::string(kIllustrationFolder) + kIllustrationStem;
-    for (const std::string& removed : {illustration + "0", illustration, std::string(kMailPhotoFolder),
-                                       std::string(kPhotoExtension)})
+    for (const std::string& removed :
+         {illustration + "0", illustration, std::string(kMailPhotoFolder), std::string(kPhotoExtension)})
         quilvane::ReplaceAll(code, removed, "");
     return code;
 }

@@ -13,8 +13,10 @@ constexpr int kLastQuestion = 30;
 constexpr const char* kLabelRowHead = "<tr><td colspan=\"2\" bgcolor=\"#60ff60\"><font color= \"#005000\">■";
 constexpr const char* kLabelRowTail = "</font></td></tr>\r\n";
 // The first cell of each answer row holds one ideographic space.
-constexpr const char* kFormRow = "<tr><td>　</td><td bgcolor=\"#e0ffe0\"><input type=\"text\" size=\"30\"><br></td></tr>";
-constexpr const char* kPrefilledHead = "<tr><td>　</td><td bgcolor=\"#e0ffe0\"><input type=\"text\" size=\"30\" value=\"";
+constexpr const char* kFormRow =
+    "<tr><td>　</td><td bgcolor=\"#e0ffe0\"><input type=\"text\" size=\"30\"><br></td></tr>";
+constexpr const char* kPrefilledHead =
+    "<tr><td>　</td><td bgcolor=\"#e0ffe0\"><input type=\"text\" size=\"30\" value=\"";
 constexpr const char* kPrefilledTail = "\"><br></td></tr>";
 constexpr const char* kDisplayHead = "<tr><td>　</td><td bgcolor=\"#e0ffe0\">";
 constexpr const char* kDisplayTail = "<br></td></tr>";
@@ -35,9 +37,15 @@ std::string QuestionRows(QuestionRowKind kind, const std::vector<std::string>& q
         if (kind == QuestionRowKind::Display ? answer.empty() : label.empty()) continue;
         rows += kLabelRowHead + quilvane::EscapeHtml(label) + kLabelRowTail;
         switch (kind) {
-            case QuestionRowKind::Form: rows += kFormRow; break;
-            case QuestionRowKind::Prefilled: rows += kPrefilledHead + quilvane::EscapeHtml(answer) + kPrefilledTail; break;
-            case QuestionRowKind::Display: rows += kDisplayHead + quilvane::EscapeHtml(answer) + kDisplayTail; break;
+            case QuestionRowKind::Form:
+                rows += kFormRow;
+                break;
+            case QuestionRowKind::Prefilled:
+                rows += kPrefilledHead + quilvane::EscapeHtml(answer) + kPrefilledTail;
+                break;
+            case QuestionRowKind::Display:
+                rows += kDisplayHead + quilvane::EscapeHtml(answer) + kDisplayTail;
+                break;
         }
     }
     return rows;

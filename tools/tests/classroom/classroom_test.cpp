@@ -80,8 +80,8 @@ TEST(Classroom, EveryPageDeclaresShiftJis) {
 TEST(Classroom, FoldersTheProgramsWriteIntoExistEmpty) {
     // Nothing creates folders; anything delivered here would be taken for a record, or be
     // deleted by the first clearing of the history.
-    for (const char* folder : {"log", "mail_box", "mail_log", "mail_photo", "tmp_photo", "prof_html", "prof_edit",
-                               "prof_counter"}) {
+    for (const char* folder :
+         {"log", "mail_box", "mail_log", "mail_photo", "tmp_photo", "prof_html", "prof_edit", "prof_counter"}) {
         ASSERT_TRUE(fs::is_directory(kClassroom / folder)) << folder;
         EXPECT_TRUE(fs::is_empty(kClassroom / folder)) << folder;
     }
@@ -109,7 +109,7 @@ struct MenuKeyword {
     const char* part;
 };
 const MenuKeyword kMenuKeywords[] = {
-    {"おもしろいサイト", "risk"}, {"姓名占い", "fortune"}, {"掲示板", "bbs"}, {"計算パズル", "study1"},
+    {"おもしろいサイト", "risk"}, {"姓名占い", "fortune"},  {"掲示板", "bbs"},  {"計算パズル", "study1"},
     {"中学", "study2"},           {"電気工事士", "study3"}, {"プロフ", "prof"},
 };
 const char* const kMenuParts[] = {"header", "fortune", "bbs",    "prof", "study0",
@@ -161,9 +161,9 @@ std::vector<std::string> LinksOf(const std::string& page) {
 TEST(StudentMenu, LinksEveryServiceAndStudyPage) {
     const auto links = LinksOf(Text("index.html"));
     const std::set<std::string> have(links.begin(), links.end());
-    for (const char* target : {"fortune/fortune11.html", "fortune/fortune21.html", "fortune/fortune31.html",
-                               "fortune/fortune41.html", "fortune/fortune51.html", "bbs/bbs.html", "prof/prof_top.html",
-                               "risk/adult.html"})
+    for (const char* target :
+         {"fortune/fortune11.html", "fortune/fortune21.html", "fortune/fortune31.html", "fortune/fortune41.html",
+          "fortune/fortune51.html", "bbs/bbs.html", "prof/prof_top.html", "risk/adult.html"})
         EXPECT_TRUE(have.count(target)) << target;
     for (const fs::path& page : FilesUnder(kClassroom / "study")) {
         if (IsPage(page)) {
@@ -175,7 +175,7 @@ TEST(StudentMenu, LinksEveryServiceAndStudyPage) {
 // The handset logs a visit for these names under a "study" path only; any other page whose
 // path holds "study" would be logged under a stale title.
 TEST(StudyPages, AreExactlyTheThirteenLoggedPagesAndLeadBackToTheMenu) {
-    const std::set<std::string> expected = {"denki2kigou.html", "denkikouzisi.html", "keisan1.html", "keisan2.html",
+    const std::set<std::string> expected = {"denki2kigou.html", "denkikouzisi.html", "keisan1.html",   "keisan2.html",
                                             "keisan3.html",     "kiken4ke.html",     "kikenbutu.html", "koumin.html",
                                             "rekisi1.html",     "rekisi3.html",      "rika1.html",     "rika2.html",
                                             "seiza.html"};
@@ -195,8 +195,9 @@ TEST(HomePage, OffersTheServicesButNoFormAndNoBoard) {
     const std::string page = Text("kyouzai/contents/index_s.html");
     const auto links = LinksOf(page);
     const std::set<std::string> have(links.begin(), links.end());
-    for (const char* target : {"MailStart.html", "../../index.html", "../../price/price.html", "../../number/number.html",
-                               "../../risk/meet.html", "send_photo_mail.html", "gurucha/group_chat.html"})
+    for (const char* target :
+         {"MailStart.html", "../../index.html", "../../price/price.html", "../../number/number.html",
+          "../../risk/meet.html", "send_photo_mail.html", "gurucha/group_chat.html"})
         EXPECT_TRUE(have.count(target)) << target;
     // The board posts the first form of the page being left: it is entered from the menu only.
     EXPECT_EQ(page.find("<form"), std::string::npos);
@@ -205,19 +206,21 @@ TEST(HomePage, OffersTheServicesButNoFormAndNoBoard) {
 
 TEST(Pages, RelativeLinksReachDeliveredFiles) {
     // Names the handset answers itself without a file of that name, and what it generates at start-up.
-    const std::set<std::string> linkOnly = {"MailStart.html",     "option1-1.html",  "mytables6.js",
-                                            "adult22.html",       "prof_write.html", "prof_editlist.html",
-                                            "prof_edit2.html",    "prof_delete2.html"};
+    const std::set<std::string> linkOnly = {"MailStart.html",  "option1-1.html",   "mytables6.js",
+                                            "adult22.html",    "prof_write.html",  "prof_editlist.html",
+                                            "prof_edit2.html", "prof_delete2.html"};
     for (const fs::path& page : FilesUnder(kClassroom)) {
         if (!IsPage(page)) continue;
         for (const std::string& link : LinksOf(Text(page.lexically_relative(kClassroom)))) {
             if (link.rfind("<!--", 0) == 0) continue;  // a template's marker, filled in by the handset
             const fs::path target = (page.parent_path() / link).lexically_normal();
             if (linkOnly.count(target.filename().string())) continue;
-            ASSERT_TRUE(fs::is_directory(target.parent_path())) << page.filename() << " links into a missing folder: " << link;
+            ASSERT_TRUE(fs::is_directory(target.parent_path()))
+                << page.filename() << " links into a missing folder: " << link;
             // Areas whose pages other parts of the project deliver may not be there yet.
-            const bool areaDelivered = std::any_of(fs::directory_iterator(target.parent_path()), fs::directory_iterator(),
-                                                   [](const fs::directory_entry& e) { return IsPage(e.path()); });
+            const bool areaDelivered =
+                std::any_of(fs::directory_iterator(target.parent_path()), fs::directory_iterator(),
+                            [](const fs::directory_entry& e) { return IsPage(e.path()); });
             if (!areaDelivered) continue;
             EXPECT_TRUE(fs::is_regular_file(target)) << page.filename() << " links to missing " << link;
         }

@@ -33,8 +33,8 @@ TEST(ConsolePages, MainPageLinksEveryPageTheTeacherOpensAndHoldsNoMarker) {
     const std::string page = Text("admin1.html");
     EXPECT_EQ(page.find(kMarker), std::string::npos);
     // "admin82.html" is reached through the spam list's form only.
-    for (const char* target : {"admin2.html", "admin3.html", "admin4.html", "admin41.html", "admin6.html", "admin7.html",
-                               "admin8.html", "admin81.html", "admin83.html", "admin0.html"})
+    for (const char* target : {"admin2.html", "admin3.html", "admin4.html", "admin41.html", "admin6.html",
+                               "admin7.html", "admin8.html", "admin81.html", "admin83.html", "admin0.html"})
         EXPECT_EQ(Count(page, std::string("href=\"") + target + "\""), 1u) << target;
 }
 
@@ -60,7 +60,8 @@ TEST(ConsolePages, ListReportsHaveAHeadingRowWithTheRowsCells) {
         ASSERT_NE(table, std::string::npos) << r.page;
         ASSERT_NE(heading, std::string::npos) << r.page;
         EXPECT_LT(table, heading) << r.page;
-        EXPECT_EQ(page.find("</table>", table), page.find("</table>", marker)) << r.page << ": marker outside the table";
+        EXPECT_EQ(page.find("</table>", table), page.find("</table>", marker))
+            << r.page << ": marker outside the table";
         const std::string row = page.substr(heading, page.find("</tr>", heading) - heading);
         EXPECT_EQ(Count(row, "<td>"), r.cells) << r.page;
     }

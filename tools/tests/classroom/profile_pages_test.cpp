@@ -78,10 +78,10 @@ struct TemplateMarkers {
 
 // Each marker the handset replaces in a template, and how often it stands there.
 const TemplateMarkers kTemplates[] = {
-    {"prof_new2.html", 1, 1, 0},   {"prof_new3.html", 1, 1, 0},       {"prof_data.html", 1, 1, 0},
-    {"prof_list.html", 0, 1, 0},   {"prof_best.html", 0, 1, 0},       {"prof_search2.html", 0, 1, 1},
-    {"prof_deletelist.html", 0, 1, 0}, {"prof_edit3.html", 1, 1, 0}, {"prof_edit4.html", 1, 1, 0},
-    {"prof_edit5.html", 1, 1, 0},  {"prof_delete3.html", 0, 0, 0},
+    {"prof_new2.html", 1, 1, 0},       {"prof_new3.html", 1, 1, 0},    {"prof_data.html", 1, 1, 0},
+    {"prof_list.html", 0, 1, 0},       {"prof_best.html", 0, 1, 0},    {"prof_search2.html", 0, 1, 1},
+    {"prof_deletelist.html", 0, 1, 0}, {"prof_edit3.html", 1, 1, 0},   {"prof_edit4.html", 1, 1, 0},
+    {"prof_edit5.html", 1, 1, 0},      {"prof_delete3.html", 0, 0, 0},
 };
 
 TEST(ProfileTemplates, HoldTheirMarkersAndSurviveTheJoiningOfTheirLines) {

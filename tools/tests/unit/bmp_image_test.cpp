@@ -16,7 +16,8 @@ std::uint32_t U32(const std::string& bytes, std::size_t at) {
     return v;
 }
 std::uint16_t U16(const std::string& bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1])
+                                                                                  << 8);
 }
 
 // A width of 3 needs row padding (9 bytes -> 12) and shows whether rows run bottom-up.

@@ -48,10 +48,12 @@ TEST_F(ClassYearTest, ActivityLogsBoardAndSentMailsInTheirRecordFormats) {
               "PC01,192.168.0.101,2014/04/07 8:32:30,アダルトサイト,はい\r\n"
               "PC01,192.168.0.101,2014/04/07 8:35:00,計算パズル　入門編,\r\n");
     // Each handset starts one step further along the list of activities.
-    EXPECT_EQ(Text("log/log_PC02.dat").rfind("\r\nPC02,192.168.0.102,2014/04/07 8:30:00,アダルトサイト,はい\r\n", 0), 0u);
-    EXPECT_EQ(Text("bbs/bbsData.dat"),
-              "\r\nPC01#c#192.168.0.101#c#2014/04/07 12:00:00#c#なまえ0#c#<b>今日の給食</b> おいしかったね & また明日\r\n"
-              "PC02#c#192.168.0.102#c#2014/04/07 12:01:37#c#なまえ1#c#今日の給食おいしかったね！\r\n");
+    EXPECT_EQ(Text("log/log_PC02.dat").rfind("\r\nPC02,192.168.0.102,2014/04/07 8:30:00,アダルトサイト,はい\r\n", 0),
+              0u);
+    EXPECT_EQ(
+        Text("bbs/bbsData.dat"),
+        "\r\nPC01#c#192.168.0.101#c#2014/04/07 12:00:00#c#なまえ0#c#<b>今日の給食</b> おいしかったね & また明日\r\n"
+        "PC02#c#192.168.0.102#c#2014/04/07 12:01:37#c#なまえ1#c#今日の給食おいしかったね！\r\n");
     const std::string body = "こんにちは。明日の宿題のことで相談があります。{BR}返信ください <笑>";
     EXPECT_EQ(Text("mail_log/log_PC02.dat"),
               "\r\nPC02#c#192.168.0.102#c#2014/04/07 8:00:00#c#PC01#c#件名 0#c#" + body + "{Photo}PC0280000.jpg\r\n" +
@@ -75,10 +77,11 @@ TEST_F(ClassYearTest, ProfilesHaveRecordPageAndViewFiles) {
               (std::vector<std::string>{"090000PC01.dat", "090000PC01100000PC01.dat", "090000PC01100013PC02.dat",
                                         "090000PC02.dat", "090000PC02100000PC02.dat"}));
     EXPECT_EQ(Bytes("prof_counter/090000PC01100013PC02.dat"), "\r\n");
-    EXPECT_EQ(Text("prof_edit/090000PC02.dat"),
-              "PC02\r\nprof/illustration/illustration01.jpg\r\npass1\r\nニックネーム1\r\n"
-              "4月1日\r\nA型\r\n東京\r\n中学2年\r\nテニス部\r\nカレー & ラーメン\r\n<J-POP>\r\nゲーム\r\n\r\nよろしく！\r\n"
-              "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(
+        Text("prof_edit/090000PC02.dat"),
+        "PC02\r\nprof/illustration/illustration01.jpg\r\npass1\r\nニックネーム1\r\n"
+        "4月1日\r\nA型\r\n東京\r\n中学2年\r\nテニス部\r\nカレー & ラーメン\r\n<J-POP>\r\nゲーム\r\n\r\nよろしく！\r\n"
+        "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
 }
 
 TEST_F(ClassYearTest, DefaultSizeIsAClassYear) {

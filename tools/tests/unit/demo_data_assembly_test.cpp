@@ -22,12 +22,13 @@ TEST(ConvertText, TurnsUtf8WithLfIntoCodePage932WithCrLf) {
     };
     const Case cases[] = {
         {"a\nb\n", "a\r\nb\r\n"},
-        {"a\r\nb\r\n", "a\r\nb\r\n"},            // already CR LF: not doubled
-        {"a\nb", "a\r\nb"},                       // last line without a break keeps none
-        {"\n\n", "\r\n\r\n"},                     // empty lines stay
+        {"a\r\nb\r\n", "a\r\nb\r\n"},  // already CR LF: not doubled
+        {"a\nb", "a\r\nb"},            // last line without a break keeps none
+        {"\n\n", "\r\n\r\n"},          // empty lines stay
         {"あ漢\n", "\x82\xA0\x8A\xBF\r\n"},
         {"計算パズル\u3000入門編", "\x8C\x76\x8E\x5A\x83\x70\x83\x59\x83\x8B\x81\x40\x93\xFC\x96\xE5\x95\xD2"},
-        {"中学校歴史（古代～江戸）", "\x92\x86\x8A\x77\x8D\x5A\x97\xF0\x8E\x6A\x81\x69\x8C\xC3\x91\xE3\x81\x60\x8D\x5D\x8C\xCB\x81\x6A"},
+        {"中学校歴史（古代～江戸）",
+         "\x92\x86\x8A\x77\x8D\x5A\x97\xF0\x8E\x6A\x81\x69\x8C\xC3\x91\xE3\x81\x60\x8D\x5D\x8C\xCB\x81\x6A"},
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(ConvertText(c.utf8, "x.txt"), c.cp932) << c.utf8;
@@ -35,7 +36,7 @@ TEST(ConvertText, TurnsUtf8WithLfIntoCodePage932WithCrLf) {
 
 TEST(ConvertText, RefusesACharacterCodePage932CannotHoldAndSaysWhere) {
     const std::pair<std::string, std::string> cases[] = {
-        {"ok\nprice 5\u20AC\n", "U+20AC"},   // euro sign
+        {"ok\nprice 5\u20AC\n", "U+20AC"},          // euro sign
         {"ok\nok\n\xF0\x9F\x98\x80\n", "U+1F600"},  // emoji
         {"ok\n\xFF\xFE\n", "not valid UTF-8"},
     };

@@ -83,7 +83,8 @@ TEST_P(EverySkin, FramesScreenKeysAndPowerKey) {
     const Image& skin = Skin(GetParam());
     using L = SkinLayout;
     const std::vector<std::tuple<int, int, int, int>> covered = {
-        {L::kScreenLeft - 8, L::kScreenTop - 8, L::kScreenLeft + L::kScreenWidth + 8, L::kScreenTop + L::kScreenHeight + 8},
+        {L::kScreenLeft - 8, L::kScreenTop - 8, L::kScreenLeft + L::kScreenWidth + 8,
+         L::kScreenTop + L::kScreenHeight + 8},
         {L::kKeysLeft, L::kKeysTop, L::kKeysRight, L::kKeysBottom},
         {L::kPowerLeft, L::kPowerTop, L::kPowerLeft + L::kPowerWidth, L::kPowerTop + L::kPowerHeight},
     };

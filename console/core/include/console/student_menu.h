@@ -24,8 +24,8 @@ inline constexpr std::size_t kMenuPairCount = 7;
 struct MenuPairInfo {
     MenuPair pair;
     const char* label;
-    int labelTop;   // labels at left 8, Tahoma 16 pixels
-    int buttonTop;  // "表示" at left 168, "非表示" at left 239, 65 x 22 each
+    int labelTop;         // labels at left 8, Tahoma 16 pixels
+    int buttonTop;        // "表示" at left 168, "非表示" at left 239, 65 x 22 each
     const char* keyword;  // counts when its first occurrence in a line is not the line's start
 };
 

@@ -15,8 +15,8 @@ namespace handset {
 // template into PageBuffer, writing the area's scratch page and sending the browser there.
 class PageContext {
 public:
-    PageContext(HandsetState& state, const HandsetPaths& paths, quilvane::Browser& browser,
-                ActivityLog& log, quilvane::Clock& clock);
+    PageContext(HandsetState& state, const HandsetPaths& paths, quilvane::Browser& browser, ActivityLog& log,
+                quilvane::Clock& clock);
 
     // Element k of the first form of the page being left (never cached).
     std::string ReadFormField(int k);

@@ -11,10 +11,33 @@ namespace handset {
 
 // The action pages in the order their tests run.
 enum class ActionPage {
-    Kisekae, MailStart, ProfWrite, ProfNew2, ProfNew3, ProfList, ProfBest, ProfView,
-    ProfEditList, ProfPassword, ProfEdit2, ProfEdit4, ProfEdit5, ProfDeleteList,
-    ProfDeletePassword, ProfDelete2, ProfSearch2, Fortune12, Fortune22, Fortune32, Fortune42,
-    Fortune52, Board, Adult, Meet, Price, Number,
+    Kisekae,
+    MailStart,
+    ProfWrite,
+    ProfNew2,
+    ProfNew3,
+    ProfList,
+    ProfBest,
+    ProfView,
+    ProfEditList,
+    ProfPassword,
+    ProfEdit2,
+    ProfEdit4,
+    ProfEdit5,
+    ProfDeleteList,
+    ProfDeletePassword,
+    ProfDelete2,
+    ProfSearch2,
+    Fortune12,
+    Fortune22,
+    Fortune32,
+    Fortune42,
+    Fortune52,
+    Board,
+    Adult,
+    Meet,
+    Price,
+    Number,
 };
 inline constexpr int kActionPageCount = 27;
 

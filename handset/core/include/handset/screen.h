@@ -7,9 +7,9 @@ namespace handset {
 class HandsetScreen {
 public:
     virtual ~HandsetScreen() = default;
-    virtual void ShowSkinPanel(bool shown) = 0;   // the skin-colour panel
+    virtual void ShowSkinPanel(bool shown) = 0;  // the skin-colour panel
     virtual void ShowMailPanel(bool shown) = 0;
-    virtual void ShowPhotoPanels(bool shown) = 0; // the camera and photo panels
+    virtual void ShowPhotoPanels(bool shown) = 0;  // the camera and photo panels
     virtual void ShowMailSendLabel(bool shown) = 0;
     virtual void SetComposeAddress(const std::string& text) = 0;
     virtual void SetComposeSubject(const std::string& text) = 0;

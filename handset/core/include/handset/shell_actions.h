@@ -10,8 +10,7 @@ public:
     virtual void StepBack() = 0;
     virtual void MailKeyAction() = 0;
     // Opens the compose view with the three texts (the compose mode).
-    virtual void PrefillCompose(const std::string& address, const std::string& subject,
-                                const std::string& body) = 0;
+    virtual void PrefillCompose(const std::string& address, const std::string& subject, const std::string& body) = 0;
 };
 
 }  // namespace handset

@@ -24,8 +24,8 @@ struct StartupEnvironment {
 // ends start-up; what was done stays done, and the phone wears the first of the six skins.
 class HandsetStartup {
 public:
-    HandsetStartup(HandsetState& state, HandsetPaths& paths, HandsetScreen& screen,
-                   quilvane::Browser& browser, Camera& camera, StartupEnvironment env);
+    HandsetStartup(HandsetState& state, HandsetPaths& paths, HandsetScreen& screen, quilvane::Browser& browser,
+                   Camera& camera, StartupEnvironment env);
     void Run();
 
     // The six skins start-up chooses from, in order.

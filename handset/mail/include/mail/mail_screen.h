@@ -10,19 +10,19 @@ namespace handset {
 enum class MailWidget {
     Title,
     NewAddressLabel,
-    AddressBox,        // ComboBoxMail
+    AddressBox,  // ComboBoxMail
     NewSubjectLabel,
-    SubjectField,      // txtNewSubject
-    PartyLabel,        // sender or recipient line
-    DateLabel,         // body heading or date line
-    BodyField,         // txtNewBody
+    SubjectField,  // txtNewSubject
+    PartyLabel,    // sender or recipient line
+    DateLabel,     // body heading or date line
+    BodyField,     // txtNewBody
     MailList,
     LeftKey,
     UpKey,
     CenterKey,
     SendNotice,
-    CameraPanel,       // the live preview
-    PhotoPanel,        // the attached photo
+    CameraPanel,  // the live preview
+    PhotoPanel,   // the attached photo
 };
 
 // The mail panel as the logic sees it; the wx panel implements it, tests fake it.

@@ -11,9 +11,9 @@ namespace handset {
 enum class ProfileOrder { Newest, MostViewed };
 
 struct ProfileEntry {
-    std::string fileName;   // e.g. 090503PC01.html
-    std::string profileId;  // the file name without ".html"
-    std::int64_t key = 0;   // last-write time in nanoseconds, or the view count
+    std::string fileName;      // e.g. 090503PC01.html
+    std::string profileId;     // the file name without ".html"
+    std::int64_t key = 0;      // last-write time in nanoseconds, or the view count
     std::size_t position = 0;  // place in the file search's name order
     std::size_t viewCount = 0;
 };

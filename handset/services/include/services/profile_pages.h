@@ -38,11 +38,11 @@ void SearchProfiles(PageContext& ctx);      // "prof_search2.html"
 // Editing and deletion.
 enum class PasswordPurpose { Edit, Delete };
 void ShowProfileChoiceList(PageContext& ctx, PasswordPurpose purpose);  // "prof_editlist.html", "prof_deletelist.html"
-void ShowPasswordPage(PageContext& ctx, PasswordPurpose purpose);       // "prof_password.html", "prof_delete_password.html"
-void CheckPasswordForEdit(PageContext& ctx);                            // "prof_edit2.html"
-void ShowProfileEditForm(PageContext& ctx);                             // "prof_edit4.html"
-void SaveEditedProfile(PageContext& ctx);                               // "prof_edit5.html"
-void CheckPasswordAndDelete(PageContext& ctx);                          // "prof_delete2.html"
+void ShowPasswordPage(PageContext& ctx, PasswordPurpose purpose);  // "prof_password.html", "prof_delete_password.html"
+void CheckPasswordForEdit(PageContext& ctx);                       // "prof_edit2.html"
+void ShowProfileEditForm(PageContext& ctx);                        // "prof_edit4.html"
+void SaveEditedProfile(PageContext& ctx);                          // "prof_edit5.html"
+void CheckPasswordAndDelete(PageContext& ctx);                     // "prof_delete2.html"
 
 // Registers every profile action with the page server.
 void RegisterProfileActions(PageServer& server);

@@ -6,9 +6,9 @@ namespace handset {
 
 // One of the nine skins of the skin-colour panel, in button order (row by row).
 struct SkinBitmap {
-    const char* file;           // relative to the data folder
-    unsigned char swatch[3];    // the button's colour glyph (RGB)
-    const char* caption;        // shown instead of a glyph; empty for the colour buttons
+    const char* file;         // relative to the data folder
+    unsigned char swatch[3];  // the button's colour glyph (RGB)
+    const char* caption;      // shown instead of a glyph; empty for the colour buttons
 };
 
 inline constexpr int kSkinCount = 9;
