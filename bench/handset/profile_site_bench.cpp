@@ -14,11 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_handset.h"
 #include "class_year_folder.h"
-#include "fake_browser.h"
-#include "fake_clock.h"
-#include "handset/activity_log.h"
-#include "handset/page_context.h"
 #include "services/profile_pages.h"
 
 namespace {
@@ -32,24 +29,8 @@ bench_support::ClassYearFolder& Folder() {
     return folder;
 }
 
-struct BenchHandset {
-    BenchHandset()
-        : paths(std::filesystem::path(Folder().Data()).parent_path().string(), "BENCH"),
-          log(paths, state, clock),
-          ctx(state, paths, browser, log, clock) {
-        state.computerName = "BENCH";
-        state.localIpAddress = "192.168.0.101";
-    }
-    handset::HandsetState state;
-    handset::HandsetPaths paths;
-    fakes::FakeBrowser browser;
-    fakes::FakeClock clock;
-    handset::ActivityLog log;
-    handset::PageContext ctx;
-};
-
 void Request(benchmark::State& run, void (*action)(handset::PageContext&), const std::string& word) {
-    BenchHandset handset;
+    bench_support::BenchHandset handset(Folder().Data(), "BENCH");
     handset.browser.formFields = {word};
     for (auto _ : run) {
         handset.state.navigationBusy = false;

@@ -7,11 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_handset.h"
 #include "class_year_folder.h"
-#include "fake_browser.h"
-#include "fake_clock.h"
-#include "handset/activity_log.h"
-#include "handset/page_context.h"
 #include "quilvane/text_file.h"
 #include "services/board.h"
 #include "services/fee_statement.h"
@@ -24,24 +21,8 @@ bench_support::ClassYearFolder& Folder() {
     return folder;
 }
 
-struct BenchHandset {
-    explicit BenchHandset(const std::string& computer)
-        : paths(std::filesystem::path(Folder().Data()).parent_path().string(), computer),
-          log(paths, state, clock),
-          ctx(state, paths, browser, log, clock) {
-        state.computerName = computer;
-        state.localIpAddress = "192.168.0.101";
-    }
-    handset::HandsetState state;
-    handset::HandsetPaths paths;
-    fakes::FakeBrowser browser;
-    fakes::FakeClock clock;
-    handset::ActivityLog log;
-    handset::PageContext ctx;
-};
-
 void FeeStatementOf100000Records(benchmark::State& run) {
-    BenchHandset handset("PC01");
+    bench_support::BenchHandset handset(Folder().Data(), "PC01");
     for (auto _ : run) handset::ShowFeeStatement(handset.ctx);
     run.counters["peak_MB"] = bench_support::PeakMemoryMB();
     std::filesystem::remove(handset.paths.ScratchPage(handset::PageArea::Fee));
@@ -56,7 +37,7 @@ BENCHMARK(FloorOfFeeStatement)->Name("Floor/price.html")->Unit(benchmark::kMilli
 
 void BoardOf10000Posts(benchmark::State& run) {
     // A handset of its own, so the visits it logs touch no log of the class year.
-    BenchHandset handset("BENCH");
+    bench_support::BenchHandset handset(Folder().Data(), "BENCH");
     quilvane::WriteAsOneLine(handset.paths.activityLog, "");
     for (auto _ : run) handset::ShowBoard(handset.ctx);  // lists only: the page being left is no board form
     run.counters["peak_MB"] = bench_support::PeakMemoryMB();
