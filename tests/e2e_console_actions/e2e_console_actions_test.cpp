@@ -22,20 +22,9 @@ constexpr int kPollMs = 40000;
 const std::string kClearHistoryButton = "612 351";
 const std::string kBackToMenuButton = "608 613";
 
-// Adds a script at the end of a page that runs once the page has loaded.
-void AddScript(const e2e::Classroom& room, const std::string& relative, const std::string& script) {
-    std::string page = room.ReadText(relative);
-    ASSERT_FALSE(page.empty()) << relative;
-    const std::size_t end = page.rfind("</body>");
-    ASSERT_NE(end, std::string::npos) << relative;
-    page.insert(
-        end, "<script type=\"text/javascript\">window.addEventListener('load', function(){" + script + "});</script>");
-    room.WriteText(relative, page);
-}
-
 // An admin page template that goes on to another admin page once shown.
 void GoOn(const e2e::Classroom& room, const std::string& page, const std::string& next) {
-    AddScript(room, "admin/data/" + page, "setTimeout(function(){location.href='" + next + "';}, 700);");
+    room.AddScript("admin/data/" + page, "setTimeout(function(){location.href='" + next + "';}, 700);");
 }
 
 class ConsoleActions : public ::testing::Test {
@@ -74,16 +63,17 @@ protected:
 // button and its box; the handset goes on and re-creates its mailbox at its next poll, and
 // the reports show empty tables.
 TEST_F(ConsoleActions, ClearingEmptiesWhatRealHandsetsWroteAndTheyGoOn) {
-    AddScript(room, "bbs/bbs.html",
-              "function posted(){ return document.querySelector('table.posts').textContent.indexOf('PC01より') >= 0; }"
-              "setTimeout(function(){"
-              "if (location.href.indexOf('tmpPC01bbs.html') >= 0) {"
-              " if (!posted()) { var f = document.forms[0]; f.elements[0].value = '一郎';"
-              " f.elements[1].value = 'こんにちは、PC01より'; f.submit(); }"
-              " else location.href = '../risk/adult.html'; }}, 300);");
-    AddScript(room, "index.html", "setTimeout(function(){location.href='bbs/bbs.html';}, 300);");
-    AddScript(room, "risk/adult.html", "setTimeout(function(){ document.links[0].click(); }, 300);");
-    AddScript(room, "risk/adult21.html", "setTimeout(function(){ location.href = '../price/price.html'; }, 300);");
+    room.AddScript(
+        "bbs/bbs.html",
+        "function posted(){ return document.querySelector('table.posts').textContent.indexOf('PC01より') >= 0; }"
+        "setTimeout(function(){"
+        "if (location.href.indexOf('tmpPC01bbs.html') >= 0) {"
+        " if (!posted()) { var f = document.forms[0]; f.elements[0].value = '一郎';"
+        " f.elements[1].value = 'こんにちは、PC01より'; f.submit(); }"
+        " else location.href = '../risk/adult.html'; }}, 300);");
+    room.AddScript("index.html", "setTimeout(function(){location.href='bbs/bbs.html';}, 300);");
+    room.AddScript("risk/adult.html", "setTimeout(function(){ document.links[0].click(); }, 300);");
+    room.AddScript("risk/adult21.html", "setTimeout(function(){ location.href = '../price/price.html'; }, 300);");
     room.SetStartPage(
         "<script type=\"text/javascript\">setTimeout(function(){location.href='../../index.html';}, 300);"
         "</script>");
@@ -172,8 +162,8 @@ TEST_F(ConsoleActions, SpamMailReachesARunningHandsetAtItsNextPoll) {
     room.WriteText("mail_box/log_PC09.dat", "\n");  // a machine that is off keeps its mail
 
     MainPageGoesTo("admin81.html");
-    AddScript(room, "admin/data/admin81.html",
-              "setTimeout(function(){ var f = document.forms[0]; f.elements[0].value = '2'; f.submit(); }, 700);");
+    room.AddScript("admin/data/admin81.html",
+                   "setTimeout(function(){ var f = document.forms[0]; f.elements[0].value = '2'; f.submit(); }, 700);");
     e2e::Console console(room);
     std::string page;
     ASSERT_TRUE(WaitForPage("<h2>迷惑メールを送信しました</h2>", page, 30000)) << page;

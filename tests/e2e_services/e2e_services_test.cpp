@@ -11,20 +11,6 @@ namespace {
 constexpr int kStartUpMs = 30000;
 constexpr int kStepMs = 20000;
 
-// Adds a script at the end of a delivered page (its lines are joined into one: statements
-// end in ";" and there are no line comments). It runs once the page has loaded, as a student
-// acts on a page only once it is there: a request while the handset is still waiting for its
-// generated page to load is ignored by design.
-void AddScript(const e2e::Classroom& room, const std::string& relative, const std::string& script) {
-    std::string page = room.ReadText(relative);
-    ASSERT_FALSE(page.empty()) << relative;
-    const std::size_t end = page.rfind("</body>");
-    ASSERT_NE(end, std::string::npos) << relative;
-    page.insert(
-        end, "<script type=\"text/javascript\">window.addEventListener('load', function(){" + script + "});</script>");
-    room.WriteText(relative, page);
-}
-
 // A start page that opens a page of the data folder once the handset has started.
 void StartAt(const e2e::Classroom& room, const std::string& relativeToData) {
     room.SetStartPage("<p>start</p><script type=\"text/javascript\">setTimeout(function(){location.href='../../" +
@@ -47,9 +33,9 @@ const char* const kPostOnceFromPC01 =
 
 TEST(ServicePagesEndToEnd, APostFromOneHandsetIsShownOnAnothersBoard) {
     e2e::Classroom room;
-    AddScript(room, "bbs/bbs.html", kPostOnceFromPC01);
+    room.AddScript("bbs/bbs.html", kPostOnceFromPC01);
     StartAt(room, "index.html");
-    AddScript(room, "index.html", "setTimeout(function(){location.href='bbs/bbs.html';}, 300);");
+    room.AddScript("index.html", "setTimeout(function(){location.href='bbs/bbs.html';}, 300);");
 
     e2e::Handset first(room, "PC01");
     ASSERT_TRUE(e2e::WaitFor([&] { return Contains(room, "bbs/bbsData.dat", "PC01より"); }, kStartUpMs + kStepMs));
@@ -73,16 +59,15 @@ TEST(ServicePagesEndToEnd, APostFromOneHandsetIsShownOnAnothersBoard) {
 TEST(ServicePagesEndToEnd, AdultSiteAnswerIsLoggedAndTheFeePagePricesTheVisits) {
     e2e::Classroom room;
     StartAt(room, "index.html");
-    AddScript(room, "index.html", "setTimeout(function(){location.href='bbs/bbs.html';}, 300);");
-    AddScript(room, "bbs/bbs.html",
-              std::string(kPostOnceFromPC01) +
-                  "setTimeout(function(){ if (posted())"
-                  " location.href = '../risk/adult.html'; }, 300);");
-    AddScript(room, "risk/adult.html", "setTimeout(function(){ document.links[0].click(); }, 300);");
-    AddScript(room, "risk/adult21.html",
-              "setTimeout(function(){ location.href = '../kyouzai/contents/index_s.html'; }, 300);");
-    AddScript(room, "kyouzai/contents/index_s.html",
-              "setTimeout(function(){ location.href = '../../price/price.html'; }, 300);");
+    room.AddScript("index.html", "setTimeout(function(){location.href='bbs/bbs.html';}, 300);");
+    room.AddScript("bbs/bbs.html", std::string(kPostOnceFromPC01) +
+                                       "setTimeout(function(){ if (posted())"
+                                       " location.href = '../risk/adult.html'; }, 300);");
+    room.AddScript("risk/adult.html", "setTimeout(function(){ document.links[0].click(); }, 300);");
+    room.AddScript("risk/adult21.html",
+                   "setTimeout(function(){ location.href = '../kyouzai/contents/index_s.html'; }, 300);");
+    room.AddScript("kyouzai/contents/index_s.html",
+                   "setTimeout(function(){ location.href = '../../price/price.html'; }, 300);");
 
     e2e::Handset handset(room, "PC01");
     ASSERT_TRUE(e2e::WaitFor([&] { return room.Exists("price/tmpPC01price.html"); }, kStartUpMs + 3 * kStepMs));
@@ -105,8 +90,8 @@ TEST(ServicePagesEndToEnd, AdultSiteAnswerIsLoggedAndTheFeePagePricesTheVisits) 
 TEST(ServicePagesEndToEnd, TheNoAnswerShowsTheSitesPageAndIsLoggedAsIie) {
     e2e::Classroom room;
     StartAt(room, "risk/adult.html");
-    AddScript(room, "risk/adult.html", "setTimeout(function(){ document.links[1].click(); }, 300);");
-    AddScript(room, "risk/adult21.html", "setTimeout(function(){ location.href = '../number/number.html'; }, 300);");
+    room.AddScript("risk/adult.html", "setTimeout(function(){ document.links[1].click(); }, 300);");
+    room.AddScript("risk/adult21.html", "setTimeout(function(){ location.href = '../number/number.html'; }, 300);");
 
     e2e::Handset handset(room, "PC03");
     ASSERT_TRUE(e2e::WaitFor([&] { return room.Exists("number/tmpPC03number.html"); }, kStartUpMs + 2 * kStepMs));
@@ -120,8 +105,8 @@ TEST(ServicePagesEndToEnd, TheNoAnswerShowsTheSitesPageAndIsLoggedAsIie) {
 TEST(ServicePagesEndToEnd, NameFortuneOfAJapaneseName) {
     e2e::Classroom room;
     StartAt(room, "fortune/fortune11.html");
-    AddScript(
-        room, "fortune/fortune11.html",
+    room.AddScript(
+        "fortune/fortune11.html",
         "setTimeout(function(){ var f = document.forms[0]; f.elements[0].value = '山田太郎'; f.submit(); }, 300);");
     // The fortune of 山田太郎 is line 27 of the fortune texts.
     const std::string line27 = [&] {

@@ -166,6 +166,17 @@ public:
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary | std::ios::trunc) << quilvane::ToCp932(crlf);
     }
+    // Adds a script at the end of a delivered page that runs once the page has loaded, as a
+    // pupil acts on a page only once it is there (a request while the handset still waits for
+    // its generated page is ignored by design).
+    void AddScript(const std::string& relative, const std::string& script) const {
+        std::string page = ReadText(relative);
+        const std::size_t end = page.rfind("</body>");
+        if (end == std::string::npos) throw std::runtime_error(relative + " has no body end for a script");
+        page.insert(end, "<script type=\"text/javascript\">window.addEventListener('load', function(){" + script +
+                             "});</script>");
+        WriteText(relative, page);
+    }
     // Replaces the handset's start page by a page with this body (scripts allowed).
     void SetStartPage(const std::string& bodyUtf8) const {
         WriteText("kyouzai/contents/step0-1c.html",
