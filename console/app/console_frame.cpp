@@ -132,7 +132,8 @@ console::ConsoleWindow::Size ConsoleFrame::ClientSize() {
 void ConsoleFrame::SetClearButtonVisible(bool visible) { clearHistoryButton_->Show(visible); }
 
 bool ConsoleFrame::AskYesNo(const std::string& text, const std::string& caption) {
-    return wxMessageBox(Text(text), Text(caption), wxYES_NO | wxICON_QUESTION, this) != wxNO;
+    // Only an explicit Yes clears: a box closed any other way answers no.
+    return wxMessageBox(Text(text), Text(caption), wxYES_NO | wxICON_QUESTION, this) == wxYES;
 }
 
 void ConsoleFrame::ShowMessage(const std::string& text) {
