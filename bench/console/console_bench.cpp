@@ -59,9 +59,9 @@ void GenerateReport(benchmark::State& run, const char* page) {
         generator.BeforeNavigate(url);
         browser.navigations.clear();
     }
-    run.counters["page_MB"] = std::filesystem::file_size(state.ScratchPage()) / 1e6;
+    run.counters["page_MB"] = std::filesystem::file_size(state.ScratchPage().Full()) / 1e6;
     run.counters["peak_MB"] = bench_support::PeakMemoryMB();
-    std::filesystem::remove(state.ScratchPage());
+    std::filesystem::remove(state.ScratchPage().Full());
 }
 
 void ReadInputs(benchmark::State& run, const std::vector<Input>& inputs) {
@@ -69,7 +69,7 @@ void ReadInputs(benchmark::State& run, const std::vector<Input>& inputs) {
     for (auto _ : run) {
         std::size_t amount = 0;
         for (const Input& input : inputs) {
-            const std::string folder = year.Data(input.folder);
+            const quilvane::DataPath folder = year.At(input.folder);
             amount += input.read ? bench_support::ReadAndDecode(folder, input.pattern)
                                  : quilvane::FindFiles(folder, input.pattern).size();
         }

@@ -37,7 +37,7 @@ void Request(benchmark::State& run, void (*action)(handset::PageContext&), const
         action(handset.ctx);
     }
     run.counters["peak_MB"] = bench_support::PeakMemoryMB();
-    std::filesystem::remove(handset.paths.ScratchPage(handset::PageArea::Profile));
+    std::filesystem::remove(handset.paths.ScratchPage(handset::PageArea::Profile).Full());
 }
 
 void ProfileList(benchmark::State& run) { Request(run, handset::ShowProfileList, ""); }

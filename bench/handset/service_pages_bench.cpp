@@ -25,12 +25,12 @@ void FeeStatementOf100000Records(benchmark::State& run) {
     bench_support::BenchHandset handset(Folder().Data(), "PC01");
     for (auto _ : run) handset::ShowFeeStatement(handset.ctx);
     run.counters["peak_MB"] = bench_support::PeakMemoryMB();
-    std::filesystem::remove(handset.paths.ScratchPage(handset::PageArea::Fee));
+    std::filesystem::remove(handset.paths.ScratchPage(handset::PageArea::Fee).Full());
 }
 BENCHMARK(FeeStatementOf100000Records)->Name("Page/price.html")->Unit(benchmark::kMillisecond);
 
 void FloorOfFeeStatement(benchmark::State& run) {
-    for (auto _ : run) benchmark::DoNotOptimize(bench_support::ReadAndDecode(Folder().Data("log/"), "log_PC01.dat"));
+    for (auto _ : run) benchmark::DoNotOptimize(bench_support::ReadAndDecode(Folder().At("log/"), "log_PC01.dat"));
     run.counters["peak_MB"] = bench_support::PeakMemoryMB();
 }
 BENCHMARK(FloorOfFeeStatement)->Name("Floor/price.html")->Unit(benchmark::kMillisecond);
@@ -41,13 +41,13 @@ void BoardOf10000Posts(benchmark::State& run) {
     quilvane::WriteAsOneLine(handset.paths.activityLog, "");
     for (auto _ : run) handset::ShowBoard(handset.ctx);  // lists only: the page being left is no board form
     run.counters["peak_MB"] = bench_support::PeakMemoryMB();
-    std::filesystem::remove(handset.paths.activityLog);
-    std::filesystem::remove(handset.paths.ScratchPage(handset::PageArea::Board));
+    std::filesystem::remove(handset.paths.activityLog.Full());
+    std::filesystem::remove(handset.paths.ScratchPage(handset::PageArea::Board).Full());
 }
 BENCHMARK(BoardOf10000Posts)->Name("Page/bbs.html")->Unit(benchmark::kMillisecond);
 
 void FloorOfBoard(benchmark::State& run) {
-    for (auto _ : run) benchmark::DoNotOptimize(bench_support::ReadAndDecode(Folder().Data("bbs/"), "bbsData.dat"));
+    for (auto _ : run) benchmark::DoNotOptimize(bench_support::ReadAndDecode(Folder().At("bbs/"), "bbsData.dat"));
     run.counters["peak_MB"] = bench_support::PeakMemoryMB();
 }
 BENCHMARK(FloorOfBoard)->Name("Floor/bbs.html")->Unit(benchmark::kMillisecond);

@@ -38,6 +38,8 @@ public:
     // The data folder, without a trailing "/".
     const std::string& Data() const { return data_; }
     std::string Data(const std::string& relative) const { return data_ + "/" + relative; }
+    // The same file or folder as the programs reach it.
+    quilvane::DataPath At(const std::string& relative) const { return quilvane::DataFolder(data_).At(relative); }
 
 private:
     std::string root_;
@@ -45,10 +47,10 @@ private:
 };
 
 // The floor of a request: every line of its input files read and decoded once.
-inline std::size_t ReadAndDecode(const std::string& folder, const std::string& pattern) {
+inline std::size_t ReadAndDecode(const quilvane::DataPath& folder, const std::string& pattern) {
     std::size_t bytes = 0;
     for (const std::string& name : quilvane::FindFiles(folder, pattern))
-        quilvane::ForEachLine(folder + name, [&](const std::string& line) { bytes += line.size(); });
+        quilvane::ForEachLine(folder / name, [&](const std::string& line) { bytes += line.size(); });
     return bytes;
 }
 

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "quilvane/errors.h"
+
 namespace quilvane {
 
 namespace {
@@ -118,56 +120,133 @@ void SortInNameOrder(std::vector<std::string>& names) {
     names = std::move(sorted);
 }
 
-// Whether the entry is a regular file (or a link to one); the entry's own type saves a
-// look-up where the file system reports it.
-bool IsRegularFile(DIR* dir, const dirent* entry) {
+// What a folder entry is, without following a link; the entry's own type saves a look-up where
+// the file system reports it.
+unsigned char EntryType(DIR* dir, const dirent* entry) {
 #ifdef _DIRENT_HAVE_D_TYPE
-    if (entry->d_type == DT_REG) return true;
-    if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK) return false;
+    if (entry->d_type != DT_UNKNOWN) return entry->d_type;
 #endif
     struct stat st {};
-    return fstatat(dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+    if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return DT_UNKNOWN;
+    if (S_ISREG(st.st_mode)) return DT_REG;
+    if (S_ISDIR(st.st_mode)) return DT_DIR;
+    if (S_ISLNK(st.st_mode)) return DT_LNK;
+    return DT_UNKNOWN;
 }
 
-}  // namespace
+using Folder = std::unique_ptr<DIR, int (*)(DIR*)>;
 
-std::vector<std::string> FindFiles(const std::string& folder, const std::string& pattern) {
-    std::vector<std::string> names;
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.empty() ? "." : folder.c_str()), closedir);
-    if (!dir) return names;
+Folder OpenListing(const DataPath& folder) {
+    const int fd = OpenFolderBelow(folder);
+    if (fd < 0) return Folder(nullptr, closedir);
+    DIR* dir = fdopendir(fd);
+    if (!dir) ::close(fd);
+    return Folder(dir, closedir);
+}
+
+// Calls fn(name, type) for each entry whose name matches the pattern.
+template <class Fn>
+void ForEachMatch(DIR* dir, std::string_view pattern, Fn&& fn) {
     std::vector<Character> patternChars, nameChars;
     CutCharacters(pattern, patternChars);
-    while (const dirent* entry = readdir(dir.get())) {
+    while (const dirent* entry = readdir(dir)) {
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
         CutCharacters(name, nameChars);
-        if (MatchesWildcard(nameChars, patternChars) && IsRegularFile(dir.get(), entry)) names.emplace_back(name);
+        if (MatchesWildcard(nameChars, patternChars)) fn(name, EntryType(dir, entry));
     }
-    SortInNameOrder(names);
-    return names;
 }
 
-bool DeleteFile(const std::string& path) {
+enum class Deletion { Deleted, Missing, Folder, ReadOnly, Held, Refused };
+
+// Deletes one entry of an open folder by the clearing's rule.
+Deletion DeleteEntry(int folder, const char* name, int& error) {
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    if (!S_ISREG(st.st_mode)) return unlink(path.c_str()) == 0;
+    if (fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        error = errno;
+        return errno == ENOENT ? Deletion::Missing : Deletion::Refused;
+    }
+    if (S_ISDIR(st.st_mode)) return Deletion::Folder;
+    if (!S_ISREG(st.st_mode)) {
+        // A link goes itself; what it names is never touched.
+        if (unlinkat(folder, name, 0) == 0) return Deletion::Deleted;
+        error = errno;
+        return Deletion::Refused;
+    }
     // A file without any write permission counts as read-only and is kept, as the clearing
     // of the history expects of read-only files (whoever runs it, root included).
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Deletion::ReadOnly;
     // A file that another program reads or writes at this moment holds its lock: it is kept
     // rather than pulled away under that program. The lock is tried once, without waiting,
     // and held until the name is gone.
     int fd;
     do {
-        fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        fd = openat(folder, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        error = errno;
+        return error == ENOENT ? Deletion::Missing : Deletion::Refused;
+    }
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    const bool deleted = fcntl(fd, F_OFD_SETLK, &lock) == 0 && unlink(path.c_str()) == 0;
+    Deletion result = Deletion::Deleted;
+    if (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        result = Deletion::Held;
+    } else if (unlinkat(folder, name, 0) != 0) {
+        error = errno;
+        result = error == ENOENT ? Deletion::Missing : Deletion::Refused;
+    }
     close(fd);
-    return deleted;
+    return result;
+}
+
+}  // namespace
+
+std::vector<std::string> FindFiles(const DataPath& folder, std::string_view pattern) {
+    std::vector<std::string> names;
+    const Folder dir = OpenListing(folder);
+    if (!dir) return names;
+    ForEachMatch(dir.get(), pattern, [&names](std::string_view name, unsigned char type) {
+        if (type == DT_REG) names.emplace_back(name);
+    });
+    SortInNameOrder(names);
+    return names;
+}
+
+void ClearFiles(const DataPath& folder, std::string_view pattern) {
+    const Folder dir = OpenListing(folder);
+    if (!dir) return;
+    std::vector<std::string> names;
+    ForEachMatch(dir.get(), pattern, [&names](std::string_view name, unsigned char type) {
+        if (type != DT_DIR) names.emplace_back(name);
+    });
+    SortInNameOrder(names);
+    int error = 0;
+    for (const std::string& name : names) DeleteEntry(dirfd(dir.get()), name.c_str(), error);
+}
+
+void RemoveFile(const DataPath& file) {
+    const Folder dir = OpenListing(file.Folder());
+    if (!dir) {
+        if (errno == ENOENT) return;
+        throw IoError(DataIoErrorText("Cannot delete file", file, errno));
+    }
+    int error = 0;
+    const std::string name = file.Name();
+    switch (DeleteEntry(dirfd(dir.get()), name.c_str(), error)) {
+        case Deletion::Deleted:
+        case Deletion::Missing:
+            return;
+        case Deletion::Folder:
+            throw IoError(DataIoErrorText("Cannot delete file", file, EISDIR));
+        case Deletion::ReadOnly:
+            throw IoError(DataIoErrorText("Cannot delete file", file, EACCES));
+        case Deletion::Held:
+            throw IoError("Cannot delete file " + file.Full() + ": in use by another program");
+        case Deletion::Refused:
+            throw IoError(DataIoErrorText("Cannot delete file", file, error));
+    }
 }
 
 }  // namespace quilvane

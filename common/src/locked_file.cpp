@@ -31,6 +31,8 @@ int OpenFlags(LockedFile::Mode mode) {
         // Readable too: the appender looks at the file's tail before it writes.
         case LockedFile::Mode::Append:
             return O_RDWR | O_APPEND;
+        case LockedFile::Mode::AppendCreating:
+            return O_RDWR | O_APPEND | O_CREAT;
         case LockedFile::Mode::ReadWrite:
             return O_RDWR;
         case LockedFile::Mode::Overwrite:
@@ -42,6 +44,23 @@ int OpenFlags(LockedFile::Mode mode) {
     }
     return O_RDONLY;
 }
+
+off_t SizeOf(int fd, const std::string& path) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) throw IoError(IoErrorText("Cannot read file", path, errno));
+    return st.st_size;
+}
+
+bool Creates(LockedFile::Mode mode) { return (OpenFlags(mode) & O_CREAT) != 0; }
+
+// Whether the file lost its name (the clearing deleted it) before its lock was granted.
+bool Unlinked(int fd) {
+    struct stat st {};
+    return fstat(fd, &st) == 0 && st.st_nlink == 0;
+}
+
+// How often a file is opened again that keeps being deleted under the opener.
+constexpr int kReopenAttempts = 20;
 
 // Whole-file lock, retried while another process holds a conflicting one.
 void LockWholeFile(int fd, short type, const std::string& path) {
@@ -67,24 +86,57 @@ void LockWholeFile(int fd, short type, const std::string& path) {
 
 }  // namespace
 
-LockedFile::LockedFile(const std::string& path, Mode mode) : path_(path) {
-    do {
-        fd_ = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
-    } while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0) throw IoError(IoErrorText("Cannot open file", path, errno));
-    try {
-        LockWholeFile(fd_, mode == Mode::Read ? F_RDLCK : F_WRLCK, path);
-        if (mode == Mode::Rewrite && ftruncate(fd_, 0) != 0)
-            throw IoError(IoErrorText("Cannot write file", path, errno));
-    } catch (...) {
+LockedFile::LockedFile(const DataPath& path, Mode mode) : LockedFile(path, mode, nullptr) {}
+
+std::unique_ptr<LockedFile> LockedFile::OpenIfPresent(const DataPath& path, Mode mode) {
+    Missing missing;
+    std::unique_ptr<LockedFile> file(new LockedFile(path, mode, &missing));
+    if (file->fd_ < 0) return nullptr;
+    return file;
+}
+
+LockedFile::LockedFile(const DataPath& path, Mode mode, Missing* missing) : path_(path.Full()) {
+    for (int attempt = 0;; ++attempt) {
+        fd_ = OpenBelow(path, OpenFlags(mode));
+        if (fd_ < 0) {
+            const int error = errno;
+            // A name too long for the file system names no file there either.
+            if (missing && (error == ENOENT || error == ELOOP || error == ENAMETOOLONG)) return;
+            if (error == ELOOP) throw LinkRefused(DataIoErrorText("Cannot open file", path, error));
+            throw IoError(DataIoErrorText("Cannot open file", path, error));
+        }
+        try {
+            LockWholeFile(fd_, mode == Mode::Read ? F_RDLCK : F_WRLCK, path_);
+            if (!Unlinked(fd_)) break;
+            // Deleted while the lock was awaited: what is written now would go nowhere.
+            if (!Creates(mode) || attempt == kReopenAttempts) {
+                if (missing) {
+                    ::close(fd_);
+                    fd_ = -1;
+                    return;
+                }
+                throw IoError(DataIoErrorText("Cannot open file", path, ENOENT));
+            }
+        } catch (...) {
+            ::close(fd_);
+            fd_ = -1;
+            throw;
+        }
         ::close(fd_);
-        throw;
+    }
+    if (mode == Mode::Rewrite && ftruncate(fd_, 0) != 0) {
+        const int error = errno;
+        ::close(fd_);
+        fd_ = -1;
+        throw IoError(IoErrorText("Cannot write file", path_, error));
     }
 }
 
 LockedFile::~LockedFile() {
     if (fd_ >= 0) ::close(fd_);  // releases the lock
 }
+
+std::size_t LockedFile::Size() const { return static_cast<std::size_t>(SizeOf(fd_, path_)); }
 
 std::string LockedFile::ReadAll() {
     std::string bytes;
@@ -116,12 +168,6 @@ void LockedFile::Write(const std::string& bytes) {
 }
 
 namespace {
-
-off_t SizeOf(int fd, const std::string& path) {
-    struct stat st {};
-    if (fstat(fd, &st) != 0) throw IoError(IoErrorText("Cannot read file", path, errno));
-    return st.st_size;
-}
 
 // Reads exactly `length` bytes at `offset`; false on an error or a short file.
 bool ReadAt(int fd, char* buffer, std::size_t length, off_t offset) {

@@ -71,7 +71,7 @@ void PageWriter::Repeat(std::size_t from, std::size_t length) {
     page_.append(page_.data() + from, length);
 }
 
-void PageWriter::WriteAsOneLine(const std::string& path) {
+void PageWriter::WriteAsOneLine(const DataPath& path) {
     page_ += "\r\n";
     try {
         WriteCp932(path, page_);
@@ -82,7 +82,7 @@ void PageWriter::WriteAsOneLine(const std::string& path) {
     page_.resize(page_.size() - 2);
 }
 
-PageTemplate::PageTemplate(const std::string& path) {
+PageTemplate::PageTemplate(const DataPath& path) {
     ForEachCp932Line(path, [this](std::string_view line) { text_ += line; });
 }
 

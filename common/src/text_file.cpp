@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
+#include <optional>
 #include <random>
 
 #include "io_error_text.h"
@@ -33,15 +35,15 @@ void ForEachLineOf(std::string_view bytes, Fn&& fn) {
     }
 }
 
-void WriteWhole(const std::string& path, const std::string& bytes) {
+void WriteWhole(const DataPath& path, const std::string& bytes) {
     LockedFile file(path, LockedFile::Mode::Rewrite);
     file.Write(bytes);
 }
 
-std::string FolderOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+// Closes a descriptor whose writing failed and removes what it wrote.
+void Abandon(int fd, const DataPath& path) {
+    ::close(fd);
+    UnlinkBelow(path);
 }
 
 }  // namespace
@@ -52,24 +54,30 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
-std::string ReadBytes(const std::string& path) {
+std::string ReadBytes(const DataPath& path) {
     LockedFile file(path, LockedFile::Mode::Read);
     return file.ReadAll();
 }
 
-std::vector<std::string> ReadLines(const std::string& path) {
+std::optional<std::string> ReadBytesIfPresent(const DataPath& path) {
+    const std::unique_ptr<LockedFile> file = LockedFile::OpenIfPresent(path, LockedFile::Mode::Read);
+    if (!file) return std::nullopt;
+    return file->ReadAll();
+}
+
+std::vector<std::string> ReadLines(const DataPath& path) {
     std::vector<std::string> lines;
     ForEachLine(path, [&](const std::string& line) { lines.push_back(line); });
     return lines;
 }
 
-void ForEachLine(const std::string& path, const std::function<void(const std::string&)>& fn) {
+void ForEachLine(const DataPath& path, const std::function<void(const std::string&)>& fn) {
     // The file is closed before fn runs, so fn may open the same file again.
     const std::string bytes = ReadBytes(path);
     ForEachLineOf(bytes, [&](std::string_view line) { fn(FromCp932(line)); });
 }
 
-void ForEachCp932Line(const std::string& path, const std::function<void(std::string_view)>& fn) {
+void ForEachCp932Line(const DataPath& path, const std::function<void(std::string_view)>& fn) {
     const std::string bytes = ReadBytes(path);
     ForEachLineOf(bytes, fn);
 }
@@ -78,16 +86,16 @@ void ForEachLineIn(std::string_view bytes, const std::function<void(std::string_
     ForEachLineOf(bytes, fn);
 }
 
-void WriteAsOneLine(const std::string& path, std::string_view text) { WriteWhole(path, ToCp932(text) + kLineEnd); }
+void WriteAsOneLine(const DataPath& path, std::string_view text) { WriteWhole(path, ToCp932(text) + kLineEnd); }
 
-void WriteCp932(const std::string& path, const std::string& bytes) {
+void WriteCp932(const DataPath& path, const std::string& bytes) {
     // Written over the old page, never emptied first: ext4 flushes a file emptied in place to
     // disk when it is closed (auto_da_alloc), which made each page wait for the disk.
     LockedFile file(path, LockedFile::Mode::Overwrite);
     file.Truncate(bytes);
 }
 
-void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
+void WriteLines(const DataPath& path, const std::vector<std::string>& lines) {
     std::string bytes;
     for (const std::string& line : lines) {
         bytes += ToCp932(line);
@@ -96,21 +104,33 @@ void WriteLines(const std::string& path, const std::vector<std::string>& lines) 
     WriteWhole(path, bytes);
 }
 
-void AppendLine(const std::string& path, std::string_view line) {
+void AppendLine(const DataPath& path, std::string_view line) {
     LockedFile file(path, LockedFile::Mode::Append);
     // One write call under the exclusive lock, after a torn tail is cut back: a record is
     // never split by another machine's append nor glued onto a dead one.
     file.AppendRecord(ToCp932(line) + kLineEnd);
 }
 
-bool CreateIfMissing(const std::string& path) {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
+bool AppendLineIfPresent(const DataPath& path, std::string_view line) {
+    const std::unique_ptr<LockedFile> file = LockedFile::OpenIfPresent(path, LockedFile::Mode::Append);
+    if (!file) return false;
+    file->AppendRecord(ToCp932(line) + kLineEnd);
+    return true;
+}
+
+void AppendLineCreating(const DataPath& path, std::string_view line) {
+    LockedFile file(path, LockedFile::Mode::AppendCreating);
+    // A file made just now starts with its one empty line, as start-up creates it.
+    file.AppendRecord((file.Size() == 0 ? kLineEnd : std::string()) + ToCp932(line) + kLineEnd);
+}
+
+bool CreateIfMissing(const DataPath& path) {
+    const int fd = OpenBelow(path, O_WRONLY | O_CREAT | O_EXCL);
     if (fd < 0) {
+        // A link in its place is no file of this machine; the next write to it says so.
         if (errno == EEXIST) return false;
-        throw IoError(IoErrorText("Cannot create file", path, errno));
+        if (errno == ELOOP) throw LinkRefused(DataIoErrorText("Cannot create file", path, errno));
+        throw IoError(DataIoErrorText("Cannot create file", path, errno));
     }
     ::close(fd);
     try {
@@ -118,45 +138,40 @@ bool CreateIfMissing(const std::string& path) {
         file.Write(kLineEnd);
     } catch (...) {
         // Leave no empty file behind, so that the next attempt creates it again.
-        ::unlink(path.c_str());
+        UnlinkBelow(path);
         throw;
     }
     return true;
 }
 
-void ReplaceFileAtomically(const std::string& path, std::string_view cp932Bytes) {
+void ReplaceFileAtomically(const DataPath& path, std::string_view cp932Bytes) {
     // A reader (the browser, another machine) sees either the old file or the new one,
     // never a half-written one.
     std::random_device random;
-    std::string temp;
+    std::optional<DataPath> temp;
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
-        temp = FolderOf(path) + "/." + path.substr(path.rfind('/') + 1) + "." + std::to_string(random()) + ".tmp";
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt > 100)) throw IoError(IoErrorText("Cannot create file", temp, errno));
+        temp = path.Folder() / ("." + path.Name() + "." + std::to_string(random()) + ".tmp");
+        fd = OpenBelow(*temp, O_WRONLY | O_CREAT | O_EXCL);
+        if (fd < 0 && (errno != EEXIST || attempt > 100))
+            throw IoError(DataIoErrorText("Cannot create file", *temp, errno));
     }
     std::size_t done = 0;
     while (done < cp932Bytes.size()) {
         ssize_t n = ::write(fd, cp932Bytes.data() + done, cp932Bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            int error = errno;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            throw IoError(IoErrorText("Cannot write file", temp, error));
+            const int error = errno;
+            Abandon(fd, *temp);
+            throw IoError(DataIoErrorText("Cannot write file", *temp, error));
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
-        int error = errno;
-        ::unlink(temp.c_str());
-        throw IoError(IoErrorText("Cannot replace file", path, error));
+    if (::close(fd) != 0 || RenameBelow(*temp, path) != 0) {
+        const int error = errno;
+        UnlinkBelow(*temp);
+        throw IoError(DataIoErrorText("Cannot replace file", path, error));
     }
-}
-
-bool FileExists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 }  // namespace quilvane

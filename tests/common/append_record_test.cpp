@@ -55,7 +55,7 @@ class TornTail : public testing::TestWithParam<TornTailCase> {};
 
 TEST_P(TornTail, AnAppendFromAnotherProcessCutsTheTornLineAndKeepsEveryCompleteRecord) {
     fakes::TempFolder folder;
-    const std::string file = folder / "bbsData.dat";
+    const quilvane::DataPath file = folder.File("bbsData.dat");
     fakes::TempFolder::PutBytes(file, GetParam().before);
     EXPECT_EQ(InChildProcess([&] {
                   AppendLine(file, "C#c#3");
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AppendRecord, AWriteThatFailsMidwayCutsItsOwnBytesBack) {
     fakes::TempFolder folder;
-    const std::string file = folder / "log_PC01.dat";
+    const quilvane::DataPath file = folder.File("log_PC01.dat");
     fakes::TempFolder::PutBytes(file, "\r\nA#c#1\r\n");
     // The record crosses the limit: part of it is written before the write fails.
     EXPECT_EQ(InChildProcess([&] {
@@ -101,7 +101,7 @@ TEST(AppendRecord, AWriteThatFailsMidwayCutsItsOwnBytesBack) {
 
 TEST(LockedFileTruncate, ReplacesTheContentShorterOrLonger) {
     fakes::TempFolder folder;
-    const std::string file = folder / "mail_box.dat";
+    const quilvane::DataPath file = folder.File("mail_box.dat");
     fakes::TempFolder::PutBytes(file, "\r\nA#c#1\r\nB#c#2\r\n");
     {
         LockedFile box(file, LockedFile::Mode::ReadWrite);

@@ -23,7 +23,8 @@ namespace {
 // parent through a pipe, holds it for holdMs and exits.
 class LockHolder {
 public:
-    LockHolder(const std::string& path, short type, int holdMs) {
+    LockHolder(const quilvane::DataPath& file, short type, int holdMs) {
+        const std::string path = file.Full();
         int ready[2];
         if (pipe(ready) != 0) throw std::runtime_error("pipe");
         pid_ = fork();
@@ -59,7 +60,7 @@ double SecondsSince(Clock::time_point start) { return std::chrono::duration<doub
 
 TEST(FileLock, ReaderWaitsForABriefWriterAndThenSucceeds) {
     fakes::TempFolder folder;
-    const std::string file = folder / "bbsData.dat";
+    const quilvane::DataPath file = folder.File("bbsData.dat");
     WriteLines(file, {"post"});
     LockHolder writer(file, F_WRLCK, 400);
     const auto start = Clock::now();
@@ -71,7 +72,7 @@ TEST(FileLock, ReaderWaitsForABriefWriterAndThenSucceeds) {
 
 TEST(FileLock, ReaderGivesUpAfterAboutOneAndAHalfSeconds) {
     fakes::TempFolder folder;
-    const std::string file = folder / "bbsData.dat";
+    const quilvane::DataPath file = folder.File("bbsData.dat");
     WriteLines(file, {"post"});
     LockHolder writer(file, F_WRLCK, 3000);
     const auto start = Clock::now();
@@ -79,7 +80,7 @@ TEST(FileLock, ReaderGivesUpAfterAboutOneAndAHalfSeconds) {
         ReadLines(file);
         FAIL() << "read while another program held the file";
     } catch (const IoError& e) {
-        EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(file.Full()), std::string::npos) << e.what();
     }
     const double waited = SecondsSince(start);
     EXPECT_GT(waited, 1.3);
@@ -88,7 +89,7 @@ TEST(FileLock, ReaderGivesUpAfterAboutOneAndAHalfSeconds) {
 
 TEST(FileLock, ReadersShareButWritersWait) {
     fakes::TempFolder folder;
-    const std::string file = folder / "log.dat";
+    const quilvane::DataPath file = folder.File("log.dat");
     WriteLines(file, {"a"});
     LockHolder reader(file, F_RDLCK, 600);
 
@@ -104,7 +105,7 @@ TEST(FileLock, ReadersShareButWritersWait) {
 
 TEST(FileLock, RewriteDoesNotTruncateBeforeItHoldsTheLock) {
     fakes::TempFolder folder;
-    const std::string file = folder / "prof.dat";
+    const quilvane::DataPath file = folder.File("prof.dat");
     WriteLines(file, {"name", "photo", "answer"});
     LockHolder reader(file, F_RDLCK, 3000);
     EXPECT_THROW(WriteLines(file, {"other"}), IoError);
@@ -113,16 +114,15 @@ TEST(FileLock, RewriteDoesNotTruncateBeforeItHoldsTheLock) {
 
 TEST(LockedFile, ReadWriteHoldsTheFileFromReadToTruncate) {
     fakes::TempFolder folder;
-    const std::string file = folder / "mail_box.dat";
+    const quilvane::DataPath file = folder.File("mail_box.dat");
     WriteLines(file, {"mail 1", "mail 2"});
     {
         LockedFile box(file, LockedFile::Mode::ReadWrite);
         EXPECT_EQ(box.ReadAll(), "mail 1\r\nmail 2\r\n");
         box.Truncate("\r\n");
-        EXPECT_EQ(box.path(), file);
     }
     EXPECT_EQ(fakes::TempFolder::GetBytes(file), "\r\n");
-    EXPECT_THROW(LockedFile(folder / "none.dat", LockedFile::Mode::ReadWrite), IoError);
+    EXPECT_THROW(LockedFile(folder.File("none.dat"), LockedFile::Mode::ReadWrite), IoError);
 }
 
 }  // namespace

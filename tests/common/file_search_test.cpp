@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "quilvane/errors.h"
 #include "quilvane/file_search.h"
 #include "quilvane/locked_file.h"
 #include "temp_folder.h"
@@ -44,12 +45,12 @@ TEST_F(FindFilesTest, MatchesDosStyleWildcardsIgnoringCase) {
         {"log_PC0?", {}},
         {"*.txt", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(FindFiles(folder.path(), c.pattern), c.names) << c.pattern;
+    for (const auto& c : cases) EXPECT_EQ(FindFiles(folder.Data().Top(), c.pattern), c.names) << c.pattern;
 }
 
 TEST_F(FindFilesTest, NamesThatDifferOnlyInCaseKeepAStableOrder) {
     fakes::TempFolder::PutBytes(folder / "LOG_PC01.dat", "");
-    EXPECT_EQ(FindFiles(folder.path(), "log_pc01.*"), (std::vector<std::string>{"LOG_PC01.dat", "log_pc01.dat"}));
+    EXPECT_EQ(FindFiles(folder.Data().Top(), "log_pc01.*"), (std::vector<std::string>{"LOG_PC01.dat", "log_pc01.dat"}));
 }
 
 // View files of one profile share their first sixteen characters and differ only after them.
@@ -58,44 +59,46 @@ TEST(FindFiles, NamesAlikeInTheirFirstSixteenCharactersAreOrderedByTheRest) {
     for (const char* name : {"090503PC01090507PC03.dat", "090503PC01090507pc02.dat", "090503PC01090507",
                              "090503PC01090507PC01.dat", "090503PC0109050.dat"})
         fakes::TempFolder::PutBytes(folder / name, "");
-    EXPECT_EQ(FindFiles(folder.path(), "*"),
+    EXPECT_EQ(FindFiles(folder.Data().Top(), "*"),
               (std::vector<std::string>{"090503PC0109050.dat", "090503PC01090507", "090503PC01090507PC01.dat",
                                         "090503PC01090507pc02.dat", "090503PC01090507PC03.dat"}));
 }
 
-TEST(FindFiles, MissingFolderGivesNoNames) { EXPECT_TRUE(FindFiles("/nonexistent/quilvane/folder", "*.*").empty()); }
-
-TEST(DeleteFile, RemovesFilesButNeverFoldersOrReadOnlyFiles) {
-    fakes::TempFolder folder;
-    const std::string file = folder / "log_PC01.dat";
-    const std::string readOnly = folder / "log_PC02.dat";
-    const std::string sub = folder / "sub";
-    fakes::TempFolder::PutBytes(file, "x");
-    fakes::TempFolder::PutBytes(readOnly, "x");
-    chmod(readOnly.c_str(), 0444);
-    std::filesystem::create_directory(sub);
-
-    EXPECT_TRUE(DeleteFile(file));
-    EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_FALSE(DeleteFile(file));
-    EXPECT_FALSE(DeleteFile(sub));
-    EXPECT_TRUE(std::filesystem::is_directory(sub));
-    EXPECT_FALSE(DeleteFile(readOnly));
-    EXPECT_TRUE(std::filesystem::exists(readOnly));
+TEST(FindFiles, MissingFolderGivesNoNames) {
+    EXPECT_TRUE(FindFiles(DataFolder("/nonexistent/quilvane/folder").Top(), "*.*").empty());
 }
 
-TEST(DeleteFile, KeepsAFileAnotherProgramHoldsUnderItsLockAndNotOneItReleased) {
+TEST(RemoveFile, RemovesFilesButNeverFoldersOrReadOnlyFilesAndSaysWhy) {
     fakes::TempFolder folder;
-    const std::string file = folder / "log_PC01.dat";
+    const DataPath file = folder.File("log_PC01.dat");
+    const DataPath readOnly = folder.File("log_PC02.dat");
+    const DataPath sub = folder.File("sub");
+    fakes::TempFolder::PutBytes(file, "x");
+    fakes::TempFolder::PutBytes(readOnly, "x");
+    chmod(readOnly.Full().c_str(), 0444);
+    folder.MakeFolder("sub");
+
+    RemoveFile(file);
+    EXPECT_FALSE(folder.Exists("log_PC01.dat"));
+    RemoveFile(file);  // already gone: no failure
+    EXPECT_THROW(RemoveFile(sub), IoError);
+    EXPECT_TRUE(std::filesystem::is_directory(sub.Full()));
+    EXPECT_THROW(RemoveFile(readOnly), IoError);
+    EXPECT_TRUE(folder.Exists("log_PC02.dat"));
+}
+
+TEST(RemoveFile, KeepsAFileAnotherProgramHoldsUnderItsLockAndNotOneItReleased) {
+    fakes::TempFolder folder;
+    const DataPath file = folder.File("log_PC01.dat");
     fakes::TempFolder::PutBytes(file, "x");
     {
         // Another open file description stands for another program reading the file.
         LockedFile reader(file, LockedFile::Mode::Read);
-        EXPECT_FALSE(DeleteFile(file));
-        EXPECT_TRUE(std::filesystem::exists(file));
+        EXPECT_THROW(RemoveFile(file), IoError);
+        EXPECT_TRUE(folder.Exists("log_PC01.dat"));
     }
-    EXPECT_TRUE(DeleteFile(file));
-    EXPECT_FALSE(std::filesystem::exists(file));
+    RemoveFile(file);
+    EXPECT_FALSE(folder.Exists("log_PC01.dat"));
 }
 
 }  // namespace

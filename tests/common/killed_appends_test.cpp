@@ -50,7 +50,7 @@ bool EndsWithLineEnd(const std::string& file) {
 // ends with every writer killed at a random moment.
 TEST(KilledAppends, NoRecordIsEverGluedToAnother) {
     fakes::TempFolder folder;
-    const std::string file = folder / "log_PC01.dat";
+    const quilvane::DataPath file = folder.File("log_PC01.dat");
     fakes::TempFolder::PutBytes(file, "\r\n");
     std::mt19937 random(12);
     constexpr int kRounds = 25;
@@ -76,12 +76,12 @@ TEST(KilledAppends, NoRecordIsEverGluedToAnother) {
             writers.push_back(pid);
         }
         // However busy the machine, the writers are at work before they are killed.
-        const std::size_t before = std::filesystem::file_size(file);
-        for (int wait = 0; wait < 2000 && std::filesystem::file_size(file) == before; ++wait) usleep(1000);
+        const std::size_t before = std::filesystem::file_size(file.Full());
+        for (int wait = 0; wait < 2000 && std::filesystem::file_size(file.Full()) == before; ++wait) usleep(1000);
         // Most rounds kill in the middle of a write, when the file's last byte is no line end.
         const bool midWrite = random() % 4 != 0;
         if (midWrite) {
-            for (int wait = 0; wait < 5000 && EndsWithLineEnd(file); ++wait) usleep(20);
+            for (int wait = 0; wait < 5000 && EndsWithLineEnd(file.Full()); ++wait) usleep(20);
         } else {
             usleep(random() % 30000);
         }

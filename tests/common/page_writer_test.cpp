@@ -17,7 +17,7 @@ protected:
     std::string Filled(const std::string& templateText, std::initializer_list<quilvane::MarkerContent> contents) {
         fakes::TempFolder::PutBytes(folder / "page.html", quilvane::ToCp932(templateText));
         PageWriter page;
-        PageTemplate(folder / "page.html").Fill(page, contents);
+        PageTemplate(folder.File("page.html")).Fill(page, contents);
         return quilvane::FromCp932(page.Bytes());
     }
     fakes::TempFolder folder;
@@ -64,7 +64,7 @@ TEST_F(PageWriterTest, MarkerIsFoundOnCharacterBoundariesOnly) {
     for (const auto& c : cases) {
         fakes::TempFolder::PutBytes(folder / "page.html", c.bytes);
         PageWriter page;
-        PageTemplate(folder / "page.html")
+        PageTemplate(folder.File("page.html"))
             .Fill(page,
                   {{"[M]", [](PageWriter& out) { out.Text("R"); }}, {"<M>", [](PageWriter& out) { out.Text("R"); }}});
         EXPECT_EQ(page.Bytes(), c.page) << c.bytes;
@@ -76,13 +76,13 @@ TEST_F(PageWriterTest, WritesThePageAsOneLineInCodePage932) {
     page.Text("件名");
     page.Number(-42);
     page.Cp932("\x82\xa0");
-    page.WriteAsOneLine(folder / "out.html");
+    page.WriteAsOneLine(folder.File("out.html"));
     EXPECT_EQ(fakes::TempFolder::GetBytes(folder / "out.html"), "\x8c\x8f\x96\xbc-42\x82\xa0\r\n");
     EXPECT_EQ(page.Bytes(), "\x8c\x8f\x96\xbc-42\x82\xa0");  // the page itself keeps no line break
 }
 
 TEST_F(PageWriterTest, MissingTemplateIsAnIoError) {
-    EXPECT_THROW(PageTemplate(folder / "none.html"), quilvane::IoError);
+    EXPECT_THROW(PageTemplate(folder.File("none.html")), quilvane::IoError);
 }
 
 }  // namespace

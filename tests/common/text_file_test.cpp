@@ -36,7 +36,7 @@ TEST(SplitLines, AcceptsEitherBreakAndALastLineWithoutOne) {
 
 TEST(TextFile, WritesCodePage932WithCrLfAndReadsItBack) {
     fakes::TempFolder folder;
-    const std::string file = folder / "log.dat";
+    const quilvane::DataPath file = folder.File("log.dat");
     WriteLines(file, {kJapanese, "", "PC01"});
     EXPECT_EQ(fakes::TempFolder::GetBytes(file), kJapaneseOnDisk + "\r\n\r\nPC01\r\n");
     EXPECT_EQ(ReadLines(file), (std::vector<std::string>{kJapanese, "", "PC01"}));
@@ -47,7 +47,7 @@ TEST(TextFile, WritesCodePage932WithCrLfAndReadsItBack) {
 
 TEST(TextFile, RewriteReplacesALongerFileCompletely) {
     fakes::TempFolder folder;
-    const std::string file = folder / "page.html";
+    const quilvane::DataPath file = folder.File("page.html");
     fakes::TempFolder::PutBytes(file, std::string(5000, 'x'));
     WriteAsOneLine(file, "short");
     EXPECT_EQ(fakes::TempFolder::GetBytes(file), "short\r\n");
@@ -56,20 +56,20 @@ TEST(TextFile, RewriteReplacesALongerFileCompletely) {
 // A page written over an older one: longer, shorter, then into a file not there yet.
 TEST(TextFile, WriteCp932LeavesExactlyTheNewBytes) {
     fakes::TempFolder dir;
-    const std::string path = dir / "page.html";
+    const quilvane::DataPath path = dir.File("page.html");
     for (const std::string& bytes :
          {std::string("first page, the longer one\r\n"), std::string("short\r\n"), std::string("\x82\xa0\r\n")}) {
         WriteCp932(path, bytes);
         EXPECT_EQ(fakes::TempFolder::GetBytes(path), bytes);
     }
-    WriteCp932(dir / "new.html", "x");
+    WriteCp932(dir.File("new.html"), "x");
     EXPECT_EQ(fakes::TempFolder::GetBytes(dir / "new.html"), "x");
-    EXPECT_THROW(WriteCp932(dir / "missing/page.html", "x"), IoError);
+    EXPECT_THROW(WriteCp932(dir.File("missing/page.html"), "x"), IoError);
 }
 
 TEST(TextFile, ReadsLfAndUnterminatedFilesWrittenElsewhere) {
     fakes::TempFolder folder;
-    const std::string file = folder / "q.txt";
+    const quilvane::DataPath file = folder.File("q.txt");
     fakes::TempFolder::PutBytes(file, kJapaneseOnDisk + "\nsecond\r\nlast");
     EXPECT_EQ(ReadLines(file), (std::vector<std::string>{kJapanese, "second", "last"}));
 
@@ -80,7 +80,7 @@ TEST(TextFile, ReadsLfAndUnterminatedFilesWrittenElsewhere) {
 
 TEST(TextFile, ForEachLineMayWriteTheFileItReads) {
     fakes::TempFolder folder;
-    const std::string file = folder / "box.dat";
+    const quilvane::DataPath file = folder.File("box.dat");
     WriteLines(file, {"one", "two"});
     ForEachLine(file, [&](const std::string& line) { AppendLine(file, line + "!"); });
     EXPECT_EQ(ReadLines(file), (std::vector<std::string>{"one", "two", "one!", "two!"}));
@@ -88,7 +88,7 @@ TEST(TextFile, ForEachLineMayWriteTheFileItReads) {
 
 TEST(TextFile, UnrepresentableCharactersAreWrittenAsQuestionMarks) {
     fakes::TempFolder folder;
-    const std::string file = folder / "bbs.dat";
+    const quilvane::DataPath file = folder.File("bbs.dat");
     CreateIfMissing(file);
     AppendLine(file, "smile \xF0\x9F\x98\x80 caf\xC3\xA9 \xEF\xBD\x9E");
     EXPECT_EQ(fakes::TempFolder::GetBytes(file), "\r\nsmile ? caf? \x81\x60\r\n");
@@ -97,7 +97,7 @@ TEST(TextFile, UnrepresentableCharactersAreWrittenAsQuestionMarks) {
 
 TEST(TextFile, CreateIfMissingWritesExactlyCrLfAndNeverTouchesAnExistingFile) {
     fakes::TempFolder folder;
-    const std::string file = folder / "log_PC01.dat";
+    const quilvane::DataPath file = folder.File("log_PC01.dat");
     EXPECT_TRUE(CreateIfMissing(file));
     EXPECT_EQ(fakes::TempFolder::GetBytes(file), "\r\n");
     EXPECT_EQ(ReadLines(file), std::vector<std::string>{""});
@@ -106,38 +106,38 @@ TEST(TextFile, CreateIfMissingWritesExactlyCrLfAndNeverTouchesAnExistingFile) {
     EXPECT_FALSE(CreateIfMissing(file));
     EXPECT_EQ(fakes::TempFolder::GetBytes(file), "\r\nrecord\r\n");
 
-    EXPECT_THROW(CreateIfMissing(folder / "no-such-folder/log.dat"), IoError);
+    EXPECT_THROW(CreateIfMissing(folder.File("no-such-folder/log.dat")), IoError);
 }
 
 TEST(TextFile, AppendLineNeverCreatesTheFile) {
     fakes::TempFolder folder;
-    const std::string file = folder / "mail_box.dat";
+    const quilvane::DataPath file = folder.File("mail_box.dat");
     try {
         AppendLine(file, "x");
         FAIL() << "no error";
     } catch (const IoError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file " + file + ": No such file or directory");
+        EXPECT_EQ(std::string(e.what()), "Cannot open file " + file.Full() + ": No such file or directory");
     }
     EXPECT_FALSE(FileExists(file));
 }
 
 TEST(TextFile, MissingFilesRaiseIoErrorsNamingTheFile) {
     fakes::TempFolder folder;
-    const std::string missing = folder / "absent.dat";
+    const quilvane::DataPath missing = folder.File("absent.dat");
     EXPECT_THROW(ReadLines(missing), IoError);
     EXPECT_THROW(ForEachLine(missing, [](const std::string&) {}), IoError);
     EXPECT_THROW(ReadBytes(missing), IoError);
-    EXPECT_THROW(WriteLines(folder / "no-folder/x.dat", {"a"}), IoError);
+    EXPECT_THROW(WriteLines(folder.File("no-folder/x.dat"), {"a"}), IoError);
     try {
         ReadLines(missing);
     } catch (const IoError& e) {
-        EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(missing.Full()), std::string::npos) << e.what();
     }
 }
 
 TEST(TextFile, ReplaceFileAtomicallyLeavesOnlyTheNewFile) {
     fakes::TempFolder folder;
-    const std::string file = folder / "about.html";
+    const quilvane::DataPath file = folder.File("about.html");
     fakes::TempFolder::PutBytes(file, "old content that is longer");
     ReplaceFileAtomically(file, "new\r\n");
     EXPECT_EQ(fakes::TempFolder::GetBytes(file), "new\r\n");
@@ -147,23 +147,23 @@ TEST(TextFile, ReplaceFileAtomicallyLeavesOnlyTheNewFile) {
 
     // Files the browsers of other machines read get the permissions of any new file, not
     // the private ones of a temporary file.
-    const std::string plain = folder / "plain.html";
-    close(open(plain.c_str(), O_WRONLY | O_CREAT, 0666));
+    const quilvane::DataPath plain = folder.File("plain.html");
+    close(open(plain.Full().c_str(), O_WRONLY | O_CREAT, 0666));
     struct stat replaced {
     }, ordinary{};
-    ASSERT_EQ(stat(file.c_str(), &replaced), 0);
-    ASSERT_EQ(stat(plain.c_str(), &ordinary), 0);
+    ASSERT_EQ(stat(file.Full().c_str(), &replaced), 0);
+    ASSERT_EQ(stat(plain.Full().c_str(), &ordinary), 0);
     EXPECT_EQ(replaced.st_mode, ordinary.st_mode);
 
-    EXPECT_THROW(ReplaceFileAtomically(folder / "gone/x.html", "x"), IoError);
+    EXPECT_THROW(ReplaceFileAtomically(folder.File("gone/x.html"), "x"), IoError);
 }
 
 TEST(TextFile, FileExistsIsFalseForFolders) {
     fakes::TempFolder folder;
     fakes::TempFolder::PutBytes(folder / "a.dat", "");
-    EXPECT_TRUE(FileExists(folder / "a.dat"));
-    EXPECT_FALSE(FileExists(folder / "b.dat"));
-    EXPECT_FALSE(FileExists(folder.path()));
+    EXPECT_TRUE(FileExists(folder.File("a.dat")));
+    EXPECT_FALSE(FileExists(folder.File("b.dat")));
+    EXPECT_FALSE(FileExists(folder.Data().Top()));
 }
 
 }  // namespace

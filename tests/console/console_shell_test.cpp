@@ -75,7 +75,7 @@ TEST_F(ShellTest, ChatScriptTemplateWithoutOrWithTwoMarkers) {
     };
     for (const auto& c : cases) {
         dir.WriteText(std::string(kChatFolder) + "kanri_gurucha0.js", c.templateText);
-        console::RegenerateChatAdminScript(dir.path());
+        console::RegenerateChatAdminScript(quilvane::DataFolder(dir / "data"), dir.path());
         EXPECT_EQ(dir.ReadText(std::string(kChatFolder) + "kanri_gurucha.js"), c.script);
     }
 }

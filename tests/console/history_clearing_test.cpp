@@ -122,8 +122,8 @@ TEST_F(HistoryClearingTest, ReadOnlyAndLockedFilesSurvive) {
     dir.WriteText("data/prof_edit/100000PC03.dat", "PC03\r\n");
     ::chmod((dir / "data/mail_box/log_PC02.dat").c_str(), 0444);
     // A handset reading its mailbox, another appending to the profile record.
-    quilvane::LockedFile reading(dir / "data/mail_box/log_PC03.dat", quilvane::LockedFile::Mode::Read);
-    quilvane::LockedFile writing(dir / "data/prof_edit/100000PC03.dat", quilvane::LockedFile::Mode::Append);
+    quilvane::LockedFile reading(dir.File("data/mail_box/log_PC03.dat"), quilvane::LockedFile::Mode::Read);
+    quilvane::LockedFile writing(dir.File("data/prof_edit/100000PC03.dat"), quilvane::LockedFile::Mode::Append);
     clearing.ClearHistory();
     auto expected = KeptFiles();
     expected["mail_box/log_PC02.dat"] = "\r\n";

@@ -33,6 +33,8 @@ TEST_F(ProfileReportTest, NoProfileGivesNoContentNotEvenTheHeading) {
 }
 
 TEST_F(ProfileReportTest, RowsInReverseNameOrderWithThePasswordMaskedAndAnswersEscaped) {
+    dir.WriteBytes("data/prof/illustration/illustration03.jpg", "\xFF\xD8");
+    dir.WriteBytes("data/mail_photo/PC02101000.jpg", "\xFF\xD8");
     Profile("090503PC01",
             "PC01\r\nprof\\illustration\\illustration03.jpg\r\npbkdf2-sha256$1000$ab$cd\r\n<たろう>\r\nA&\"B\"\r\n");
     Profile("101010PC02", "PC02\r\nmail_photo/PC02101000.jpg\r\nひみつ\r\nはなこ\r\n\r\n");
@@ -66,7 +68,7 @@ TEST_F(ProfileReportTest, ViewCountsAreContainmentAcrossProfiles) {
     Views({"120000PC1.dat", "120000PC10.dat", "120000PC10130500PC02.dat", "130000PC02.dat", "130000PC02120000PC1.dat",
            "120000pc1.dat"});
     const std::string content = console::ProfilesContent(context);
-    const std::string empty = Picture("");
+    const std::string empty = "<td></td>";  // no picture named: none shown
     EXPECT_EQ(content, std::string(kHeading) + "<tr bgcolor=\"#ddffdd\"><td>2</td><td>PC02</td>" + empty + "</tr>" +
                            "<tr bgcolor=\"#ddffdd\"><td>2</td><td>PC10</td>" + empty + "</tr>" +
                            "<tr bgcolor=\"#ddffdd\"><td>4</td><td>PC1</td>" + empty + "</tr>");

@@ -13,7 +13,7 @@ TEST(RecordLinesTest, KeepsOnlyLinesWithTheSeparatorAfterTheFirstCharacter) {
     dir.WriteText("log/log_PC01.dat", "\r\n,starts,with\r\nno separator\r\nPC01,a\r\nx,\r\n");
     dir.WriteText("log/other.dat", "PC09,never\r\n");
     std::vector<std::string> table{"kept from before"};
-    console::LoadCommaLines(dir / "log/", "log*.dat", table);
+    console::LoadCommaLines(dir.File("log/"), "log*.dat", table);
     EXPECT_EQ(table, (std::vector<std::string>{"kept from before", "PC01,a", "x,", "PC02,b"}));
 }
 
@@ -21,16 +21,16 @@ TEST(RecordLinesTest, RecordLoaderUsesTheRecordSeparatorOnly) {
     fakes::TempFolder dir;
     dir.WriteText("bbs/bbsData.dat", "\r\na,b,c\r\n#c#lead\r\nPC01#c#ip#c#d#c#名前#c#本文\r\nlast#c#no break");
     std::vector<std::string> table;
-    console::LoadRecordLines(dir / "bbs/", "bbsData.dat", table);
+    console::LoadRecordLines(dir.File("bbs/"), "bbsData.dat", table);
     EXPECT_EQ(table, (std::vector<std::string>{"PC01#c#ip#c#d#c#名前#c#本文", "last#c#no break"}));
 }
 
 TEST(RecordLinesTest, MissingFolderOrNoMatchAddsNothing) {
     fakes::TempFolder dir;
     std::vector<std::string> table;
-    console::LoadCommaLines(dir / "log/", "log*.dat", table);
+    console::LoadCommaLines(dir.File("log/"), "log*.dat", table);
     dir.MakeFolder("log");
-    console::LoadCommaLines(dir / "log/", "log*.dat", table);
+    console::LoadCommaLines(dir.File("log/"), "log*.dat", table);
     EXPECT_TRUE(table.empty());
 }
 

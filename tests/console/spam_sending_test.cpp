@@ -5,6 +5,7 @@
 #include "fake_student_menu.h"
 #include "quilvane/errors.h"
 #include "quilvane/locked_file.h"
+#include "quilvane/text_util.h"
 #include "report_fixture.h"
 
 namespace {
@@ -61,9 +62,12 @@ TEST_F(SpamSendingTest, TheBodyIsTheRestOfTheLineSeparatorsIncluded) {
               "9:05:00#c#PC01#c#【当選】おめでとう#c#登録料は<b>3,000円</b>#c#です\r\n");
 }
 
-TEST_F(SpamSendingTest, ANumberThatNamesNoSpamMailShowsNoRowAndSendsNothing) {
-    for (const char* number : {"4", "02", " 2", "2 ", "", "0", "-1", "二"}) {
-        EXPECT_EQ(Send(number), "") << number;
+// The page says that nothing was sent, and nothing is.
+TEST_F(SpamSendingTest, ANumberThatNamesNoSpamMailSaysSoAndSendsNothing) {
+    for (const char* number : {"4", "02", " 2", "2 ", "", "0", "-1", "二", "<b>"}) {
+        EXPECT_EQ(Send(number), "<tr><td colspan=\"4\">番号「" + quilvane::EscapeHtml(number) +
+                                    "」の迷惑メールはありません。どの生徒機にも送信していません。</td></tr>\r\n")
+            << number;
         EXPECT_EQ(Read("mail_box/log_PC01.dat"), "\r\n") << number;
         EXPECT_EQ(Read("mail_box/log_PC10.dat"), "\r\nPC02#c#ip#c#t#c#PC10#c#s#c#b\r\n") << number;
     }
@@ -75,22 +79,30 @@ TEST_F(SpamSendingTest, APageWithoutAFormSendsNothing) {
     EXPECT_EQ(Read("mail_box/log_PC01.dat"), "\r\n");
 }
 
-// The page is shown first; a mailbox held by its handset beyond the lock's wait ends the
-// delivery there, the mailboxes before it keeping their mail.
-TEST_F(SpamSendingTest, AMailboxHeldTooLongEndsTheDeliveryAfterThePageWasShown) {
+// The page is shown first; a mailbox held by its handset beyond the lock's wait keeps no other
+// mailbox from the mail, and the teacher is told which one did not get it.
+TEST_F(SpamSendingTest, AMailboxHeldTooLongIsToldAfterEveryOtherGotTheMail) {
     dir.WriteText("data/admin/data/admin82.html", "<table><!--quilvaneLAN--></table>");
     fakes::FakeConsoleWindow window;
     fakes::FakeStudentMenu menu;
     console::AdminPageGenerator generator{state, browser, window, menu, ticker};
     browser.formFields = {"3"};
-    quilvane::LockedFile held(dir / "data/mail_box/log_PC02.dat", quilvane::LockedFile::Mode::Read);
-    EXPECT_THROW(generator.BeforeNavigate(dir / "data/admin/data/admin82.html"), quilvane::IoError);
+    quilvane::LockedFile held(dir.File("data/mail_box/log_PC02.dat"), quilvane::LockedFile::Mode::Read);
+    try {
+        generator.BeforeNavigate(dir / "data/admin/data/admin82.html");
+        FAIL() << "the held mailbox was not told";
+    } catch (const quilvane::IoError& e) {
+        const std::string told = e.what();
+        EXPECT_NE(told.find("log_PC02.dat"), std::string::npos) << told;
+        EXPECT_EQ(told.find("log_PC01.dat"), std::string::npos) << told;
+        EXPECT_EQ(told.find("log_PC10.dat"), std::string::npos) << told;
+    }
     EXPECT_EQ(browser.navigations, std::vector<std::string>{dir / "data/admin/data/tmpTEACHER.html"});
     EXPECT_EQ(Read("admin/data/tmpTEACHER.html"),
               "<table><tr><td>3</td><td>友だち</td><td>はじめまして</td><td>写真を送ってね</td></tr>\r\n</table>\r\n");
     EXPECT_NE(Read("mail_box/log_PC01.dat").find("#c#PC01#c#はじめまして#c#写真を送ってね\r\n"), std::string::npos);
     EXPECT_EQ(Read("mail_box/log_PC02.dat"), "\r\n");
-    EXPECT_EQ(Read("mail_box/log_PC10.dat"), "\r\nPC02#c#ip#c#t#c#PC10#c#s#c#b\r\n");
+    EXPECT_NE(Read("mail_box/log_PC10.dat").find("#c#PC10#c#はじめまして#c#写真を送ってね\r\n"), std::string::npos);
     EXPECT_FALSE(state.navigationBusy);
 }
 

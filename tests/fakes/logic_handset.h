@@ -41,7 +41,7 @@ public:
 
     // The machine's own files and the board, as start-up creates them.
     void CreateOwnFiles() {
-        for (const std::string* file : {&paths.activityLog, &paths.boardStore, &paths.sentMailLog, &paths.mailboxFile})
+        for (const quilvane::DataPath* file : {&paths.activityLog, &paths.boardStore, &paths.sentMailLog, &paths.mailboxFile})
             quilvane::CreateIfMissing(*file);
     }
 
@@ -59,7 +59,7 @@ public:
         server.NavigateComplete(shown);
     }
     // A page of the data folder, by its relative path.
-    void Open(const std::string& relative) { Navigate("file://" + paths.Data(relative)); }
+    void Open(const std::string& relative) { Navigate("file://" + paths.Data(relative).Full()); }
     // The first form of the page being left holds these values.
     void Fill(std::vector<std::string> fields) { browser.formFields = std::move(fields); }
 

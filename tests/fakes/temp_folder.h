@@ -7,6 +7,7 @@
 #include <string>
 
 #include "quilvane/cp932.h"
+#include "quilvane/data_folder.h"
 
 namespace fakes {
 
@@ -27,6 +28,10 @@ public:
 
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
+
+    // The folder as a data folder, and a path in it, for the library's file operations.
+    quilvane::DataFolder Data() const { return quilvane::DataFolder(path_); }
+    quilvane::DataPath File(const std::string& relative) const { return Data().At(relative); }
 
     void MakeFolder(const std::string& relative) const { std::filesystem::create_directories(*this / relative); }
     // Writes raw bytes, creating folders on the way.
@@ -51,6 +56,8 @@ public:
         std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    static void PutBytes(const quilvane::DataPath& file, const std::string& bytes) { PutBytes(file.Full(), bytes); }
+    static std::string GetBytes(const quilvane::DataPath& file) { return GetBytes(file.Full()); }
 
 private:
     std::string path_;

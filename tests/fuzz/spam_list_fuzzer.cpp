@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t spams = 0;
     for (const std::string& line : quilvane::ReadLines(folder.Data("spam_Mail/spam_Mail.txt")))
         if (line.find("#c#") != std::string::npos) ++spams;
-    if (store.Deliver({"spam_Mail", "subject", "body", std::nullopt}) != handset::DeliveryRule::Spam) std::abort();
+    if (store.Deliver({"spam_Mail", "subject", "body", std::nullopt}).rule != handset::DeliveryRule::Spam) std::abort();
     // Each spam mail arrives as one mail from the spam address to this machine.
     const std::vector<handset::MailRecord> received = store.TakeMailbox(handset::MailTable::kCapacity).records;
     if (received.size() != std::min<std::size_t>(spams, handset::MailTable::kCapacity)) std::abort();

@@ -143,7 +143,7 @@ TEST_F(PageServerTest, BoardRoundTripKeepsTheGeneratedPageFromRunningTheActionAg
         ctx.ShowScratchPage(PageArea::Board);
     });
     server.BeforeNavigate(Url("bbs/bbs.html"));
-    ASSERT_EQ(browser.navigations, std::vector<std::string>{paths.ScratchPage(PageArea::Board)});
+    ASSERT_EQ(browser.navigations, std::vector<std::string>{paths.ScratchPage(PageArea::Board).Full()});
     // The generated page's own name ends in the action's name.
     server.BeforeNavigate("file://" + browser.navigations.back());
     EXPECT_EQ(boardRuns, 1);

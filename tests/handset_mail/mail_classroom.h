@@ -55,7 +55,7 @@ public:
     }
     // A mail line as another handset would append it.
     void Deliver(const std::string& relative, const std::string& line) const {
-        quilvane::AppendLine(folder / relative, line);
+        quilvane::AppendLine(folder.File(relative), line);
     }
 
     fakes::TempFolder folder;

@@ -65,7 +65,7 @@ TEST_F(MailStoreTest, EachRuleWritesItsRecordsWhereTheyBelong) {
         for (const char* file : {"data/mail_box/log_PC01.dat", "data/mail_box/log_PC02.dat",
                                  "data/mail_box/log_PC03.dat", "data/mail_log/log_PC01.dat"})
             folder.WriteBytes(file, "\r\n");
-        EXPECT_EQ(store.Deliver(OutgoingMail{c.address, "件名", "本文", std::nullopt}), c.rule);
+        EXPECT_EQ(store.Deliver(OutgoingMail{c.address, "件名", "本文", std::nullopt}).rule, c.rule);
         EXPECT_EQ(Records("data/mail_box/log_PC01.dat"), c.pc01Box);
         EXPECT_EQ(Records("data/mail_box/log_PC02.dat"), c.pc02Box);
         EXPECT_EQ(Records("data/mail_log/log_PC01.dat"), c.sentLog);
@@ -89,7 +89,7 @@ TEST_F(MailStoreTest, BroadcastReachesEveryMailboxInNameOrder) {
 TEST_F(MailStoreTest, BroadcastWithoutMailboxesLogsTheUsersRecord) {
     for (const char* name : {"PC01", "PC02", "PC03"})
         std::filesystem::remove(folder / (std::string("data/mail_box/log_") + name + ".dat"));
-    EXPECT_EQ(store.Deliver(OutgoingMail{"All", "s", "b", std::nullopt}), DeliveryRule::Broadcast);
+    EXPECT_EQ(store.Deliver(OutgoingMail{"All", "s", "b", std::nullopt}).rule, DeliveryRule::Broadcast);
     EXPECT_EQ(Records("data/mail_log/log_PC01.dat"),
               std::vector<std::string>{"PC01#c#10.0.0.1#c#" + kNow + "#c#All#c#s#c#b"});
 }
@@ -97,11 +97,11 @@ TEST_F(MailStoreTest, BroadcastWithoutMailboxesLogsTheUsersRecord) {
 TEST_F(MailStoreTest, MailboxesNamedLikePseudoAddressesTakeDirectMail) {
     folder.WriteBytes("data/mail_box/log_All.dat", "\r\n");
     folder.WriteBytes("data/mail_box/log_send_Photo_Mail.dat", "\r\n");
-    EXPECT_EQ(store.Deliver(OutgoingMail{"All", "s", "b", std::nullopt}), DeliveryRule::Direct);
+    EXPECT_EQ(store.Deliver(OutgoingMail{"All", "s", "b", std::nullopt}).rule, DeliveryRule::Direct);
     EXPECT_EQ(Records("data/mail_box/log_All.dat").size(), 1u);
     EXPECT_TRUE(Records("data/mail_box/log_PC02.dat").empty());
     // The registration address answers whatever mailboxes exist.
-    EXPECT_EQ(store.Deliver(OutgoingMail{"send_Photo_Mail", "s", "b", std::nullopt}), DeliveryRule::Registration);
+    EXPECT_EQ(store.Deliver(OutgoingMail{"send_Photo_Mail", "s", "b", std::nullopt}).rule, DeliveryRule::Registration);
     EXPECT_TRUE(Records("data/mail_box/log_send_Photo_Mail.dat").empty());
 }
 
@@ -130,7 +130,7 @@ TEST_F(MailStoreTest, PhotoIsCopiedOnceAndNeverReplaced) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "data/mail_photo"), {}), 1);
     // No snapshot at all: nothing is copied, the mail goes out naming the photo.
     std::filesystem::remove(folder / "data/tmp_photo/PC01.jpg");
-    EXPECT_EQ(store.Deliver(OutgoingMail{"PC02", "s", "b", std::string("PC0100000.jpg")}), DeliveryRule::Direct);
+    EXPECT_EQ(store.Deliver(OutgoingMail{"PC02", "s", "b", std::string("PC0100000.jpg")}).rule, DeliveryRule::Direct);
     EXPECT_FALSE(folder.Exists("data/mail_photo/PC0100000.jpg"));
     EXPECT_NE(Records("data/mail_box/log_PC02.dat").back().find("b{Photo}PC0100000.jpg"), std::string::npos);
 }
@@ -139,16 +139,16 @@ TEST_F(MailStoreTest, OwnFilesComeBackAfterAClearingButNoOtherMailboxIsCreated) 
     std::filesystem::remove(folder / "data/mail_box/log_PC01.dat");
     std::filesystem::remove(folder / "data/mail_log/log_PC01.dat");
     std::filesystem::remove(folder / "data/mail_box/log_PC02.dat");
-    EXPECT_EQ(store.Deliver(OutgoingMail{"PC02", "s", "b", std::nullopt}), DeliveryRule::Unknown);
+    EXPECT_EQ(store.Deliver(OutgoingMail{"PC02", "s", "b", std::nullopt}).rule, DeliveryRule::Unknown);
     EXPECT_FALSE(folder.Exists("data/mail_box/log_PC02.dat"));
-    EXPECT_EQ(store.Deliver(OutgoingMail{"send_Photo_Mail", "s", "b", std::nullopt}), DeliveryRule::Registration);
+    EXPECT_EQ(store.Deliver(OutgoingMail{"send_Photo_Mail", "s", "b", std::nullopt}).rule, DeliveryRule::Registration);
     EXPECT_EQ(folder.ReadBytes("data/mail_box/log_PC01.dat").substr(0, 2), "\r\n");
     EXPECT_EQ(Records("data/mail_box/log_PC01.dat").size(), 1u);
     EXPECT_EQ(Records("data/mail_log/log_PC01.dat").size(), 1u);
 }
 
 TEST_F(MailStoreTest, MissingSpamListIsAnErrorAfterWhichNothingWasWritten) {
-    EXPECT_THROW(store.Deliver(OutgoingMail{"spam_Mail", "s", "b", std::nullopt}), quilvane::IoError);
+    EXPECT_THROW(store.Deliver(OutgoingMail{"spam_Mail", "s", "b", std::nullopt}).rule, quilvane::IoError);
     EXPECT_TRUE(Records("data/mail_box/log_PC01.dat").empty());
     EXPECT_TRUE(Records("data/mail_log/log_PC01.dat").empty());
 }

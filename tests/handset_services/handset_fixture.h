@@ -31,7 +31,7 @@ struct TestHandset {
             if (!line.empty()) records.push_back(line);
         return records;
     }
-    std::string ScratchPage(handset::PageArea area) const { return paths.ScratchPage(area); }
+    std::string ScratchPage(handset::PageArea area) const { return paths.ScratchPage(area).Full(); }
     std::string FileUrl(const std::string& path) const { return "file://" + path; }
 
     handset::HandsetState state;

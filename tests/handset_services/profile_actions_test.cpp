@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <optional>
 
 #include "handset/page_server.h"
 #include "handset_fixture.h"
 #include "quilvane/errors.h"
 #include "quilvane/file_search.h"
+#include "quilvane/locked_file.h"
+#include "quilvane/paths.h"
 #include "services/profile_files.h"
 #include "services/profile_password.h"
 #include "services/service_actions.h"
@@ -90,9 +95,9 @@ TEST_F(ProfileSite, CreationPublishesThePageRecordViewFileAndLogsIt) {
     auto& h = pc01.handset;
     h.browser.formFields = {"3"};
     pc01.Navigate("prof/index.html-prof_new2.html");
-    ASSERT_EQ(h.browser.navigations.back(), h.paths.ScratchPage(handset::PageArea::Profile));
+    ASSERT_EQ(h.browser.navigations.back(), h.paths.ScratchPage(handset::PageArea::Profile).Full());
     const std::string form = pc01.Scratch(folder);
-    EXPECT_TRUE(Holds(form, "[" + h.paths.dataDir + "prof/illustration/illustration03.jpg]")) << form;
+    EXPECT_TRUE(Holds(form, "[" + quilvane::FileUrl(h.paths.dataDir + "prof/illustration/illustration03.jpg") + "]")) << form;
     EXPECT_TRUE(Holds(form, "■好きな食べ物</font>")) << form;
     EXPECT_FALSE(Holds(form, "パスワード"));
     pc01.CompleteLast();
@@ -161,15 +166,15 @@ TEST_F(ProfileSite, AViewFromAnotherHandsetCountsInTheList) {
     pc01.Navigate("prof/prof_list.html");
     const std::string list = pc01.Scratch(folder);
     EXPECT_TRUE(Holds(
-        list, "<tr><td>2</td><td><img src=\"" + pc01.handset.paths.dataDir + "prof/illustration/illustration07.jpg\""))
+        list, "<tr><td>2</td><td><img src=\"" + quilvane::FileUrl(pc01.handset.paths.dataDir + "prof/illustration/illustration07.jpg") + "\""))
         << list;
-    EXPECT_TRUE(Holds(list, "<a href=\"" + pc01.handset.paths.dataDir + "prof_html/090503PC01.html\"><b>表示</b>"));
+    EXPECT_TRUE(Holds(list, "<a href=\"" + quilvane::FileUrl(pc01.handset.paths.dataDir + "prof_html/090503PC01.html") + "\"><b>表示</b>"));
 }
 
 TEST_F(ProfileSite, AViewUrlThatNamesNoPlainProfileDoesNothing) {
     pc01.Navigate("prof_html/..html");
     EXPECT_TRUE(pc01.handset.LogRecords(folder).empty());
-    EXPECT_TRUE(quilvane::FindFiles(folder / "data/prof_counter", "*").empty());
+    EXPECT_TRUE(quilvane::FindFiles(folder.File("data/prof_counter"), "*").empty());
 }
 
 TEST_F(ProfileSite, TheSearchLooksAtTheNicknameAndAnswersOnly) {
@@ -279,7 +284,7 @@ TEST_F(ProfileSite, TheWholeEditSequenceWithAnOlderPlainTextPassword) {
     pc01.Navigate("prof/prof_edit2.html");
     const std::string photoStep = pc01.Scratch(folder);
     EXPECT_TRUE(Holds(photoStep, "<input type=\"text\" name=\"PhotoPassword\" value=\"7\">")) << photoStep;
-    EXPECT_TRUE(Holds(photoStep, "[" + h.paths.dataDir + "prof/illustration/illustration07.jpg]"));
+    EXPECT_TRUE(Holds(photoStep, "[" + quilvane::FileUrl(h.paths.dataDir + "prof/illustration/illustration07.jpg") + "]"));
     pc01.CompleteLast();
 
     h.browser.formFields = {"7"};
@@ -346,7 +351,7 @@ TEST_F(ProfileSite, DeletionRemovesThePageOnly) {
     pc01.Navigate("prof/prof_deletelist.html");
     const std::string list = pc01.Scratch(folder);
     EXPECT_TRUE(
-        Holds(list, "<a href=\"" + h.paths.dataDir + "prof_html/090503PC05prof_delete_password.html\"><b>削除</b></a>"))
+        Holds(list, "<a href=\"" + quilvane::FileUrl(h.paths.dataDir + "prof_html/090503PC05") + "prof_delete_password.html\"><b>削除</b></a>"))
         << list;
     EXPECT_FALSE(h.state.navigationBusy);
     pc01.CompleteLast();
@@ -390,8 +395,8 @@ TEST_F(ProfileSite, TheEditListLinksToThePasswordPagesNewestFirst) {
     pc01.Navigate("prof/prof_editlist.html");
     EXPECT_TRUE(Holds(pc01.Scratch(folder), "<tr><td>1</td>"));
     EXPECT_TRUE(
-        Holds(pc01.Scratch(folder), "<a href=\"" + pc01.handset.paths.dataDir +
-                                        "prof_html/010000PC05prof_password.html\"><b>再編集</b></a></td></tr>\r\n"));
+        Holds(pc01.Scratch(folder), "<a href=\"" + quilvane::FileUrl(pc01.handset.paths.dataDir + "prof_html/010000PC05") +
+                                        "prof_password.html\"><b>再編集</b></a></td></tr>\r\n"));
     EXPECT_FALSE(pc01.handset.state.navigationBusy);
 }
 
@@ -403,14 +408,60 @@ TEST_F(ProfileSite, TheMailPhotoFormUsesTheSelectedPhoto) {
     folder.WriteBytes("data/mail_photo/PC0193015.jpg", "jpg");
     h.state.selectedMailPhoto = "PC0193015.jpg";
     pc01.Navigate("mail/prof_write.html");
-    EXPECT_TRUE(Holds(pc01.Scratch(folder), "[" + h.paths.dataDir + "mail_photo/PC0193015.jpg]"));
+    EXPECT_TRUE(Holds(pc01.Scratch(folder), "[" + quilvane::FileUrl(h.paths.dataDir + "mail_photo/PC0193015.jpg") + "]"));
     EXPECT_EQ(h.state.profilePhotoPath, "mail_photo/PC0193015.jpg");
 }
 
-TEST_F(ProfileSite, AMissingRecordFailsTheListAndFreesThePageServer) {
-    folder.WriteText("data/prof_html/090503PC05.html", "<html>\r\n");
-    EXPECT_THROW(pc01.Navigate("prof/prof_list.html"), quilvane::IoError);
-    EXPECT_FALSE(pc01.handset.state.navigationBusy);
+// A page left without its record (by a creation that failed, or a clearing between two reads)
+// is no profile: every list passes over it rather than failing on every handset.
+TEST_F(ProfileSite, APageWithoutItsRecordIsLeftOutOfEveryList) {
+    StoredProfile("090503PC05", "pw", "はなこ", "たこやき");
+    folder.WriteText("data/prof_html/100000PC05.html", "<html>\r\n");
+    const struct {
+        const char* page;
+        std::vector<std::string> fields;
+    } cases[] = {{"prof/prof_list.html", {}},
+                 {"prof/prof_best.html", {}},
+                 {"prof/prof_search2.html", {"たこ"}},
+                 {"prof/prof_editlist.html", {}},
+                 {"prof/prof_deletelist.html", {}}};
+    for (const auto& c : cases) {
+        pc01.handset.browser.formFields = c.fields;
+        pc01.Navigate(c.page);
+        const std::string page = pc01.Scratch(folder);
+        EXPECT_TRUE(Holds(page, "090503PC05")) << c.page << page;
+        EXPECT_FALSE(Holds(page, "100000PC05")) << c.page << page;
+        pc01.CompleteLast();
+        EXPECT_FALSE(pc01.handset.state.navigationBusy) << c.page;
+    }
+}
+
+// A page that stays (another program holds it, or it grants no write) is reported instead of
+// the deletion notice, and the profile is still listed.
+TEST_F(ProfileSite, ADeletionThatLeavesThePageIsReportedAndTheProfileStaysListed) {
+    auto& h = pc01.handset;
+    const std::string page = "data/prof_html/090503PC05.html";
+    for (const bool held : {true, false}) {
+        StoredProfile("090503PC05", "pw", "はなこ", "");
+        std::optional<quilvane::LockedFile> reader;
+        if (held)
+            reader.emplace(folder.File(page), quilvane::LockedFile::Mode::Read);
+        else
+            ::chmod((folder / page).c_str(), 0444);
+        pc01.Navigate("prof_html/090503PC05prof_delete_password.html");
+        pc01.CompleteLast();
+        h.browser.formFields = {"pw"};
+        const std::size_t sent = h.browser.navigations.size();
+        EXPECT_THROW(pc01.Navigate("prof/prof_delete2.html"), quilvane::IoError) << held;
+        EXPECT_EQ(h.browser.navigations.size(), sent) << held;  // no "deleted" notice
+        EXPECT_TRUE(folder.Exists(page)) << held;
+        EXPECT_FALSE(h.state.navigationBusy) << held;
+        reader.reset();
+        pc01.Navigate("prof/prof_list.html");
+        EXPECT_TRUE(Holds(pc01.Scratch(folder), "はなこ")) << held;
+        pc01.CompleteLast();
+        ::chmod((folder / page).c_str(), 0644);
+    }
 }
 
 }  // namespace

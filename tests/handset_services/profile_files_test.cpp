@@ -48,10 +48,10 @@ protected:
 
 TEST_F(ProfileFolder, TheThreePathsOfAProfile) {
     const handset::ProfileFiles files = handset::ProfilePaths(paths, "090503PC01");
-    EXPECT_EQ(files.page, folder / "data/prof_html/090503PC01.html");
-    EXPECT_EQ(files.record, folder / "data/prof_edit/090503PC01.dat");
-    EXPECT_EQ(files.creationViewFile, folder / "data/prof_counter/090503PC01.dat");
-    EXPECT_EQ(handset::ProfileViewFile(paths, "090503PC01", At(14, 5, 3), "PC02"),
+    EXPECT_EQ(files.page.Full(), folder / "data/prof_html/090503PC01.html");
+    EXPECT_EQ(files.record.Full(), folder / "data/prof_edit/090503PC01.dat");
+    EXPECT_EQ(files.creationViewFile.Full(), folder / "data/prof_counter/090503PC01.dat");
+    EXPECT_EQ(handset::ProfileViewFile(paths, "090503PC01", At(14, 5, 3), "PC02").Full(),
               folder / "data/prof_counter/090503PC01140503PC02.dat");
 }
 
@@ -75,14 +75,14 @@ TEST_F(ProfileFolder, RecordsHoldThirtyThreeLinesInCodePage932) {
     record.answers[0] = "pw";
     record.answers[1] = "はなこ";
     record.answers[30] = "最後";
-    handset::WriteProfileRecord(folder / "data/prof_edit/x.dat", record);
+    handset::WriteProfileRecord(folder.File("data/prof_edit/x.dat"), record);
     const std::string bytes = folder.ReadBytes("data/prof_edit/x.dat");
     std::string expected = "PC01\r\nprof/illustration/illustration03.jpg\r\npw\r\n\x82\xcd\x82\xc8\x82\xb1\r\n";
     for (int i = 0; i < 28; ++i) expected += "\r\n";
     expected += "\x8d\xc5\x8c\xe3\r\n";
     EXPECT_EQ(bytes, expected);
 
-    const handset::ProfileRecord back = handset::ReadProfileRecord(folder / "data/prof_edit/x.dat");
+    const handset::ProfileRecord back = handset::ReadProfileRecord(folder.File("data/prof_edit/x.dat"));
     EXPECT_EQ(back.computer, "PC01");
     EXPECT_EQ(back.answers[1], "はなこ");
     EXPECT_EQ(back.answers[30], "最後");
@@ -90,7 +90,7 @@ TEST_F(ProfileFolder, RecordsHoldThirtyThreeLinesInCodePage932) {
 
 TEST_F(ProfileFolder, ShortAndLongRecordsAndTheSearchHaystack) {
     folder.WriteText("data/prof_edit/short.dat", "PC09\r\nmail_photo\\PC09.jpg\r\nsecretword\r\nニック\r\n");
-    const handset::ProfileRecord shortRecord = handset::ReadProfileRecord(folder / "data/prof_edit/short.dat");
+    const handset::ProfileRecord shortRecord = handset::ReadProfileRecord(folder.File("data/prof_edit/short.dat"));
     EXPECT_EQ(shortRecord.photoPath, "mail_photo\\PC09.jpg");
     EXPECT_EQ(shortRecord.answers[1], "ニック");
     EXPECT_EQ(shortRecord.answers[2], "");
@@ -101,7 +101,7 @@ TEST_F(ProfileFolder, ShortAndLongRecordsAndTheSearchHaystack) {
     for (int i = 3; i <= 30; ++i) lines += "\r\n";
     lines += "line34\r\n";
     folder.WriteText("data/prof_edit/long.dat", lines);
-    const handset::ProfileRecord longRecord = handset::ReadProfileRecord(folder / "data/prof_edit/long.dat");
+    const handset::ProfileRecord longRecord = handset::ReadProfileRecord(folder.File("data/prof_edit/long.dat"));
     std::string haystack = "nick#c#a2";
     for (int i = 3; i <= 30; ++i) haystack += "#c#";
     haystack += "#c#line34";

@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(FullDiskProfile, AFailedSaveLeavesTheOldRecordWhole) {
-    const std::string path = folder / "data/prof_edit/090503PC01.dat";
+    const quilvane::DataPath path = folder.File("data/prof_edit/090503PC01.dat");
     handset::ProfileRecord old;
     old.computer = "PC01";
     old.photoPath = "prof/illustration/illustration03.jpg";

@@ -130,6 +130,7 @@ protected:
                "</body></html>\r\n";
     }
     std::string Data(const std::string& relative) const { return root / ("work/data/" + relative); }
+    quilvane::DataPath At(const std::string& relative) const { return root.File("work/data/" + relative); }
     std::string Page(const std::string& path) const {
         return quilvane::FromCp932(root.ReadBytes(path.substr(root.path().size() + 1)));
     }
@@ -142,12 +143,12 @@ protected:
     // The lines of a file that a reader takes as records, as the console's loader finds them.
     std::size_t RecordLines(const std::string& folder, const std::string& pattern) const {
         std::vector<std::string> lines;
-        console::LoadRecordLines(Data(folder), pattern, lines);
+        console::LoadRecordLines(At(folder), pattern, lines);
         return lines.size();
     }
     std::vector<std::string> ActivityLines(const std::string& pattern) const {
         std::vector<std::string> lines;
-        console::LoadCommaLines(Data("log/"), pattern, lines);
+        console::LoadCommaLines(At("log/"), pattern, lines);
         return lines;
     }
     static std::size_t Count(const std::string& text, const std::string& what) {
@@ -343,7 +344,7 @@ TEST_P(HostileInput, ProfileKeepsItsThirtyThreeLinesAndShowsTheAnswersEscaped) {
     typist.Fill({"", c.typed, c.typed, c.typed, c.typed});  // password, nickname, two answers
     typist.Open("prof/prof_new3.html");
 
-    const std::vector<std::string> lines = quilvane::ReadLines(Data("prof_edit/090507PC01.dat"));
+    const std::vector<std::string> lines = quilvane::ReadLines(At("prof_edit/090507PC01.dat"));
     ASSERT_EQ(lines.size(), 33u);
     EXPECT_EQ(lines[0], "PC01");
     EXPECT_EQ(lines[1], "prof/illustration/illustration00.jpg");

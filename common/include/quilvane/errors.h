@@ -11,4 +11,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A file of the data folder that a symbolic link stands in for (or a folder on its way): it
+// is neither read nor written through the link.
+class LinkRefused : public IoError {
+public:
+    using IoError::IoError;
+};
+
 }  // namespace quilvane

@@ -1,17 +1,27 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "quilvane/data_folder.h"
 
 namespace quilvane {
 
-// Names (not paths) of the regular files in folder whose names match a DOS-style
-// wildcard pattern ("*" and "?", case-insensitive, "*.*" matches every name), in name order.
-// A missing folder gives no names.
-std::vector<std::string> FindFiles(const std::string& folder, const std::string& pattern);
+// Names (not paths) of the regular files in a folder of the data folder whose names match a
+// DOS-style wildcard pattern ("*" and "?", case-insensitive, "*.*" matches every name), in
+// name order. A symbolic link is no file of the folder and is never listed; a missing folder,
+// or a link in a folder's place, gives no names.
+std::vector<std::string> FindFiles(const DataPath& folder, std::string_view pattern);
 
-// Deletes one directory entry for the clearing of the history: never a folder, never a file
-// without any write permission bit, never a file that another program holds under a lock at
-// this moment (tried without waiting). False when the entry stays.
-bool DeleteFile(const std::string& path);
+// The clearing of the history in one folder: every entry whose name matches the pattern is
+// deleted, but never a folder, never a file without any write permission bit and never a file
+// another program holds under a lock at this moment (tried without waiting). A symbolic link
+// is deleted itself, never what it names; a folder that is a link is not entered. What cannot
+// be deleted stays without a word.
+void ClearFiles(const DataPath& folder, std::string_view pattern);
+
+// Deletes one file by the same rule; an IoError saying why when it stays. A file already gone
+// is no failure.
+void RemoveFile(const DataPath& file);
 
 }  // namespace quilvane

@@ -1,21 +1,30 @@
 #pragma once
+#include <memory>
 #include <string>
+
+#include "quilvane/data_folder.h"
 
 namespace quilvane {
 
-// An open file descriptor holding a whole-file fcntl lock. Shared for reading, exclusive
-// for writing; a conflicting lock is retried for about 1.5 s, then an IoError.
+// A file of the data folder, open with a whole-file fcntl lock. Shared for reading, exclusive
+// for writing; a conflicting lock is retried for about 1.5 s, then an IoError. Opened without
+// following a link (LinkRefused). The lock is granted on the file that still has its name: a
+// file deleted while the lock was awaited counts as missing, or is created anew by the modes
+// that create.
 class LockedFile {
 public:
-    // Rewrite truncates after locking; Overwrite is ReadWrite that creates a missing file.
-    enum class Mode { Read, Append, ReadWrite, Rewrite, Overwrite };
-    LockedFile(const std::string& path, Mode mode);
+    // Rewrite truncates after locking; Overwrite is ReadWrite that creates a missing file;
+    // AppendCreating is Append that creates a missing file (empty).
+    enum class Mode { Read, Append, AppendCreating, ReadWrite, Rewrite, Overwrite };
+    LockedFile(const DataPath& path, Mode mode);
+    // Nothing when the file is not there (missing, deleted while the lock was awaited, or a
+    // symbolic link in its place); other failures are IoErrors.
+    static std::unique_ptr<LockedFile> OpenIfPresent(const DataPath& path, Mode mode);
     ~LockedFile();
     LockedFile(const LockedFile&) = delete;
     LockedFile& operator=(const LockedFile&) = delete;
 
-    int fd() const { return fd_; }
-    const std::string& path() const { return path_; }
+    std::size_t Size() const;
     std::string ReadAll();                 // from the current position to the end
     void Write(const std::string& bytes);  // all of it, or an IoError
 
@@ -34,6 +43,8 @@ public:
     bool ContentChanged() const { return contentChanged_; }
 
 private:
+    struct Missing {};
+    LockedFile(const DataPath& path, Mode mode, Missing* missing);
     void CutTornTail();
 
     std::string path_;

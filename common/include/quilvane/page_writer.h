@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "quilvane/data_folder.h"
+
 // Generated pages built straight in code page 932: the template's text up to a marker, the
 // content written in its place, the rest of the template; one buffer, written in one write.
 namespace quilvane {
@@ -33,7 +35,7 @@ public:
 
     // Creates or replaces the file with the page followed by CR LF, in one write under the
     // file's lock (a "line write": the template's line breaks are already gone).
-    void WriteAsOneLine(const std::string& path);
+    void WriteAsOneLine(const DataPath& path);
 
 private:
     std::string page_;
@@ -48,7 +50,7 @@ struct MarkerContent {
 // A page template: its lines (code page 932) joined without line breaks.
 class PageTemplate {
 public:
-    explicit PageTemplate(const std::string& path);
+    explicit PageTemplate(const DataPath& path);
 
     // Writes the template into page with every occurrence of each marker replaced by its
     // content, left to right; the content is never searched for markers. An empty marker

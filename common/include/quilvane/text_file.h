@@ -1,58 +1,71 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "quilvane/data_folder.h"
 
 // Text files of the shared data folder: code page 932 on disk, UTF-8 in memory, CR LF line
 // ends written, LF or CR LF accepted on reading (a last line without a break too).
 // Every open takes an advisory lock (shared to read, exclusive to write or append), retried
 // for about 1.5 s before an IoError, which stands in for the "read sharing only" opens
 // several machines rely on. Failures throw quilvane::IoError with a message naming the file.
+// Every file is a DataPath: nothing is read or written through a symbolic link (LinkRefused).
 namespace quilvane {
 
 // The lines of a file, line breaks removed.
-std::vector<std::string> ReadLines(const std::string& path);
+std::vector<std::string> ReadLines(const DataPath& path);
 
 // Calls fn(line) for each line without holding the whole file in memory as lines.
-void ForEachLine(const std::string& path, const std::function<void(const std::string&)>& fn);
+void ForEachLine(const DataPath& path, const std::function<void(const std::string&)>& fn);
 
 // Calls fn(line) with each line as it stands in the file (code page 932, line break removed),
 // for readers that look at a few ASCII bytes of every line and decode only what they show.
 // The file is read whole in one read under its lock and closed before fn runs.
-void ForEachCp932Line(const std::string& path, const std::function<void(std::string_view)>& fn);
+void ForEachCp932Line(const DataPath& path, const std::function<void(std::string_view)>& fn);
 
 // The same over bytes already read: fn sees parts of `bytes`.
 void ForEachLineIn(std::string_view bytes, const std::function<void(std::string_view)>& fn);
 
 // Creates or replaces the file with `text` followed by CR LF (one "line write": line breaks
 // inside text stay as they are).
-void WriteAsOneLine(const std::string& path, std::string_view text);
+void WriteAsOneLine(const DataPath& path, std::string_view text);
 
 // Creates or replaces the file with bytes already in code page 932, in one write over the
 // old content (LockedFile::Truncate), for pages rewritten at every request.
-void WriteCp932(const std::string& path, const std::string& bytes);
+void WriteCp932(const DataPath& path, const std::string& bytes);
 
 // Creates or replaces the file with each line followed by CR LF.
-void WriteLines(const std::string& path, const std::vector<std::string>& lines);
+void WriteLines(const DataPath& path, const std::vector<std::string>& lines);
 
 // Appends `line` + CR LF to an existing file; an IoError when the file is missing. A torn last
 // line left by a failed or killed append is cut back first; a failed append leaves the file
 // as it was (LockedFile::AppendRecord).
-void AppendLine(const std::string& path, std::string_view line);
+void AppendLine(const DataPath& path, std::string_view line);
+
+// The same for a file that may have gone: false, with nothing written, when it is missing,
+// was deleted while its lock was awaited, or a symbolic link stands in its place.
+bool AppendLineIfPresent(const DataPath& path, std::string_view line);
+
+// The same for a machine's own file, which it re-creates: a missing file is created as one
+// empty line with the record after it, all under one lock, so a clearing between the test and
+// the append never makes the append fail.
+void AppendLineCreating(const DataPath& path, std::string_view line);
 
 // Creates the file holding exactly CR LF when no file of that name exists (atomically:
 // never replaces a file that appears meanwhile). Returns true when it created the file.
 // An IoError when the folder is missing or the file cannot be created.
-bool CreateIfMissing(const std::string& path);
+bool CreateIfMissing(const DataPath& path);
 
 // Writes to a temporary name in the same folder and renames it over `path`.
-void ReplaceFileAtomically(const std::string& path, std::string_view cp932Bytes);
-
-bool FileExists(const std::string& path);
+void ReplaceFileAtomically(const DataPath& path, std::string_view cp932Bytes);
 
 // Raw whole-file read of bytes (no conversion), under a shared lock.
-std::string ReadBytes(const std::string& path);
+std::string ReadBytes(const DataPath& path);
+// The same; nothing when the file is not there (missing, or a symbolic link in its place).
+std::optional<std::string> ReadBytesIfPresent(const DataPath& path);
 
 // Splits decoded text at LF or CR LF; a final line without a break counts, a final break
 // does not start another line.

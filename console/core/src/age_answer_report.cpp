@@ -3,6 +3,7 @@
 #include "console/answer_reports.h"
 #include "console/record_lines.h"
 #include "quilvane/action_vocabulary.h"
+#include "quilvane/data_layout.h"
 
 namespace console {
 
@@ -62,7 +63,8 @@ std::string Bars(long yes, long no) {
 std::string AgeAnswersContent(ReportContext& context) {
     long yes = 0, no = 0;
     // Counted as the logs are read: nothing of a year's logs is kept.
-    ForEachKeptLine(context.state.folders.dataDir + "log/", "log*.dat", kCommaSeparator, [&](const std::string& line) {
+    const quilvane::DataPath logs = context.state.folders.data.At(quilvane::layout::kActivityLogs);
+    ForEachKeptLine(logs, quilvane::layout::kMachineFilePattern, kCommaSeparator, [&](const std::string& line) {
         RecordCutter cut(line, kCommaSeparator);
         cut.Next();
         cut.Next();

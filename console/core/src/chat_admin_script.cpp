@@ -1,20 +1,21 @@
 #include "console/chat_admin_script.h"
 
 #include "quilvane/chat_paths.h"
+#include "quilvane/data_layout.h"
 #include "quilvane/text_file.h"
 #include "quilvane/text_util.h"
 
 namespace console {
 
-void RegenerateChatAdminScript(const std::string& root) {
-    const std::string folder = root + "/data/kyouzai/contents/gurucha/";
+void RegenerateChatAdminScript(const quilvane::DataFolder& data, const std::string& root) {
+    const quilvane::DataPath folder = data.At(quilvane::layout::kChatLesson);
     std::string text;
-    quilvane::ForEachLine(folder + "kanri_gurucha0.js", [&](const std::string& line) {
+    quilvane::ForEachLine(folder / "kanri_gurucha0.js", [&](const std::string& line) {
         text += "\r\n";
         text += line;
     });
     quilvane::ReplaceAll(text, kAdminScriptPathsMarker, quilvane::ChatPathLines(root));
-    quilvane::WriteAsOneLine(folder + "kanri_gurucha.js", text);
+    quilvane::WriteAsOneLine(folder / "kanri_gurucha.js", text);
 }
 
 }  // namespace console

@@ -1,5 +1,7 @@
 #include "console/console_folders.h"
 
+#include "quilvane/data_layout.h"
+
 namespace console {
 
 namespace {
@@ -16,8 +18,13 @@ std::string Parent(const std::string& path) {
 ConsoleFolders DeriveConsoleFolders(const std::string& workFolder) {
     ConsoleFolders folders;
     const std::string parent = Parent(workFolder);
-    folders.dataDir = parent == "/" ? parent : parent + "/";
-    folders.pageDir = workFolder + "/data/";
+    folders.data = quilvane::DataFolder(parent);
+    folders.dataDir = folders.data.Root();
+    // The working folder is one of the data folder's own: its templates are reached through
+    // the data folder like every other file.
+    folders.pages = folders.data.At(workFolder.substr(workFolder.find_last_of('/') + 1)) /
+                    quilvane::layout::kConsolePagesBelowConsole;
+    folders.pageDir = folders.pages.Full() + "/";
     const std::string root = parent == "/" ? "/" : Parent(parent);
     folders.chatRoot = root == "/" ? "" : root;
     return folders;

@@ -16,7 +16,7 @@ void ConsoleShell::Start(const ConsoleEnvironment& env) {
     state_.localIpAddress = env.localIpAddress();
     quilvane::CreateIfMissing(state_.ScratchPage());
     menu_.LoadMenuSelection();
-    RegenerateChatAdminScript(state_.folders.chatRoot);
+    RegenerateChatAdminScript(state_.folders.data, state_.folders.chatRoot);
 }
 
 void ConsoleShell::BackToMainMenu() {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <vector>
 
 #include "console/record_lines.h"
 #include "quilvane/action_vocabulary.h"
 #include "quilvane/cp932.h"
+#include "quilvane/data_layout.h"
 #include "quilvane/file_search.h"
 #include "quilvane/paths.h"
 #include "quilvane/text_file.h"
@@ -209,34 +209,32 @@ void ListRows::Finish() {
 }
 
 void WriteListReport(ListReport report, const ConsoleFolders& folders, quilvane::PageWriter& page) {
+    namespace layout = quilvane::layout;
     struct Source {
-        std::string folder;
-        const char* pattern;
+        quilvane::DataPath folder;
+        std::string_view pattern;
     };
     const Source source = [&]() -> Source {
         switch (report) {
             case ListReport::Board:
-                return {folders.dataDir + "bbs/", "bbsData.dat"};
+                return {folders.data.At(layout::kBoardFolder), "bbsData.dat"};
             case ListReport::SentMail:
-                return {folders.dataDir + "mail_log/", "log*.dat"};
+                return {folders.data.At(layout::kSentMailLogs), layout::kMachineFilePattern};
             case ListReport::SpamList:
-                return {folders.pageDir, "spam_Mail.txt"};
+                return {folders.pages, layout::kAdminSpamList};
             default:
-                return {folders.dataDir + "log/", "log*.dat"};
+                return {folders.data.At(layout::kActivityLogs), layout::kMachineFilePattern};
         }
     }();
     const std::vector<std::string> names = quilvane::FindFiles(source.folder, source.pattern);
     // Rows take about the room of their lines, and a page holds no more than a page of rows.
     std::size_t input = 0;
-    for (const std::string& name : names) {
-        std::error_code unknown;
-        const auto size = std::filesystem::file_size(source.folder + name, unknown);
-        if (!unknown) input += static_cast<std::size_t>(size);
-    }
+    for (const std::string& name : names)
+        if (const auto facts = quilvane::FactsOf(source.folder / name)) input += static_cast<std::size_t>(facts->size);
     page.Reserve(page.Size() + std::min<std::size_t>(input + input / 4, kPageRoom) + kTemplateRoom);
     ListRows rows(report, page);
     for (const std::string& name : names)
-        quilvane::ForEachCp932Line(source.folder + name, [&rows](std::string_view line) { rows.Line(line); });
+        quilvane::ForEachCp932Line(source.folder / name, [&rows](std::string_view line) { rows.Line(line); });
     rows.Finish();
 }
 

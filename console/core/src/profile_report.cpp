@@ -1,6 +1,8 @@
 #include <cstddef>
+#include <optional>
 
 #include "console/answer_reports.h"
+#include "quilvane/data_layout.h"
 #include "quilvane/file_search.h"
 #include "quilvane/paths.h"
 #include "quilvane/text_file.h"
@@ -17,7 +19,7 @@ constexpr std::size_t kPasswordLine = 2;
 
 // The heading row: the console's three columns, then every question label as it stands in
 // the question file (the system's own data; a file without lines gives one empty cell).
-std::string HeadingRow(const std::string& questionFile) {
+std::string HeadingRow(const quilvane::DataPath& questionFile) {
     std::string row = "<tr><td>回数</td><td>コンピュータ名</td><td>画像</td>";
     const std::vector<std::string> questions = quilvane::ReadLines(questionFile);
     if (questions.empty()) row += "<td></td>";
@@ -26,14 +28,15 @@ std::string HeadingRow(const std::string& questionFile) {
 }
 
 // One profile's row from its record: view count, author, picture, then every answer.
-void AppendProfileRow(std::string& out, std::size_t viewCount, const std::string& dataDir,
+void AppendProfileRow(std::string& out, std::size_t viewCount, const quilvane::DataFolder& data,
                       const std::vector<std::string>& record) {
     auto line = [&](std::size_t i) { return i < record.size() ? record[i] : std::string(); };
     out += "<tr bgcolor=\"#ddffdd\"><td>" + std::to_string(viewCount) + "</td>";
     out += "<td>" + quilvane::EscapeHtml(line(0)) + "</td>";
-    // The picture by its full path in the data folder; a stored "\" separates too.
-    out += "<td><img src=\"" + quilvane::EscapeHtml(quilvane::FileUrl(quilvane::JoinPath(dataDir, line(1)))) +
-           "\" border=\"0\"></td>";
+    // The picture by its full path in the data folder; a stored "\" separates too. A line that
+    // leads out of the folder, or to anything but a regular file, shows no picture.
+    const std::optional<std::string> picture = data.PictureUrl(line(1));
+    out += picture ? "<td><img src=\"" + quilvane::EscapeHtml(*picture) + "\" border=\"0\"></td>" : "<td></td>";
     for (std::size_t i = 2; i < record.size(); ++i)
         out += "<td>" + (i == kPasswordLine ? std::string(kPasswordMask) : quilvane::EscapeHtml(record[i])) + "</td>";
     out += "</tr>";
@@ -42,9 +45,10 @@ void AppendProfileRow(std::string& out, std::size_t viewCount, const std::string
 }  // namespace
 
 std::string ProfilesContent(ReportContext& context) {
-    const std::string& dataDir = context.state.folders.dataDir;
-    const std::string recordFolder = dataDir + "prof_edit/";
-    const std::vector<std::string> profiles = quilvane::FindFiles(recordFolder, "*.dat");
+    namespace layout = quilvane::layout;
+    const quilvane::DataFolder& data = context.state.folders.data;
+    const quilvane::DataPath recordFolder = data.At(layout::kProfileRecords);
+    const std::vector<std::string> profiles = quilvane::FindFiles(recordFolder, layout::kProfileRecordPattern);
     if (profiles.empty()) return {};
 
     // Every view count in one pass over the counter folder's names.
@@ -52,12 +56,12 @@ std::string ProfilesContent(ReportContext& context) {
     ids.reserve(profiles.size());
     for (const std::string& name : profiles) ids.push_back(quilvane::ReplacedAll(name, ".dat", ""));
     const std::vector<std::size_t> viewCounts =
-        quilvane::CountNamesContaining(ids, quilvane::FindFiles(dataDir + "prof_counter/", "*.dat"));
+        quilvane::CountNamesContaining(ids, quilvane::FindFiles(data.At(layout::kProfileViews), layout::kProfileViewPattern));
 
-    std::string out = HeadingRow(dataDir + "prof/prof_quest.txt");
+    std::string out = HeadingRow(data.At(layout::kProfileQuestionFile));
     // The reverse of the search order; no line breaks between the rows.
     for (std::size_t k = profiles.size(); k-- > 0;)
-        AppendProfileRow(out, viewCounts[k], dataDir, quilvane::ReadLines(recordFolder + profiles[k]));
+        AppendProfileRow(out, viewCounts[k], data, quilvane::ReadLines(recordFolder / profiles[k]));
     return out;
 }
 

@@ -5,26 +5,26 @@
 
 namespace console {
 
-void ForEachKeptLine(const std::string& folder, const std::string& pattern, std::string_view separator,
+void ForEachKeptLine(const quilvane::DataPath& folder, std::string_view pattern, std::string_view separator,
                      const std::function<void(const std::string&)>& fn) {
     for (const std::string& name : quilvane::FindFiles(folder, pattern)) {
-        quilvane::ForEachLine(folder + name, [&](const std::string& line) {
+        quilvane::ForEachLine(folder / name, [&](const std::string& line) {
             const auto at = line.find(separator);
             if (at != std::string::npos && at > 0) fn(line);
         });
     }
 }
 
-void LoadSeparatedLines(const std::string& folder, const std::string& pattern, std::string_view separator,
+void LoadSeparatedLines(const quilvane::DataPath& folder, std::string_view pattern, std::string_view separator,
                         std::vector<std::string>& table) {
     ForEachKeptLine(folder, pattern, separator, [&](const std::string& line) { table.push_back(line); });
 }
 
-void LoadCommaLines(const std::string& folder, const std::string& pattern, std::vector<std::string>& table) {
+void LoadCommaLines(const quilvane::DataPath& folder, std::string_view pattern, std::vector<std::string>& table) {
     LoadSeparatedLines(folder, pattern, kCommaSeparator, table);
 }
 
-void LoadRecordLines(const std::string& folder, const std::string& pattern, std::vector<std::string>& table) {
+void LoadRecordLines(const quilvane::DataPath& folder, std::string_view pattern, std::vector<std::string>& table) {
     LoadSeparatedLines(folder, pattern, kRecordSeparator, table);
 }
 

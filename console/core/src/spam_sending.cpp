@@ -1,7 +1,10 @@
 #include "console/answer_reports.h"
 #include "console/list_reports.h"
 #include "console/record_lines.h"
+#include "quilvane/data_layout.h"
+#include "quilvane/errors.h"
 #include "quilvane/file_search.h"
+#include "quilvane/text_util.h"
 #include "quilvane/mail_record.h"
 #include "quilvane/text_file.h"
 
@@ -9,7 +12,7 @@ namespace console {
 
 ChosenSpam ChosenSpamContent(ReportContext& context) {
     auto& lines = context.state.lineTable;
-    LoadRecordLines(context.state.folders.pageDir, "spam_Mail.txt", lines);
+    LoadRecordLines(context.state.folders.pages, quilvane::layout::kAdminSpamList, lines);
     // The number typed on the spam list page, which is still the page shown.
     const std::string chosen = context.browser.ReadFormField(0);
     ChosenSpam spam;
@@ -23,14 +26,22 @@ ChosenSpam ChosenSpamContent(ReportContext& context) {
         spam.matched = true;
         spam.content = SpamListRow(static_cast<int>(i + 1), lines[i]);
     }
+    if (!spam.matched) spam.content = UnmatchedSpamRow(chosen);
     return spam;
+}
+
+std::string UnmatchedSpamRow(std::string_view chosen) {
+    return "<tr><td colspan=\"4\">番号「" + quilvane::EscapeHtml(chosen) +
+           "」の迷惑メールはありません。どの生徒機にも送信していません。</td></tr>\r\n";
 }
 
 void DeliverChosenSpam(ReportContext& context, const ChosenSpam& spam) {
     // A number that names no spam mail sends nothing rather than an empty mail to the class.
     if (!spam.matched) return;
-    const std::string folder = context.state.folders.dataDir + "mail_box/";
-    for (const std::string& mailbox : quilvane::FindFiles(folder, "*.dat")) {
+    namespace layout = quilvane::layout;
+    const quilvane::DataPath folder = context.state.folders.data.At(layout::kMailboxes);
+    std::string undelivered;
+    for (const std::string& mailbox : quilvane::FindFiles(folder, layout::kMailboxPattern)) {
         const quilvane::MailRecord record{std::string(quilvane::kSpamAddress),
                                           context.state.localIpAddress,
                                           quilvane::FormatDateTime(context.clock.Now()),
@@ -38,10 +49,17 @@ void DeliverChosenSpam(ReportContext& context, const ChosenSpam& spam) {
                                           spam.subject,
                                           spam.body};
         // The handsets' own append: one line under the mailbox's exclusive lock, so a handset
-        // emptying its mailbox never loses the mail. A mailbox gone or held too long ends the
-        // delivery with quilvane::IoError; those before it keep the mail.
-        quilvane::AppendLine(folder + mailbox, quilvane::FormatMailRecord(record));
+        // emptying its mailbox never loses the mail. A mailbox gone since the folder was read
+        // is no mailbox any more; one that cannot be served is told to the teacher afterwards.
+        try {
+            quilvane::AppendLineIfPresent(folder / mailbox, quilvane::FormatMailRecord(record));
+        } catch (const quilvane::IoError& e) {
+            undelivered += "\n";
+            undelivered += e.what();
+        }
     }
+    if (!undelivered.empty())
+        throw quilvane::IoError("迷惑メールは次のメールボックスに届きませんでした。" + undelivered);
 }
 
 }  // namespace console

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "quilvane/cp932.h"
+#include "quilvane/data_layout.h"
 #include "quilvane/text_file.h"
 
 namespace console {
@@ -30,7 +31,9 @@ const MenuPartRule kMenuParts[] = {
     {"footer.txt", {}},
 };
 
-std::string MenuPage(const ConsoleState& state) { return state.folders.dataDir + "index.html"; }
+quilvane::DataPath MenuPage(const ConsoleState& state) {
+    return state.folders.data.At(quilvane::layout::kStudentMenuPage);
+}
 
 }  // namespace
 
@@ -61,13 +64,13 @@ void StudentMenuSettings::Choose(MenuPair pair, bool shown) {
 }
 
 void StudentMenuSettings::BuildStudentMenu() {
-    const std::string folder = state_.folders.dataDir + "menu/";
+    const quilvane::DataPath folder = state_.folders.data.At(quilvane::layout::kMenuParts);
     std::string page;
     for (const MenuPartRule& part : kMenuParts) {
         bool wanted = part.shownBy.size() == 0;
         for (MenuPair pair : part.shownBy) wanted = wanted || Shown(pair);
         if (!wanted) continue;
-        quilvane::ForEachLine(folder + part.file, [&](const std::string& line) { page += line; });
+        quilvane::ForEachLine(folder / part.file, [&](const std::string& line) { page += line; });
     }
     quilvane::ReplaceFileAtomically(MenuPage(state_), quilvane::ToCp932(page) + "\r\n");
 }

@@ -8,13 +8,13 @@ ActivityLog::ActivityLog(const HandsetPaths& paths, HandsetState& state, quilvan
     : paths_(paths), state_(state), clock_(clock) {}
 
 void ActivityLog::Append() {
-    // After the teacher clears the history the log is gone; this machine's own log comes
-    // back with its first record instead of failing at every action until the next start.
-    quilvane::CreateIfMissing(paths_.activityLog);
     const std::string record = state_.computerName + "," + state_.localIpAddress + "," +
                                quilvane::FormatDateTime(clock_.Now()) + "," + state_.activityAction + "," +
                                state_.activityDetail;
-    quilvane::AppendLine(paths_.activityLog, record);
+    // After the teacher clears the history the log is gone; this machine's own log comes
+    // back with its first record, created under the same lock as the append, so a clearing
+    // at any moment never makes the action fail.
+    quilvane::AppendLineCreating(paths_.activityLog, record);
 }
 
 void ActivityLog::Log(const std::string& action, const std::string& detail) {

@@ -1,40 +1,29 @@
 #include "handset/handset_paths.h"
 
-#include "quilvane/paths.h"
-
 namespace handset {
 
+namespace layout = quilvane::layout;
+
 HandsetPaths::HandsetPaths(const std::string& folder, const std::string& name)
-    : workFolder(folder), computerName(name) {
-    dataDir = workFolder + "/data/";
-    homePage = dataDir + "kyouzai/contents/index_s.html";
-    startPage = dataDir + "kyouzai/contents/step0-1c.html";
-    settingsPage = dataDir + "kyouzai/contents/option0-1.html";
-    questionFile = dataDir + "prof/prof_quest.txt";
-    activityLog = dataDir + "log/log_" + name + ".dat";
-    boardStore = dataDir + "bbs/bbsData.dat";
-    sentMailLog = dataDir + "mail_log/log_" + name + ".dat";
-    mailboxFile = dataDir + "mail_box/log_" + name + ".dat";
+    : workFolder(folder), data(folder + "/data/"), computerName(name) {
+    dataDir = data.Root();
+    const std::string contents = dataDir + std::string(layout::kLessonContents);
+    homePage = contents + "index_s.html";
+    startPage = contents + "step0-1c.html";
+    settingsPage = contents + "option0-1.html";
+    questionFile = data.At(layout::kProfileQuestionFile);
+    boardStore = data.At(layout::kBoardStore);
+    // Before start-up has read the computer name there are no machine files yet.
+    if (name.empty()) return;
+    activityLog = data.At(layout::ActivityLog(name));
+    sentMailLog = data.At(layout::SentMailLog(name));
+    mailboxFile = data.At(layout::Mailbox(name));
 }
 
-std::string HandsetPaths::ScratchPage(PageArea area) const {
-    switch (area) {
-        case PageArea::Profile:
-            return dataDir + "prof/tmp" + computerName + ".html";
-        case PageArea::Fortune:
-            return dataDir + "fortune/tmp" + computerName + "fortune.html";
-        case PageArea::Board:
-            return dataDir + "bbs/tmp" + computerName + "bbs.html";
-        case PageArea::Risk:
-            return dataDir + "risk/tmp" + computerName + "risk.html";
-        case PageArea::Fee:
-            return dataDir + "price/tmp" + computerName + "price.html";
-        case PageArea::Address:
-            return dataDir + "number/tmp" + computerName + "number.html";
-    }
-    return {};
+quilvane::DataPath HandsetPaths::ScratchPage(PageArea area) const {
+    return data.At(layout::HandsetScratchPage(area, computerName));
 }
 
-std::string HandsetPaths::Data(const std::string& relative) const { return quilvane::JoinPath(dataDir, relative); }
+quilvane::DataPath HandsetPaths::Data(std::string_view relative) const { return data.At(relative); }
 
 }  // namespace handset

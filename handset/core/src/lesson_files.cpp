@@ -1,5 +1,6 @@
 #include "handset/lesson_files.h"
 
+#include "handset/handset_paths.h"
 #include "handset/template_lock.h"
 #include "quilvane/chat_paths.h"
 #include "quilvane/cp932.h"
@@ -11,14 +12,14 @@ namespace handset {
 namespace {
 
 // The template's lines, each after a CR LF.
-void AppendLinesAfterBreaks(std::string& text, const std::string& templatePath) {
+void AppendLinesAfterBreaks(std::string& text, const quilvane::DataPath& templatePath) {
     quilvane::ForEachLine(templatePath, [&text](const std::string& line) {
         text += "\r\n";
         text += line;
     });
 }
 
-void WriteOutput(const std::string& path, const std::string& text) {
+void WriteOutput(const quilvane::DataPath& path, const std::string& text) {
     quilvane::ReplaceFileAtomically(path, quilvane::ToCp932(text + "\r\n"));
 }
 
@@ -31,25 +32,25 @@ std::string AboutText() {
 }
 
 void RegenerateLessonFiles(const std::string& workFolder, int lockPollMs, int staleAfterMs) {
-    const std::string contents = workFolder + "/data/kyouzai/contents/";
-    TemplateLock lock(contents + "gurucha/EC-flag.txt", lockPollMs, staleAfterMs);
+    const quilvane::DataPath contents = HandsetPaths(workFolder, "").Data(quilvane::layout::kLessonContents);
+    TemplateLock lock(contents / "gurucha/EC-flag.txt", lockPollMs, staleAfterMs);
 
     const std::string pathLines = quilvane::ChatPathLines(workFolder);
 
     std::string text;
-    AppendLinesAfterBreaks(text, contents + "js/textprocessor.js");
+    AppendLinesAfterBreaks(text, contents / "js/textprocessor.js");
     quilvane::ReplaceAll(text, kScriptPathsMarker, pathLines);
-    WriteOutput(contents + "js/textprocessor3.js", text);
+    WriteOutput(contents / "js/textprocessor3.js", text);
 
     // The chat tables script carries the text processor's generated text in front of its own.
-    AppendLinesAfterBreaks(text, contents + "gurucha/mytables.js");
+    AppendLinesAfterBreaks(text, contents / "gurucha/mytables.js");
     quilvane::ReplaceAll(text, kScriptPathsMarker, pathLines);
-    WriteOutput(contents + "gurucha/mytables6.js", text);
+    WriteOutput(contents / "gurucha/mytables6.js", text);
 
     std::string about;
-    quilvane::ForEachLine(contents + "option1-0.html", [&about](const std::string& line) { about += line; });
+    quilvane::ForEachLine(contents / "option1-0.html", [&about](const std::string& line) { about += line; });
     quilvane::ReplaceAll(about, kAboutMarker, AboutText());
-    WriteOutput(contents + "option1-1.html", about);
+    WriteOutput(contents / "option1-1.html", about);
 }
 
 }  // namespace handset

@@ -35,7 +35,7 @@ void PageContext::ShowPage(const std::string& path) {
 
 void PageContext::ShowScratchPage(PageArea area) {
     WriteScratchPage(area);
-    ShowPage(paths.ScratchPage(area));
+    ShowPage(paths.ScratchPage(area).Full());
 }
 
 void PageContext::ShowFilledPage(const std::string& relativeTemplate, PageArea area,
@@ -44,7 +44,7 @@ void PageContext::ShowFilledPage(const std::string& relativeTemplate, PageArea a
     quilvane::PageWriter page;
     quilvane::PageTemplate(paths.Data(relativeTemplate)).Fill(page, contents);
     page.WriteAsOneLine(paths.ScratchPage(area));
-    ShowPage(paths.ScratchPage(area));
+    ShowPage(paths.ScratchPage(area).Full());
 }
 
 void PageContext::Log(const std::string& action, const std::string& detail) { activityLog.Log(action, detail); }

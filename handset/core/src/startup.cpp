@@ -31,7 +31,7 @@ void HandsetStartup::Run() {
 // window stays undressed.
 void HandsetStartup::WearFirstSkin() noexcept {
     try {
-        screen_.LoadSkin(HandsetPaths(env_.workFolder, "").Data(kStartSkins[0]));
+        screen_.LoadSkin(HandsetPaths(env_.workFolder, "").Data(kStartSkins[0]).Full());
     } catch (...) {
     }
 }
@@ -68,10 +68,10 @@ void HandsetStartup::RunSteps() {
         ++index;
     });
 
-    for (const std::string* file : {&paths_.activityLog, &paths_.boardStore, &paths_.sentMailLog, &paths_.mailboxFile})
+    for (const quilvane::DataPath* file : {&paths_.activityLog, &paths_.boardStore, &paths_.sentMailLog, &paths_.mailboxFile})
         quilvane::CreateIfMissing(*file);
 
-    screen_.LoadSkin(paths_.Data(kStartSkins[env_.randomBelowSix()]));
+    screen_.LoadSkin(paths_.Data(kStartSkins[env_.randomBelowSix()]).Full());
 }
 
 }  // namespace handset

@@ -6,10 +6,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "quilvane/errors.h"
+#include "quilvane/data_folder.h"
 
 namespace handset {
 
@@ -19,13 +22,6 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr char kLockLine[] = "QuilvaneZER3 lesson files are being written\r\n";
 
-int OpenRetrying(const std::string& path, int flags) {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
 
 // An exclusive whole-file lock; `wait` blocks until it is granted.
 int LockExclusively(int fd, bool wait) {
@@ -50,19 +46,18 @@ bool SomeoneHoldsALock(int fd) {
 // has stayed unchanged for the given time.
 class UnchangedFor {
 public:
-    bool Stale(const std::string& path, int staleAfterMs) {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) != 0) {
+    bool Stale(const quilvane::DataPath& path, int staleAfterMs) {
+        const std::optional<quilvane::EntryFacts> facts = quilvane::FactsOf(path);
+        if (!facts) {
             seen_ = false;
             return false;
         }
         const auto now = SteadyClock::now();
-        const bool same = seen_ && st.st_ino == inode_ && st.st_mtim.tv_sec == modified_.tv_sec &&
-                          st.st_mtim.tv_nsec == modified_.tv_nsec;
+        const bool same = seen_ && facts->inode == inode_ && facts->modifiedNs == modified_;
         if (!same) {
             seen_ = true;
-            inode_ = st.st_ino;
-            modified_ = st.st_mtim;
+            inode_ = facts->inode;
+            modified_ = facts->modifiedNs;
             since_ = now;
             return false;
         }
@@ -72,14 +67,14 @@ public:
 
 private:
     bool seen_ = false;
-    ino_t inode_ = 0;
-    timespec modified_{};
+    std::uint64_t inode_ = 0;
+    std::int64_t modified_ = 0;
     SteadyClock::time_point since_;
 };
 
 }  // namespace
 
-TemplateLock::TemplateLock(std::string path, int pollMs, int staleAfterMs) : path_(std::move(path)) {
+TemplateLock::TemplateLock(quilvane::DataPath path, int pollMs, int staleAfterMs) : path_(std::move(path)) {
     UnchangedFor unchanged;
     for (;;) {
         if (TryCreate()) return;
@@ -94,8 +89,8 @@ TemplateLock::TemplateLock(std::string path, int pollMs, int staleAfterMs) : pat
                 break;
             case Probe::Unknown:
                 if (unchanged.Stale(path_, staleAfterMs)) {
-                    if (::unlink(path_.c_str()) != 0 && errno != ENOENT)
-                        throw quilvane::IoError("Cannot take over the lock file " + path_ +
+                    if (quilvane::UnlinkBelow(path_) != 0 && errno != ENOENT)
+                        throw quilvane::IoError("Cannot take over the lock file " + path_.Full() +
                                                 " left behind by another handset: " + std::strerror(errno));
                     unchanged.Forget();
                     continue;
@@ -108,15 +103,15 @@ TemplateLock::TemplateLock(std::string path, int pollMs, int staleAfterMs) : pat
 
 TemplateLock::~TemplateLock() {
     // Deleted while still held, so a waiting handset never takes over a finished lock.
-    ::unlink(path_.c_str());
+    quilvane::UnlinkBelow(path_);
     if (fd_ >= 0) ::close(fd_);
 }
 
 bool TemplateLock::TryCreate() {
-    const int fd = OpenRetrying(path_, O_RDWR | O_CREAT | O_EXCL);
+    const int fd = quilvane::OpenBelow(path_, O_RDWR | O_CREAT | O_EXCL);
     if (fd < 0) {
         if (errno == EEXIST) return false;
-        throw quilvane::IoError("Cannot create file " + path_ + ": " + std::strerror(errno));
+        throw quilvane::IoError(quilvane::DataIoErrorText("Cannot create file", path_, errno));
     }
     // Locked before its line is written: a file with content that nobody holds is a dead
     // holder's. Another handset may hold the new file a moment while it looks; wait for that.
@@ -125,20 +120,20 @@ bool TemplateLock::TryCreate() {
     const bool written = ::write(fd, kLockLine, sizeof kLockLine - 1) == static_cast<ssize_t>(sizeof kLockLine - 1);
     if (!written) {
         const int error = errno;
-        ::unlink(path_.c_str());
+        quilvane::UnlinkBelow(path_);
         ::close(fd);
-        throw quilvane::IoError("Cannot write file " + path_ + ": " + std::strerror(error ? error : EIO));
+        throw quilvane::IoError(quilvane::DataIoErrorText("Cannot write file", path_, error ? error : EIO));
     }
     fd_ = fd;
     return true;
 }
 
 TemplateLock::Probe TemplateLock::TryTakeOver() {
-    const int fd = OpenRetrying(path_, O_RDWR);
+    const int fd = quilvane::OpenBelow(path_, O_RDWR);
     if (fd < 0) {
         if (errno == ENOENT) return Probe::Gone;
         // Not ours to write (another user's file, or no file at all): only a look is possible.
-        const int look = OpenRetrying(path_, O_RDONLY);
+        const int look = quilvane::OpenBelow(path_, O_RDONLY);
         const bool held = look >= 0 && SomeoneHoldsALock(look);
         if (look >= 0) ::close(look);
         return held ? Probe::Held : Probe::Unknown;
@@ -149,9 +144,8 @@ TemplateLock::Probe TemplateLock::TryTakeOver() {
         return error == EAGAIN || error == EACCES ? Probe::Held : Probe::Unknown;
     }
     struct stat mine {};
-    struct stat named {};
-    if (fstat(fd, &mine) != 0 || ::stat(path_.c_str(), &named) != 0 || mine.st_ino != named.st_ino ||
-        mine.st_dev != named.st_dev) {
+    const std::optional<quilvane::EntryFacts> named = quilvane::FactsOf(path_);
+    if (fstat(fd, &mine) != 0 || !named || static_cast<std::uint64_t>(mine.st_ino) != named->inode) {
         ::close(fd);
         return Probe::Gone;  // deleted or replaced while this handset looked
     }

@@ -7,6 +7,7 @@
 
 #include "mail/body_link.h"
 #include "quilvane/cp932.h"
+#include "quilvane/data_layout.h"
 #include "quilvane/errors.h"
 #include "quilvane/file_search.h"
 #include "quilvane/locked_file.h"
@@ -17,26 +18,24 @@ namespace handset {
 
 namespace {
 
-constexpr const char* kMailboxFolder = "mail_box/";
-constexpr const char* kSpamList = "spam_Mail/spam_Mail.txt";
+namespace layout = quilvane::layout;
 
-// Splits raw file bytes into lines (LF or CR LF), keeping each line's bytes as they are.
-std::vector<std::string> RawLines(const std::string& bytes) {
+// The whole lines of raw file bytes (LF or CR LF), each line's bytes as they are, and in `torn`
+// what follows the last line break.
+std::vector<std::string> WholeLines(const std::string& bytes, std::string& torn) {
     std::vector<std::string> lines;
     std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
+    for (std::size_t end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1) {
         std::string line = bytes.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(std::move(line));
-        start = end + 1;
     }
+    torn = bytes.substr(start);
     return lines;
 }
 
-bool WriteNewFile(const std::string& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+bool WriteNewFile(const quilvane::DataPath& path, const std::string& bytes) {
+    const int fd = quilvane::OpenBelow(path, O_WRONLY | O_CREAT | O_EXCL);
     if (fd < 0) return false;
     std::size_t done = 0;
     bool ok = true;
@@ -49,18 +48,18 @@ bool WriteNewFile(const std::string& path, const std::string& bytes) {
             done += static_cast<std::size_t>(n);
     }
     if (::close(fd) != 0) ok = false;
-    if (!ok) ::unlink(path.c_str());
+    if (!ok) quilvane::UnlinkBelow(path);
     return ok;
 }
 
 }  // namespace
 
-std::string CameraSnapshotPath(const HandsetPaths& paths) {
-    return paths.Data("tmp_photo/" + paths.computerName + ".jpg");
+quilvane::DataPath CameraSnapshotPath(const HandsetPaths& paths) {
+    return paths.Data(layout::CameraSnapshot(paths.computerName));
 }
 
-std::string MailPhotoPath(const HandsetPaths& paths, const std::string& photoName) {
-    return paths.Data(kMailPhotoFolder + photoName);
+quilvane::DataPath MailPhotoPath(const HandsetPaths& paths, const std::string& photoName) {
+    return paths.Data(layout::MailPhoto(photoName));
 }
 
 MailStore::MailStore(const HandsetPaths& paths, const HandsetState& state, quilvane::Clock& clock)
@@ -68,8 +67,8 @@ MailStore::MailStore(const HandsetPaths& paths, const HandsetState& state, quilv
 
 std::string MailStore::Now() { return quilvane::FormatDateTime(clock_.Now()); }
 
-std::string MailStore::MailboxOf(const std::string& address) const {
-    return paths_.Data(std::string(kMailboxFolder) + "log_" + address + ".dat");
+quilvane::DataPath MailStore::MailboxOf(const std::string& address) const {
+    return paths_.Data(layout::Mailbox(address));
 }
 
 MailRecord MailStore::UserRecord(const OutgoingMail& mail, const std::string& recipient) {
@@ -80,13 +79,23 @@ MailRecord MailStore::UserRecord(const OutgoingMail& mail, const std::string& re
     return r;
 }
 
-void MailStore::AppendToOwn(const std::string& ownFile, const MailRecord& record) {
+void MailStore::AppendToOwn(const quilvane::DataPath& ownFile, const MailRecord& record) {
     // The machine's own files come back after the teacher cleared the history.
-    quilvane::CreateIfMissing(ownFile);
-    quilvane::AppendLine(ownFile, FormatMailRecord(record));
+    quilvane::AppendLineCreating(ownFile, FormatMailRecord(record));
 }
 
-DeliveryRule MailStore::Deliver(const OutgoingMail& mail) {
+Delivery MailStore::Logged(DeliveryRule rule, const MailRecord& record) {
+    Delivery delivery{rule, std::nullopt};
+    try {
+        AppendToOwn(paths_.sentMailLog, record);
+    } catch (const quilvane::IoError& e) {
+        // The mail is out: reporting the send as failed would invite a second copy.
+        delivery.sentLogFailure = e.what();
+    }
+    return delivery;
+}
+
+Delivery MailStore::Deliver(const OutgoingMail& mail) {
     const MailRecord userRecord = UserRecord(mail, mail.address);
     // The photo goes into the store before the address is looked at.
     if (mail.photo) StorePhoto(*mail.photo);
@@ -106,36 +115,33 @@ DeliveryRule MailStore::Deliver(const OutgoingMail& mail) {
             reply.body = "写真が送信されませんでした。\u3000このアドレスに、写真を返信してください。";
         }
         AppendToOwn(paths_.mailboxFile, reply);
-        AppendToOwn(paths_.sentMailLog, userRecord);
-        return DeliveryRule::Registration;
+        return Logged(DeliveryRule::Registration, userRecord);
     }
     // An address with a path character never names a mailbox: no file outside the mailbox
-    // folder is ever opened.
-    if (address.find_first_of("\\/:") == std::string::npos && quilvane::FileExists(MailboxOf(address))) {
-        quilvane::AppendLine(MailboxOf(address), FormatMailRecord(userRecord));
-        AppendToOwn(paths_.sentMailLog, userRecord);
-        return DeliveryRule::Direct;
-    }
+    // folder is ever opened. Whether the mailbox is there is told by the append itself.
+    if (address.find_first_of(std::string_view("\\/:\0", 4)) == std::string::npos &&
+        quilvane::AppendLineIfPresent(MailboxOf(address), FormatMailRecord(userRecord)))
+        return Logged(DeliveryRule::Direct, userRecord);
     if (address == kBroadcastAddress || address == kBroadcastAddressJa) return DeliverBroadcast(mail, userRecord);
     if (address == kSpamAddress) return DeliverSpam(userRecord);
-    return DeliveryRule::Unknown;
+    return {DeliveryRule::Unknown, std::nullopt};
 }
 
-DeliveryRule MailStore::DeliverBroadcast(const OutgoingMail& mail, const MailRecord& userRecord) {
-    const std::string folder = paths_.Data(kMailboxFolder);
+Delivery MailStore::DeliverBroadcast(const OutgoingMail& mail, const MailRecord& userRecord) {
+    const quilvane::DataPath folder = paths_.Data(layout::kMailboxes);
     std::optional<MailRecord> last;
-    for (const std::string& entry : quilvane::FindFiles(folder, "*.dat")) {
+    for (const std::string& entry : quilvane::FindFiles(folder, layout::kMailboxPattern)) {
         MailRecord copy = UserRecord(mail, AddressOfMailbox(entry));
-        quilvane::AppendLine(folder + entry, FormatMailRecord(copy));
+        // A mailbox cleared away since the folder was read is no recipient any more.
+        if (!quilvane::AppendLineIfPresent(folder / entry, FormatMailRecord(copy))) continue;
         last = std::move(copy);
     }
-    AppendToOwn(paths_.sentMailLog, last ? *last : userRecord);
-    return DeliveryRule::Broadcast;
+    return Logged(DeliveryRule::Broadcast, last ? *last : userRecord);
 }
 
-DeliveryRule MailStore::DeliverSpam(const MailRecord& userRecord) {
+Delivery MailStore::DeliverSpam(const MailRecord& userRecord) {
     std::optional<MailRecord> last;
-    for (const std::string& line : quilvane::ReadLines(paths_.Data(kSpamList))) {
+    for (const std::string& line : quilvane::ReadLines(paths_.Data(layout::kAutoSpamList))) {
         const std::size_t at = line.find(kRecordSeparator);
         if (at == std::string::npos) continue;
         MailRecord spam{std::string(kSpamAddress), state_.localIpAddress, Now(),
@@ -143,8 +149,7 @@ DeliveryRule MailStore::DeliverSpam(const MailRecord& userRecord) {
         AppendToOwn(paths_.mailboxFile, spam);
         last = std::move(spam);
     }
-    AppendToOwn(paths_.sentMailLog, last ? *last : userRecord);
-    return DeliveryRule::Spam;
+    return Logged(DeliveryRule::Spam, last ? *last : userRecord);
 }
 
 TakenMail MailStore::TakeMailbox(int room) {
@@ -155,7 +160,8 @@ TakenMail MailStore::TakeMailbox(int room) {
     // so a record appended meanwhile waits for the lock instead of being wiped.
     quilvane::LockedFile file(paths_.mailboxFile, quilvane::LockedFile::Mode::ReadWrite);
     std::string kept = "\r\n";
-    for (const std::string& raw : RawLines(file.ReadAll())) {
+    std::string torn;
+    for (const std::string& raw : WholeLines(file.ReadAll(), torn)) {
         if (raw.find(kRecordSeparator) == std::string::npos) continue;
         if (static_cast<int>(taken.records.size()) < room) {
             taken.records.push_back(*ParseMailRecord(quilvane::FromCp932(raw)));
@@ -163,6 +169,8 @@ TakenMail MailStore::TakeMailbox(int room) {
             kept += raw + "\r\n";  // no room in the inbox: it waits for a later receive
         }
     }
+    // A dead sender's torn line is no mail: left at the end, the next append cuts it.
+    kept += torn;
     try {
         file.Truncate(kept);
     } catch (const quilvane::IoError& e) {
@@ -176,15 +184,15 @@ TakenMail MailStore::TakeMailbox(int room) {
 
 std::vector<std::string> MailStore::Addresses() const {
     std::vector<std::string> addresses;
-    for (const std::string& entry : quilvane::FindFiles(paths_.Data(kMailboxFolder), "*.dat"))
+    for (const std::string& entry : quilvane::FindFiles(paths_.Data(layout::kMailboxes), layout::kMailboxPattern))
         addresses.push_back(AddressOfMailbox(entry));
     return addresses;
 }
 
 bool MailStore::StorePhoto(const std::string& name) {
     if (!IsSafePhotoName(name)) return false;
-    const std::string target = MailPhotoPath(paths_, name);
-    if (quilvane::FileExists(target)) return false;
+    const quilvane::DataPath target = MailPhotoPath(paths_, name);
+    if (quilvane::FactsOf(target)) return false;
     std::string bytes;
     try {
         bytes = quilvane::ReadBytes(CameraSnapshotPath(paths_));
@@ -193,11 +201,11 @@ bool MailStore::StorePhoto(const std::string& name) {
     }
     // Written under a private name and linked into place, so two senders never overwrite
     // each other's photo.
-    const std::string temp =
-        paths_.Data(std::string(kMailPhotoFolder) + "." + name + "." + std::to_string(std::random_device{}()) + ".tmp");
+    const quilvane::DataPath temp =
+        target.Folder() / ("." + name + "." + std::to_string(std::random_device{}()) + ".tmp");
     if (!WriteNewFile(temp, bytes)) return false;
-    const bool linked = ::link(temp.c_str(), target.c_str()) == 0;
-    ::unlink(temp.c_str());
+    const bool linked = quilvane::LinkBelow(temp, target) == 0;
+    quilvane::UnlinkBelow(temp);
     return linked;
 }
 

@@ -1,5 +1,9 @@
 #include "mail/mail_views.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <exception>
 
 #include "handset/screen_area.h"
@@ -7,6 +11,8 @@
 #include "mail/capture.h"
 #include "mail/mail_record.h"
 #include "mail/photo_name.h"
+#include "quilvane/data_layout.h"
+#include "quilvane/errors.h"
 #include "quilvane/paths.h"
 #include "quilvane/text_file.h"
 
@@ -140,10 +146,18 @@ void MailViews::ShowSelectedMail(MailBox box) {
         screen_.SetShown(MailWidget::PhotoPanel, false);
         // A name with a path in it is no photo of the store, nor is a link that leads out of
         // the data folder: nothing outside it is loaded.
+        const std::string relative = quilvane::layout::MailPhoto(name);
         const std::optional<std::string> photo =
-            IsSafePhotoName(name) ? quilvane::ConfinedPath(paths_.dataDir, "mail_photo/" + name) : std::nullopt;
+            IsSafePhotoName(name) ? quilvane::ConfinedPath(paths_.dataDir, relative) : std::nullopt;
         if (photo) {
             state_.selectedMailPhoto = name;
+            // Only a regular file is read: a pipe or a device in its place would hold the handset.
+            if (!paths_.data.PictureFile(relative)) {
+                struct stat st {};
+                throw quilvane::IoError(::stat(photo->c_str(), &st) != 0
+                                            ? "Cannot open file " + *photo + ": " + std::strerror(errno)
+                                            : "Cannot open file " + *photo + ": not a picture file");
+            }
             screen_.LoadPhoto(*photo);
             screen_.SetShown(MailWidget::PhotoPanel, true);
         }
@@ -260,7 +274,7 @@ void MailViews::TakeSnapshot() {
     const CameraFrame frame = camera_.Snapshot();
     screen_.ShowSnapshot(frame);
     const std::string name = PhotoName(state_.computerName, clock_.Now(), [this](const std::string& candidate) {
-        return quilvane::FileExists(MailPhotoPath(paths_, candidate));
+        return quilvane::FactsOf(MailPhotoPath(paths_, candidate)).has_value();
     });
     std::exception_ptr failure;
     try {

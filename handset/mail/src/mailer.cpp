@@ -33,7 +33,8 @@ void Mailer::SendMail() {
     if (mail.address.empty()) return;
     if (screen_.IsShown(MailWidget::PhotoPanel)) mail.photo = state_.selectedMailPhoto;
 
-    const DeliveryRule rule = store_.Deliver(mail);
+    const Delivery delivery = store_.Deliver(mail);
+    const DeliveryRule rule = delivery.rule;
     if (rule == DeliveryRule::Unknown) return;  // the fields keep the mail for a later try
 
     MailRow row{mail.address, store_.Now(), mail.subject, mail.body};
@@ -51,6 +52,8 @@ void Mailer::SendMail() {
     noticeRunning_ = true;
 
     log_.Log(mail.photo && rule != DeliveryRule::Spam ? v::kPhotoMailSent : v::kMailSent, "");
+    // The mail went out: only the missing sent-mail record is reported.
+    if (delivery.sentLogFailure) throw quilvane::IoError(*delivery.sentLogFailure);
 }
 
 void Mailer::ReceiveMail() {

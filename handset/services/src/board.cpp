@@ -38,7 +38,7 @@ std::string LocationPath(const std::string& location) {
 // Only a form on this handset's own board page feeds a post: a phone number typed into a
 // fortune form must never reach the class board.
 bool LeavingOwnBoardPage(handset::PageContext& ctx) {
-    const std::string scratch = ctx.paths.ScratchPage(handset::PageArea::Board);
+    const std::string scratch = ctx.paths.ScratchPage(handset::PageArea::Board).Full();
     const std::string leaving = LocationPath(ctx.browser.CurrentLocation());
     if (leaving.empty()) return false;
     if (quilvane::ToSlashes(leaving) == scratch) return true;
@@ -105,7 +105,7 @@ std::string BoardRow(std::size_t n, const BoardPost& post) {
     return quilvane::FromCp932(page.Bytes());
 }
 
-BoardStoreView::BoardStoreView(const std::string& boardStore) : bytes_(quilvane::ReadBytes(boardStore)) {
+BoardStoreView::BoardStoreView(const quilvane::DataPath& boardStore) : bytes_(quilvane::ReadBytes(boardStore)) {
     // The posts are cut and escaped as the store holds them ("#" and the escaped characters
     // are never part of a double-byte character).
     quilvane::ForEachLineIn(bytes_, [this](std::string_view line) {
@@ -121,7 +121,7 @@ void BoardStoreView::WriteRows(quilvane::PageWriter& page) const {
     }
 }
 
-BoardListing ReadBoard(const std::string& boardStore) {
+BoardListing ReadBoard(const quilvane::DataPath& boardStore) {
     const BoardStoreView store(boardStore);
     quilvane::PageWriter rows;
     store.WriteRows(rows);

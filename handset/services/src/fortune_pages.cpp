@@ -53,7 +53,7 @@ void ShowOneTextFortune(handset::PageContext& ctx, const OneTextFortune& page) {
         ctx.ReplaceAll(kContentMarker, page.emptyContent);
     }
     BuildFortunePage(ctx);
-    ctx.ShowPage(ctx.paths.ScratchPage(PageArea::Fortune));
+    ctx.ShowPage(ctx.paths.ScratchPage(PageArea::Fortune).Full());
     LogFortune(ctx, page.action, ctx.state.fortuneSubject);
 }
 
@@ -85,7 +85,7 @@ void ShowBirthdayFortune(handset::PageContext& ctx) {
         ctx.ReplaceAll(kContentMarker, "<br>誕生日を入れてください<br>");
     }
     BuildFortunePage(ctx);
-    ctx.ShowPage(ctx.paths.ScratchPage(PageArea::Fortune));
+    ctx.ShowPage(ctx.paths.ScratchPage(PageArea::Fortune).Full());
     LogFortune(ctx, v::kBirthdayFortune, month + "月" + day + "日");
 }
 

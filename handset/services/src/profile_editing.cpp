@@ -2,6 +2,7 @@
 
 #include "profile_page_fill.h"
 #include "quilvane/action_vocabulary.h"
+#include "quilvane/data_layout.h"
 #include "quilvane/file_search.h"
 #include "quilvane/text_file.h"
 #include "quilvane/text_util.h"
@@ -35,7 +36,7 @@ std::string PasswordForm(PasswordPurpose purpose, const char* prompt) {
 // The profile's public page with the password form before each of its tables.
 void ShowProfileWithPasswordForm(PageContext& ctx, const std::string& profileId, PasswordPurpose purpose,
                                  const char* prompt) {
-    ctx.StartPage(kProfilePageFolder + profileId + ".html");
+    ctx.StartPage(std::string(quilvane::layout::kProfilePages) + profileId + ".html");
     ctx.ReplaceAll(kPasswordFormAnchor, PasswordForm(purpose, prompt) + kPasswordFormAnchor);
     ctx.ShowScratchPage(PageArea::Profile);
 }
@@ -136,9 +137,10 @@ void SaveEditedProfile(PageContext& ctx) {
 void CheckPasswordAndDelete(PageContext& ctx) {
     ctx.state.pageBuffer.clear();
     if (!CheckedRecord(ctx, PasswordPurpose::Delete)) return;
-    // A page already gone is no failure: the notice is shown all the same.
-    quilvane::DeleteFile(ProfilePaths(ctx.paths, ctx.state.currentProfileRef).page);
-    ctx.ShowPage(ctx.paths.Data(kProfileDeletedPage));
+    // A page already gone is no failure: the notice is shown all the same. A page that stays
+    // (no right to delete it, another program holds it) is reported instead of the notice.
+    quilvane::RemoveFile(ProfilePaths(ctx.paths, ctx.state.currentProfileRef).page);
+    ctx.ShowPage(ctx.paths.Data(kProfileDeletedPage).Full());
 }
 
 }  // namespace handset

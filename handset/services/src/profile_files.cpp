@@ -1,6 +1,7 @@
 #include "services/profile_files.h"
 
 #include "quilvane/cp932.h"
+#include "quilvane/data_layout.h"
 #include "quilvane/errors.h"
 #include "quilvane/record_format.h"
 #include "quilvane/text_file.h"
@@ -9,6 +10,8 @@
 namespace handset {
 
 namespace {
+
+namespace layout = quilvane::layout;
 
 constexpr int kSecondsPerDay = 24 * 60 * 60;
 
@@ -26,13 +29,14 @@ std::string ProfileId(const quilvane::LocalDateTime& created, const std::string&
 }
 
 ProfileFiles ProfilePaths(const HandsetPaths& paths, const std::string& profileId) {
-    return {paths.Data(kProfilePageFolder + profileId + ".html"), paths.Data(kProfileRecordFolder + profileId + ".dat"),
-            paths.Data(kProfileViewFolder + profileId + ".dat")};
+    return {paths.Data(layout::kProfilePages) / (profileId + ".html"),
+            paths.Data(layout::kProfileRecords) / (profileId + ".dat"),
+            paths.Data(layout::kProfileViews) / (profileId + ".dat")};
 }
 
-std::string ProfileViewFile(const HandsetPaths& paths, const std::string& profileId,
-                            const quilvane::LocalDateTime& viewed, const std::string& viewer) {
-    return paths.Data(kProfileViewFolder + profileId + quilvane::TimeDigits(viewed) + viewer + ".dat");
+quilvane::DataPath ProfileViewFile(const HandsetPaths& paths, const std::string& profileId,
+                                   const quilvane::LocalDateTime& viewed, const std::string& viewer) {
+    return paths.Data(layout::kProfileViews) / (profileId + quilvane::TimeDigits(viewed) + viewer + ".dat");
 }
 
 std::string NewProfileId(const HandsetPaths& paths, const quilvane::LocalDateTime& created,
@@ -59,8 +63,9 @@ std::string ProfileUrlId(std::string_view url) {
     return IsPlainProfileId(id) ? id : std::string();
 }
 
-ProfileRecord ReadProfileRecord(const std::string& path) {
-    const std::vector<std::string> lines = quilvane::ReadLines(path);
+namespace {
+
+ProfileRecord RecordOfLines(const std::vector<std::string>& lines) {
     auto line = [&lines](std::size_t n) { return n <= lines.size() ? lines[n - 1] : std::string(); };
     ProfileRecord record;
     record.lineCount = lines.size();
@@ -72,7 +77,19 @@ ProfileRecord ReadProfileRecord(const std::string& path) {
     return record;
 }
 
-void WriteProfileRecord(const std::string& path, const ProfileRecord& record) {
+}  // namespace
+
+ProfileRecord ReadProfileRecord(const quilvane::DataPath& path) { return RecordOfLines(quilvane::ReadLines(path)); }
+
+std::optional<ProfileRecord> ReadProfileRecordIfPresent(const quilvane::DataPath& path) {
+    const std::optional<std::string> bytes = quilvane::ReadBytesIfPresent(path);
+    if (!bytes) return std::nullopt;
+    std::vector<std::string> lines;
+    quilvane::ForEachLineIn(*bytes, [&lines](std::string_view line) { lines.push_back(quilvane::FromCp932(line)); });
+    return RecordOfLines(lines);
+}
+
+void WriteProfileRecord(const quilvane::DataPath& path, const ProfileRecord& record) {
     std::vector<std::string> lines;
     lines.reserve(kProfileRecordLines);
     lines.push_back(quilvane::FlattenLineBreaks(record.computer));

@@ -1,9 +1,9 @@
 #include "services/profile_listing.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <optional>
 
+#include "quilvane/data_layout.h"
 #include "quilvane/file_search.h"
 #include "quilvane/text_util.h"
 #include "quilvane/view_count.h"
@@ -13,16 +13,17 @@ namespace handset {
 
 namespace {
 
-std::int64_t LastWriteNanoseconds(const std::string& path) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return 0;
-    return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+namespace layout = quilvane::layout;
+
+std::int64_t LastWriteNanoseconds(const quilvane::DataPath& path) {
+    const std::optional<quilvane::EntryFacts> facts = quilvane::FactsOf(path);
+    return facts ? facts->modifiedNs : 0;
 }
 
 }  // namespace
 
 std::vector<std::string> ViewFileNames(const HandsetPaths& paths) {
-    return quilvane::FindFiles(paths.Data(kProfileViewFolder), "*.dat");
+    return quilvane::FindFiles(paths.Data(layout::kProfileViews), layout::kProfileViewPattern);
 }
 
 void OrderForDisplay(std::vector<ProfileEntry>& entries) {
@@ -33,15 +34,15 @@ void OrderForDisplay(std::vector<ProfileEntry>& entries) {
 
 std::vector<ProfileEntry> ProfileEnumeration(const HandsetPaths& paths, ProfileOrder order,
                                              const std::vector<std::string>& viewFiles) {
-    const std::string folder = paths.Data(kProfilePageFolder);
+    const quilvane::DataPath folder = paths.Data(layout::kProfilePages);
     std::vector<ProfileEntry> entries;
     std::vector<std::string> ids;
-    for (std::string& name : quilvane::FindFiles(folder, "*.html")) {
+    for (std::string& name : quilvane::FindFiles(folder, layout::kProfilePagePattern)) {
         ProfileEntry entry;
         entry.position = entries.size();
         entry.profileId = quilvane::ReplacedAll(name, ".html", "");
         entry.fileName = std::move(name);
-        if (order == ProfileOrder::Newest) entry.key = LastWriteNanoseconds(folder + entry.fileName);
+        if (order == ProfileOrder::Newest) entry.key = LastWriteNanoseconds(folder / entry.fileName);
         ids.push_back(entry.profileId);
         entries.push_back(std::move(entry));
     }

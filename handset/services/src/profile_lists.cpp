@@ -1,21 +1,37 @@
+#include <optional>
+
+#include "quilvane/cp932.h"
+#include "quilvane/data_layout.h"
 #include "quilvane/page_markers.h"
+#include "quilvane/paths.h"
 #include "quilvane/text_util.h"
 #include "services/profile_files.h"
 #include "services/profile_listing.h"
 #include "services/profile_pages.h"
+#include "services/profile_photo.h"
 
 namespace handset {
 
 namespace {
 
+namespace layout = quilvane::layout;
+
 // The row of one enumerated profile, its record read for the picture and the nickname.
 std::string RowOf(PageContext& ctx, const ProfileEntry& entry, const ProfileRecord& record,
                   const std::string& linkTarget, const char* linkTail) {
-    return ProfileListRow(entry.viewCount, ctx.paths.Data(record.photoPath), record.answers[1], linkTarget, linkTail);
+    return ProfileListRow(entry.viewCount, ProfilePictureUrl(ctx.paths, record.photoPath), record.answers[1],
+                          linkTarget, linkTail);
 }
 
+// A file URL, so a classroom folder whose path holds "#" or a blank still leads there.
 std::string PublicLink(PageContext& ctx, const ProfileEntry& entry) {
-    return ctx.paths.Data(kProfilePageFolder + entry.fileName);
+    return quilvane::FileUrl(ctx.paths.dataDir + std::string(layout::kProfilePages) + entry.fileName);
+}
+
+// The record of a listed profile; nothing for a page without one (left by a failed creation,
+// or cleared between the folder's listing and this read), which is no profile to list.
+std::optional<ProfileRecord> RecordOf(PageContext& ctx, const ProfileEntry& entry) {
+    return ReadProfileRecordIfPresent(ProfilePaths(ctx.paths, entry.profileId).record);
 }
 
 void ShowOverview(PageContext& ctx, const char* relativeTemplate, ProfileOrder order) {
@@ -24,10 +40,9 @@ void ShowOverview(PageContext& ctx, const char* relativeTemplate, ProfileOrder o
     const std::vector<ProfileEntry> entries = ProfileEnumeration(ctx.paths, order, ViewFileNames(ctx.paths));
     if (!entries.empty()) {
         std::string rows;
-        for (const ProfileEntry& entry : entries) {
-            const ProfileRecord record = ReadProfileRecord(ProfilePaths(ctx.paths, entry.profileId).record);
-            rows += RowOf(ctx, entry, record, PublicLink(ctx, entry), kShowLinkTail);
-        }
+        for (const ProfileEntry& entry : entries)
+            if (const std::optional<ProfileRecord> record = RecordOf(ctx, entry))
+                rows += RowOf(ctx, entry, *record, PublicLink(ctx, entry), kShowLinkTail);
         ctx.ReplaceAll(quilvane::kContentMarker, rows);
     }
     ctx.ShowScratchPage(PageArea::Profile);
@@ -41,16 +56,18 @@ void ShowProfileRanking(PageContext& ctx) { ShowOverview(ctx, kProfileRankingTem
 
 void SearchProfiles(PageContext& ctx) {
     ctx.state.pageBuffer.clear();
-    const std::string word = ctx.ReadFormField(0);
+    // The word as the records hold text (code page 932), so a character with two Unicode
+    // forms (a wave dash typed here, read back from a record as its other form) finds itself.
+    const std::string word = quilvane::FromCp932(quilvane::ToCp932(ctx.ReadFormField(0)));
     const std::vector<ProfileEntry> entries =
         ProfileEnumeration(ctx.paths, ProfileOrder::Newest, ViewFileNames(ctx.paths));
     ctx.StartPage(kProfileSearchTemplate);
     std::string rows;
     if (!word.empty()) {
         for (const ProfileEntry& entry : entries) {
-            const ProfileRecord record = ReadProfileRecord(ProfilePaths(ctx.paths, entry.profileId).record);
-            if (SearchHaystack(record).find(word) != std::string::npos)
-                rows += RowOf(ctx, entry, record, PublicLink(ctx, entry), kShowLinkTail);
+            const std::optional<ProfileRecord> record = RecordOf(ctx, entry);
+            if (record && SearchHaystack(*record).find(word) != std::string::npos)
+                rows += RowOf(ctx, entry, *record, PublicLink(ctx, entry), kShowLinkTail);
         }
     }
     const std::string shownWord = quilvane::EscapeHtml(word);
@@ -71,9 +88,11 @@ void ShowProfileChoiceList(PageContext& ctx, PasswordPurpose purpose) {
     ctx.StartPage(editing ? kProfileListTemplate : kProfileDeleteListTemplate);
     std::string rows;
     for (const ProfileEntry& entry : entries) {
-        const ProfileRecord record = ReadProfileRecord(ProfilePaths(ctx.paths, entry.profileId).record);
-        const std::string target = ctx.paths.Data(kProfilePageFolder + entry.profileId);
-        rows += RowOf(ctx, entry, record, target, editing ? kEditLinkTail : kDeleteLinkTail);
+        const std::optional<ProfileRecord> record = RecordOf(ctx, entry);
+        if (!record) continue;
+        const std::string target =
+            quilvane::FileUrl(ctx.paths.dataDir + std::string(layout::kProfilePages) + entry.profileId);
+        rows += RowOf(ctx, entry, *record, target, editing ? kEditLinkTail : kDeleteLinkTail);
     }
     ctx.ReplaceAll(quilvane::kContentMarker, rows);
     ctx.ShowScratchPage(PageArea::Profile);

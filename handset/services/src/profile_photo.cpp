@@ -2,6 +2,7 @@
 
 #include "mail/mail_record.h"
 #include "mail/mail_store.h"
+#include "quilvane/data_layout.h"
 #include "quilvane/paths.h"
 #include "quilvane/text_file.h"
 #include "quilvane/text_util.h"
@@ -10,40 +11,50 @@ namespace handset {
 
 namespace {
 
+namespace layout = quilvane::layout;
+
 constexpr const char* kIllustrationStem = "illustration";
 constexpr const char* kPhotoExtension = ".jpg";
+const std::string kFallback(layout::kFallbackIllustration);
+const std::string kIllustrationFolder(layout::kIllustrations);
+const std::string kMailPhotoFolder(layout::kMailPhotos);
 
 }  // namespace
 
 std::string ResolveProfilePhoto(const HandsetPaths& paths, const std::string& code) {
-    if (code.find_first_of("\\/:") != std::string::npos) return kFallbackProfilePhoto;
+    if (code.find_first_of("\\/:") != std::string::npos) return kFallback;
     std::string number = code.empty() ? "0" : code;
     if (number.size() == 1) number = "0" + number;
     if (number.size() <= 2) {
-        const std::string relative = std::string(kIllustrationFolder) + kIllustrationStem + number + kPhotoExtension;
+        const std::string relative = kIllustrationFolder + kIllustrationStem + number + kPhotoExtension;
         if (quilvane::FileExists(paths.Data(relative))) return relative;
-        return kFallbackProfilePhoto;
+        return kFallback;
     }
     const std::string name = code + kPhotoExtension;
     if (IsSafePhotoName(name) && quilvane::FileExists(MailPhotoPath(paths, name))) return kMailPhotoFolder + name;
-    return kFallbackProfilePhoto;
+    return kFallback;
 }
 
 std::string PhotoCodeOfMailPhoto(const std::string& selectedMailPhoto) {
     std::string code = selectedMailPhoto;
-    for (const char* removed :
-         {kPhotoExtension, "prof\\illustration\\", kIllustrationFolder, "mail_photo\\", kMailPhotoFolder})
+    for (const std::string& removed : {std::string(kPhotoExtension), std::string("prof\\illustration\\"), kIllustrationFolder,
+                                       std::string("mail_photo\\"), kMailPhotoFolder})
         quilvane::ReplaceAll(code, removed, "");
     return code;
 }
 
 std::string PhotoCodeOfPath(const std::string& photoPath) {
     std::string code = quilvane::ToSlashes(photoPath);
-    const std::string illustration = std::string(kIllustrationFolder) + kIllustrationStem;
-    for (const std::string& removed :
-         {illustration + "0", illustration, std::string(kMailPhotoFolder), std::string(kPhotoExtension)})
+    const std::string illustration = kIllustrationFolder + kIllustrationStem;
+    for (const std::string& removed : {illustration + "0", illustration, kMailPhotoFolder, std::string(kPhotoExtension)})
         quilvane::ReplaceAll(code, removed, "");
     return code;
+}
+
+std::string ProfilePictureUrl(const HandsetPaths& paths, const std::string& photoPath) {
+    // A record line is anybody's: it may climb out of the folder, name a device or a folder.
+    if (std::optional<std::string> url = paths.data.PictureUrl(photoPath)) return *url;
+    return quilvane::FileUrl(paths.dataDir + kFallback);
 }
 
 }  // namespace handset

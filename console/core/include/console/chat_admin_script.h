@@ -1,14 +1,17 @@
 #pragma once
 #include <string>
 
+#include "quilvane/data_folder.h"
+
 namespace console {
 
 // The comment line of the admin chat template where the chat files' paths belong.
 inline constexpr const char* kAdminScriptPathsMarker = "//quilvaneAdminChatPaths";
 
-// Regenerates root/data/kyouzai/contents/gurucha/kanri_gurucha.js from kanri_gurucha0.js:
-// the template's lines each after CR LF, every marker replaced by the chat path lines of
-// root, written as one line write. A missing template throws quilvane::IoError.
-void RegenerateChatAdminScript(const std::string& root);
+// Regenerates kyouzai/contents/gurucha/kanri_gurucha.js of the data folder from
+// kanri_gurucha0.js: the template's lines each after CR LF, every marker replaced by the chat
+// path lines of root (the folder that holds the data folder), written as one line write. A
+// missing template throws quilvane::IoError.
+void RegenerateChatAdminScript(const quilvane::DataFolder& data, const std::string& root);
 
 }  // namespace console

@@ -1,13 +1,17 @@
 #pragma once
 #include <string>
 
+#include "quilvane/data_folder.h"
+
 namespace console {
 
 // The folders the console works with, all derived from its working folder (data/admin).
 struct ConsoleFolders {
-    std::string dataDir;   // the shared data folder: the parent of the working folder, with "/"
-    std::string pageDir;   // working folder + "/data/": templates, spam list, scratch page
-    std::string chatRoot;  // two levels up: the folder the handsets run from ("" for "/")
+    quilvane::DataFolder data;  // the shared data folder: the parent of the working folder
+    quilvane::DataPath pages;   // the working folder's "data": templates, spam list, scratch page
+    std::string dataDir;        // data's path, ending in "/"
+    std::string pageDir;        // pages' path, ending in "/"
+    std::string chatRoot;       // two levels up: the folder the handsets run from ("" for "/")
 };
 
 // workFolder is an absolute path without a trailing "/".

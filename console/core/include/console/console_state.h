@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "console/console_folders.h"
+#include "quilvane/data_layout.h"
 
 namespace console {
 
@@ -20,7 +21,9 @@ struct ConsoleState {
     int browserHeight = 581;
 
     // The generated page: PageDir + "tmp" + ComputerName + ".html".
-    std::string ScratchPage() const { return folders.pageDir + "tmp" + computerName + ".html"; }
+    quilvane::DataPath ScratchPage() const {
+        return folders.pages / quilvane::layout::ConsoleScratchPage(computerName);
+    }
 };
 
 }  // namespace console

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "quilvane/data_folder.h"
 #include "quilvane/record_format.h"
 
 namespace console {
@@ -14,19 +15,19 @@ using quilvane::kRecordSeparator;
 // Calls fn(line) for every line of every file matching folder + pattern (name order) that
 // holds separator at its second character or later, without collecting them: what the loaders
 // below keep, for reports that only count.
-void ForEachKeptLine(const std::string& folder, const std::string& pattern, std::string_view separator,
+void ForEachKeptLine(const quilvane::DataPath& folder, std::string_view pattern, std::string_view separator,
                      const std::function<void(const std::string&)>& fn);
 
 // Appends to table every line of every file matching folder + pattern (name order) that holds
 // separator at its second character or later. Empty lines, lines without it and lines that
 // begin with it are skipped. A missing folder or no match adds nothing.
-void LoadSeparatedLines(const std::string& folder, const std::string& pattern, std::string_view separator,
+void LoadSeparatedLines(const quilvane::DataPath& folder, std::string_view pattern, std::string_view separator,
                         std::vector<std::string>& table);
 
 // The activity logs' loader (",").
-void LoadCommaLines(const std::string& folder, const std::string& pattern, std::vector<std::string>& table);
+void LoadCommaLines(const quilvane::DataPath& folder, std::string_view pattern, std::vector<std::string>& table);
 // The loader of the board, the sent-mail logs and the spam list ("#c#").
-void LoadRecordLines(const std::string& folder, const std::string& pattern, std::vector<std::string>& table);
+void LoadRecordLines(const quilvane::DataPath& folder, std::string_view pattern, std::vector<std::string>& table);
 
 // Cuts a record into fields from the left. Each Next() takes the text before the first
 // separator of what remains; without a separator the field is empty and the rest stays.

@@ -1,29 +1,36 @@
 #pragma once
 #include <string>
+#include <string_view>
+
+#include "quilvane/data_folder.h"
+#include "quilvane/data_layout.h"
 
 namespace handset {
 
-enum class PageArea { Profile, Fortune, Board, Risk, Fee, Address };
+using PageArea = quilvane::layout::PageArea;
 
-// Every path of the handset, derived from the working folder and the computer name.
+// Every path of the handset, derived from the working folder and the computer name. Files are
+// reached through the data folder (quilvane::DataPath); the lesson pages are where the browser
+// is sent.
 struct HandsetPaths {
     HandsetPaths() = default;
     HandsetPaths(const std::string& workFolder, const std::string& computerName);
 
-    std::string workFolder;    // the folder that holds "data", no trailing "/"
+    std::string workFolder;  // the folder that holds "data", no trailing "/"
+    quilvane::DataFolder data;
     std::string dataDir;       // workFolder + "/data/"
     std::string homePage;      // .../kyouzai/contents/index_s.html
     std::string startPage;     // .../kyouzai/contents/step0-1c.html
     std::string settingsPage;  // .../kyouzai/contents/option0-1.html
-    std::string questionFile;  // prof/prof_quest.txt
-    std::string activityLog;   // log/log_C.dat
-    std::string boardStore;    // bbs/bbsData.dat
-    std::string sentMailLog;   // mail_log/log_C.dat
-    std::string mailboxFile;   // mail_box/log_C.dat
+    quilvane::DataPath questionFile;
+    quilvane::DataPath activityLog;  // log/log_C.dat
+    quilvane::DataPath boardStore;   // bbs/bbsData.dat
+    quilvane::DataPath sentMailLog;  // mail_log/log_C.dat
+    quilvane::DataPath mailboxFile;  // mail_box/log_C.dat
     std::string computerName;
 
-    std::string ScratchPage(PageArea area) const;
-    std::string Data(const std::string& relative) const;  // dataDir + relative ("\" accepted)
+    quilvane::DataPath ScratchPage(PageArea area) const;
+    quilvane::DataPath Data(std::string_view relative) const;  // "\" accepted
 };
 
 }  // namespace handset

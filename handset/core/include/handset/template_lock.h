@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "quilvane/data_folder.h"
+
 namespace handset {
 
 // The lock file every handset takes while it rewrites the shared lesson files. Its holder
@@ -13,7 +15,7 @@ public:
     // Waits (testing every pollMs) until the lock is this handset's. Throws quilvane::IoError
     // when the folder is missing, the file cannot be created, or a stale lock file cannot be
     // removed: start-up then ends with that error instead of waiting for ever.
-    TemplateLock(std::string path, int pollMs, int staleAfterMs);
+    TemplateLock(quilvane::DataPath path, int pollMs, int staleAfterMs);
     // Deletes the file (the result is not tested), then lets go of the record lock.
     ~TemplateLock();
     TemplateLock(const TemplateLock&) = delete;
@@ -24,7 +26,7 @@ private:
     bool TryCreate();
     Probe TryTakeOver();
 
-    std::string path_;
+    quilvane::DataPath path_;
     int fd_ = -1;
 };
 

@@ -11,11 +11,9 @@
 namespace handset {
 
 // The machine's last camera picture.
-std::string CameraSnapshotPath(const HandsetPaths& paths);
-// The photo store's folder under DataDir.
-inline constexpr const char* kMailPhotoFolder = "mail_photo/";
+quilvane::DataPath CameraSnapshotPath(const HandsetPaths& paths);
 // A file of the photo store.
-std::string MailPhotoPath(const HandsetPaths& paths, const std::string& photoName);
+quilvane::DataPath MailPhotoPath(const HandsetPaths& paths, const std::string& photoName);
 
 // What the compose screen holds when a mail is sent.
 struct OutgoingMail {
@@ -35,6 +33,13 @@ struct TakenMail {
 // Which rule of the dispatch took the mail.
 enum class DeliveryRule { Registration, Direct, Broadcast, Spam, Unknown };
 
+// What became of a mail: the rule that took it, and the failure of the sender's own sent-mail
+// log when the mail went out but could not be logged there (reported, but the mail is sent).
+struct Delivery {
+    DeliveryRule rule = DeliveryRule::Unknown;
+    std::optional<std::string> sentLogFailure;
+};
+
 // The mail files of the shared folder as one handset sees them: its own mailbox and sent-mail
 // log, the other machines' mailboxes, the photo store and the spam list. Every append and the
 // emptying of the own mailbox hold the file's exclusive lock, so no record is lost between
@@ -45,11 +50,15 @@ public:
     MailStore(const HandsetPaths& paths, const HandsetState& state, quilvane::Clock& clock);
 
     // Writes the mail's records by the first matching rule (files only; nothing is written for
-    // Unknown except the photo copy). Throws quilvane::IoError; appends made before stay made.
-    DeliveryRule Deliver(const OutgoingMail& mail);
+    // Unknown except the photo copy). A mailbox that is missing, or went while its lock was
+    // awaited, is no address. Throws quilvane::IoError when the mail did not go out; appends
+    // made before stay made. A failure of the own sent-mail log alone comes back in the result.
+    Delivery Deliver(const OutgoingMail& mail);
 
     // Takes at most `room` records out of the own mailbox under its lock: the file is left as
-    // its one empty line followed by the records that did not fit. Re-creates a missing mailbox.
+    // its one empty line followed by the records that did not fit. Only whole lines (ending in a
+    // line break) are records; a torn last line, left by a sender that died mid-append, stays
+    // at the end for the next append to cut. Re-creates a missing mailbox.
     // Throws quilvane::IoError with the file unchanged (nothing taken); a record is never left
     // in neither the file nor the result.
     TakenMail TakeMailbox(int room);
@@ -61,15 +70,17 @@ public:
     // is there; never replaces one. False when nothing was copied.
     bool StorePhoto(const std::string& name);
 
-    std::string MailboxOf(const std::string& address) const;
+    quilvane::DataPath MailboxOf(const std::string& address) const;
     // The date-time text of now.
     std::string Now();
 
 private:
     MailRecord UserRecord(const OutgoingMail& mail, const std::string& recipient);
-    void AppendToOwn(const std::string& ownFile, const MailRecord& record);
-    DeliveryRule DeliverSpam(const MailRecord& userRecord);
-    DeliveryRule DeliverBroadcast(const OutgoingMail& mail, const MailRecord& userRecord);
+    static void AppendToOwn(const quilvane::DataPath& ownFile, const MailRecord& record);
+    // The sent-mail log's record of a mail that went out, its failure kept.
+    Delivery Logged(DeliveryRule rule, const MailRecord& record);
+    Delivery DeliverSpam(const MailRecord& userRecord);
+    Delivery DeliverBroadcast(const OutgoingMail& mail, const MailRecord& userRecord);
 
     const HandsetPaths& paths_;
     const HandsetState& state_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "handset/page_context.h"
+#include "quilvane/data_folder.h"
 #include "quilvane/page_writer.h"
 #include "quilvane/record_format.h"
 
@@ -42,7 +43,7 @@ std::string BoardRow(std::size_t n, const BoardPost& post);
 // its bytes, and their rows newest first.
 class BoardStoreView {
 public:
-    explicit BoardStoreView(const std::string& boardStore);
+    explicit BoardStoreView(const quilvane::DataPath& boardStore);
     BoardStoreView(const BoardStoreView&) = delete;
     BoardStoreView& operator=(const BoardStoreView&) = delete;
 
@@ -59,7 +60,7 @@ struct BoardListing {
     std::size_t count = 0;
     std::string rows;
 };
-BoardListing ReadBoard(const std::string& boardStore);
+BoardListing ReadBoard(const quilvane::DataPath& boardStore);
 
 // "bbs.html": posts the board form's two fields when they come from this handset's own board
 // page, then lists the whole board, newest first, and logs the visit.

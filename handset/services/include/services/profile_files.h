@@ -13,24 +13,19 @@ namespace handset {
 inline constexpr int kProfileQuestionCount = 31;
 inline constexpr int kProfileRecordLines = 33;
 
-// Folders of the profile site under DataDir.
-inline constexpr const char* kProfilePageFolder = "prof_html/";
-inline constexpr const char* kProfileRecordFolder = "prof_edit/";
-inline constexpr const char* kProfileViewFolder = "prof_counter/";
-
 // A profile's identity: TimeDigits of its creation + the author's computer name.
 std::string ProfileId(const quilvane::LocalDateTime& created, const std::string& computerName);
 
 // The three files of a profile: its public page, its record and its creation view file.
 struct ProfileFiles {
-    std::string page;
-    std::string record;
-    std::string creationViewFile;
+    quilvane::DataPath page;
+    quilvane::DataPath record;
+    quilvane::DataPath creationViewFile;
 };
 ProfileFiles ProfilePaths(const HandsetPaths& paths, const std::string& profileId);
 
 // The view file of one view: id + TimeDigits of the view + the viewer's computer name.
-std::string ProfileViewFile(const HandsetPaths& paths, const std::string& profileId,
+quilvane::DataPath ProfileViewFile(const HandsetPaths& paths, const std::string& profileId,
                             const quilvane::LocalDateTime& viewed, const std::string& viewer);
 
 // A free ProfileId for a profile created at `created`: when the id already names a record or
@@ -58,10 +53,12 @@ struct ProfileRecord {
 };
 
 // Reads a record; missing lines read as empty. Throws quilvane::IoError.
-ProfileRecord ReadProfileRecord(const std::string& path);
+ProfileRecord ReadProfileRecord(const quilvane::DataPath& path);
+// The same; nothing when the record is not there (missing, or a link in its place).
+std::optional<ProfileRecord> ReadProfileRecordIfPresent(const quilvane::DataPath& path);
 // Writes the 33 lines (line breaks inside a field become blanks, so a field stays one line)
 // in one replacement: a failure leaves the old record as it was.
-void WriteProfileRecord(const std::string& path, const ProfileRecord& record);
+void WriteProfileRecord(const quilvane::DataPath& path, const ProfileRecord& record);
 
 // The text the search looks in: the nickname, then "#c#" and each further line of the record.
 std::string SearchHaystack(const ProfileRecord& record);

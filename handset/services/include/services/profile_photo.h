@@ -5,10 +5,6 @@
 
 namespace handset {
 
-// Where the profile illustrations lie, and the fallback picture (paths relative to DataDir).
-inline constexpr const char* kIllustrationFolder = "prof/illustration/";
-inline constexpr const char* kFallbackProfilePhoto = "prof/illustration/illustration00.jpg";
-
 // The picture a PhotoCode names, relative to DataDir: an illustration number of one or two
 // characters ("3" -> prof/illustration/illustration03.jpg), or a photo name of the mail photo
 // store without ".jpg" (mail_photo/NAME.jpg); the fallback when that file does not exist or
@@ -23,5 +19,9 @@ std::string PhotoCodeOfMailPhoto(const std::string& selectedMailPhoto);
 // illustration prefix (with its leading 0), the photo folder and ".jpg" removed; "\" in the
 // stored path is read as "/".
 std::string PhotoCodeOfPath(const std::string& photoPath);
+
+// What a page shows of a profile's picture (a path relative to DataDir, as a record stores it):
+// its file URL when it is a regular file inside the data folder, else the fallback picture's.
+std::string ProfilePictureUrl(const HandsetPaths& paths, const std::string& photoPath);
 
 }  // namespace handset

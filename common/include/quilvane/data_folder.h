@@ -1,0 +1,115 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The shared data folder and the only way into it. Every pupil can write the folder, so what
+// lies in it is untrusted: a file or folder there may be a symbolic link to anywhere. Every
+// file is therefore opened, created, appended to, rewritten and deleted through a DataPath:
+// the folders below the data folder and the file itself are opened without following links,
+// so a link stands for nothing (a linked folder is not entered, a linked file not written).
+namespace quilvane {
+
+// A file or folder below the data folder: the folder as the program found it (its own path is
+// trusted, links and all) and the path below it, "/"-separated, never climbing out.
+class DataPath {
+public:
+    DataPath() = default;  // names nothing until assigned
+    const std::string& Root() const { return root_; }          // ends in "/"
+    const std::string& Relative() const { return relative_; }  // "log/log_PC01.dat"; "" for the root
+    // Root() + Relative(): for the browser, for messages and for comparisons.
+    std::string Full() const { return root_ + relative_; }
+    // One or more steps further down: "\" separates too; an empty step, "." or ".." is an IoError.
+    DataPath operator/(std::string_view below) const;
+    // The last step's name ("" for the root).
+    std::string Name() const;
+    // The folder that holds it (the root for a step of the root).
+    DataPath Folder() const;
+
+    bool operator==(const DataPath& other) const = default;
+
+private:
+    friend class DataFolder;
+    DataPath(std::string root, std::string relative) : root_(std::move(root)), relative_(std::move(relative)) {}
+    std::string root_;
+    std::string relative_;
+};
+
+class DataFolder {
+public:
+    DataFolder() = default;
+    // An absolute folder; a "/" is added at its end.
+    explicit DataFolder(std::string root);
+
+    const std::string& Root() const { return root_; }
+    // A path below the folder ("\" read as "/"); an IoError for an absolute path or one with an
+    // empty step, "." or "..".
+    DataPath At(std::string_view relative) const;
+    // The folder itself.
+    DataPath Top() const { return DataPath(root_, ""); }
+
+    // What a page may show of a picture that outside text names, as the browser would read that
+    // text (every "\" a "/", dot segments resolved, links followed): the file URL of the picture
+    // when it is a regular file inside this folder; nothing otherwise (outside, a folder, a
+    // device, a pipe, missing).
+    std::optional<std::string> PictureUrl(std::string_view relative) const;
+    // The same picture's path, for a program that loads it itself.
+    std::optional<std::string> PictureFile(std::string_view relative) const;
+
+private:
+    std::string root_;
+};
+
+// An open file descriptor, closed with its owner.
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    ~UniqueFd();
+    UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept;
+    int Get() const { return fd_; }
+    int Release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    explicit operator bool() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// Opens a file below the data folder with open(2) flags (O_NOFOLLOW and O_CLOEXEC added): -1
+// with errno set when it fails; ELOOP when the file or a folder on the way is a symbolic link.
+int OpenBelow(const DataPath& path, int flags, unsigned mode = 0666);
+// Opens a folder below the data folder for reading its entries (the root too); -1 with errno.
+int OpenFolderBelow(const DataPath& folder);
+
+// What an entry of the folder is, seen without following a link.
+struct EntryFacts {
+    enum class Kind { File, Folder, Link, Other } kind = Kind::Other;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;  // last write, nanoseconds since the epoch
+    std::uint64_t inode = 0;
+};
+// Nothing when the entry is missing or cannot be reached (a folder on the way is a link).
+std::optional<EntryFacts> FactsOf(const DataPath& path);
+// True for a regular file (not a link to one).
+bool FileExists(const DataPath& path);
+
+// Removes the entry itself (a link, never what it names); 0, or -1 with errno.
+int UnlinkBelow(const DataPath& path);
+// Gives the existing file a second name (a hard link; both in the data folder); 0, or -1 with
+// errno (EEXIST when the name is taken).
+int LinkBelow(const DataPath& existing, const DataPath& name);
+
+// Renames within the data folder, replacing what stands at `to` (a link there is replaced, not
+// followed); 0, or -1 with errno.
+int RenameBelow(const DataPath& from, const DataPath& to);
+
+// "Cannot open file /x/y.dat: No such file or directory"; a refused link is named as such.
+std::string DataIoErrorText(const char* what, const DataPath& path, int error);
+
+}  // namespace quilvane

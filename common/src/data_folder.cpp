@@ -1,0 +1,237 @@
+#include "quilvane/data_folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "quilvane/errors.h"
+#include "quilvane/paths.h"
+
+namespace quilvane {
+
+namespace {
+
+template <class Call>
+int Retrying(Call&& call) {
+    int result;
+    do {
+        result = call();
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
+// The steps of a relative path ("\" read as "/", one trailing "/" allowed), or nothing when a
+// step is empty, "." or "..", or the path is absolute.
+std::optional<std::string> CheckedRelative(std::string_view relative) {
+    std::string path = ToSlashes(relative);
+    if (!path.empty() && path.back() == '/') path.pop_back();
+    if (path.empty()) return path;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t slash = path.find('/', start);
+        const std::string_view step = std::string_view(path).substr(start, slash - start);
+        if (step.empty() || step == "." || step == ".." || step.find('\0') != std::string_view::npos)
+            return std::nullopt;
+        if (slash == std::string::npos) return path;
+        start = slash + 1;
+    }
+}
+
+bool IsLinkAt(int folder, const std::string& name) {
+    struct stat st {};
+    return fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+}
+
+// The folder that holds the path's last step, opened step by step from the root without
+// following a link (ELOOP for a linked folder); the last step's name goes to `last`.
+int OpenHoldingFolder(const DataPath& path, std::string& last) {
+    int folder = Retrying([&] { return ::open(path.Root().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
+    if (folder < 0) return -1;
+    std::string_view rest = path.Relative();
+    for (;;) {
+        const std::size_t slash = rest.find('/');
+        if (slash == std::string_view::npos) {
+            last = std::string(rest);
+            return folder;
+        }
+        const std::string step(rest.substr(0, slash));
+        const int next = Retrying(
+            [&] { return ::openat(folder, step.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
+        int error = errno;
+        if (next < 0 && error == ENOTDIR && IsLinkAt(folder, step)) error = ELOOP;
+        ::close(folder);
+        if (next < 0) {
+            errno = error;
+            return -1;
+        }
+        folder = next;
+        rest.remove_prefix(slash + 1);
+    }
+}
+
+}  // namespace
+
+DataPath DataPath::operator/(std::string_view below) const {
+    const std::optional<std::string> steps = CheckedRelative(below);
+    if (!steps || steps->empty()) throw IoError("Not a path of the data folder: " + std::string(below));
+    return DataPath(root_, relative_.empty() ? *steps : relative_ + "/" + *steps);
+}
+
+std::string DataPath::Name() const {
+    const std::size_t slash = relative_.rfind('/');
+    return slash == std::string::npos ? relative_ : relative_.substr(slash + 1);
+}
+
+DataPath DataPath::Folder() const {
+    const std::size_t slash = relative_.rfind('/');
+    return DataPath(root_, slash == std::string::npos ? std::string() : relative_.substr(0, slash));
+}
+
+DataFolder::DataFolder(std::string root) : root_(std::move(root)) {
+    if (root_.empty() || root_.back() != '/') root_ += '/';
+}
+
+DataPath DataFolder::At(std::string_view relative) const {
+    const std::optional<std::string> steps = CheckedRelative(relative);
+    if (!steps) throw IoError("Not a path of the data folder: " + std::string(relative));
+    return DataPath(root_, *steps);
+}
+
+std::optional<std::string> DataFolder::PictureFile(std::string_view relative) const {
+    const std::optional<std::string> inside = ConfinedPath(root_, relative);
+    if (!inside) return std::nullopt;
+    // Followed as the browser will follow it: only a regular file can be a picture; a device
+    // or a pipe would hold the reader, a folder would show a listing.
+    struct stat st {};
+    if (::stat(inside->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return inside;
+}
+
+std::optional<std::string> DataFolder::PictureUrl(std::string_view relative) const {
+    const std::optional<std::string> file = PictureFile(relative);
+    if (!file) return std::nullopt;
+    return FileUrl(*file);
+}
+
+UniqueFd::~UniqueFd() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.Release();
+    }
+    return *this;
+}
+
+int OpenBelow(const DataPath& path, int flags, unsigned mode) {
+    if (path.Relative().empty()) {
+        errno = EISDIR;
+        return -1;
+    }
+    std::string last;
+    const int folder = OpenHoldingFolder(path, last);
+    if (folder < 0) return -1;
+    const int fd = Retrying([&] { return ::openat(folder, last.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode); });
+    int error = errno;
+    // A linked folder as the last step reads as "not a folder"; name it as the link it is.
+    if (fd < 0 && error == ENOTDIR && IsLinkAt(folder, last)) error = ELOOP;
+    ::close(folder);
+    errno = error;
+    return fd;
+}
+
+int OpenFolderBelow(const DataPath& folder) {
+    if (folder.Relative().empty())
+        return Retrying([&] { return ::open(folder.Root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    return OpenBelow(folder, O_RDONLY | O_DIRECTORY);
+}
+
+std::optional<EntryFacts> FactsOf(const DataPath& path) {
+    struct stat st {};
+    if (path.Relative().empty()) {
+        if (::stat(path.Root().c_str(), &st) != 0) return std::nullopt;
+    } else {
+        std::string last;
+        const int folder = OpenHoldingFolder(path, last);
+        if (folder < 0) return std::nullopt;
+        const int result = fstatat(folder, last.c_str(), &st, AT_SYMLINK_NOFOLLOW);
+        ::close(folder);
+        if (result != 0) return std::nullopt;
+    }
+    EntryFacts facts;
+    facts.kind = S_ISREG(st.st_mode)   ? EntryFacts::Kind::File
+                 : S_ISDIR(st.st_mode) ? EntryFacts::Kind::Folder
+                 : S_ISLNK(st.st_mode) ? EntryFacts::Kind::Link
+                                       : EntryFacts::Kind::Other;
+    facts.size = static_cast<std::uint64_t>(st.st_size);
+    facts.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    facts.inode = static_cast<std::uint64_t>(st.st_ino);
+    return facts;
+}
+
+bool FileExists(const DataPath& path) {
+    const std::optional<EntryFacts> facts = FactsOf(path);
+    return facts && facts->kind == EntryFacts::Kind::File;
+}
+
+int UnlinkBelow(const DataPath& path) {
+    std::string last;
+    const int folder = OpenHoldingFolder(path, last);
+    if (folder < 0) return -1;
+    const int result = ::unlinkat(folder, last.c_str(), 0);
+    const int error = errno;
+    ::close(folder);
+    errno = error;
+    return result;
+}
+
+namespace {
+
+// Calls call(fromFolder, fromName, toFolder, toName) with both holding folders open.
+template <class Call>
+int WithTwoFolders(const DataPath& a, const DataPath& b, Call&& call) {
+    std::string from, to;
+    const int fromFolder = OpenHoldingFolder(a, from);
+    if (fromFolder < 0) return -1;
+    const int toFolder = OpenHoldingFolder(b, to);
+    if (toFolder < 0) {
+        const int error = errno;
+        ::close(fromFolder);
+        errno = error;
+        return -1;
+    }
+    const int result = call(fromFolder, from.c_str(), toFolder, to.c_str());
+    const int error = errno;
+    ::close(fromFolder);
+    ::close(toFolder);
+    errno = error;
+    return result;
+}
+
+}  // namespace
+
+int LinkBelow(const DataPath& existing, const DataPath& name) {
+    // Without AT_SYMLINK_FOLLOW: a link standing at the existing name is linked as itself.
+    return WithTwoFolders(existing, name, [](int fromFolder, const char* from, int toFolder, const char* to) {
+        return ::linkat(fromFolder, from, toFolder, to, 0);
+    });
+}
+
+int RenameBelow(const DataPath& from, const DataPath& to) {
+    return WithTwoFolders(from, to, [](int fromFolder, const char* fromName, int toFolder, const char* toName) {
+        return ::renameat(fromFolder, fromName, toFolder, toName);
+    });
+}
+
+std::string DataIoErrorText(const char* what, const DataPath& path, int error) {
+    if (error == ELOOP)
+        return std::string(what) + " " + path.Full() + ": a symbolic link stands there, which is never followed";
+    return std::string(what) + " " + path.Full() + ": " + std::strerror(error);
+}
+
+}  // namespace quilvane
