@@ -110,6 +110,15 @@ std::optional<std::string> DataFolder::PictureFile(std::string_view relative) co
     return inside;
 }
 
+std::string DataFolder::LoadablePicture(std::string_view relative) const {
+    if (std::optional<std::string> file = PictureFile(relative)) return *file;
+    const std::string named = root_ + ToSlashes(relative);
+    if (!ConfinedPath(root_, relative)) throw IoError("Cannot open file " + named + ": it leads out of the data folder");
+    struct stat st {};
+    if (::stat(named.c_str(), &st) != 0) throw IoError("Cannot open file " + named + ": " + std::strerror(errno));
+    throw IoError("Cannot open file " + named + ": not a picture file");
+}
+
 std::optional<std::string> DataFolder::PictureUrl(std::string_view relative) const {
     const std::optional<std::string> file = PictureFile(relative);
     if (!file) return std::nullopt;

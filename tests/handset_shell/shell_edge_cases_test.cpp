@@ -10,13 +10,19 @@
 #include "shell/phone_shell.h"
 #include "shell/skin_bitmaps.h"
 #include "shell/window_drag.h"
+#include "temp_folder.h"
 
 namespace {
 
 class PhoneShellTest : public testing::Test {
 protected:
-    PhoneShellTest() : paths_("/classroom", "PC01"), mail_(state_), shell_(state_, paths_, screen_, browser_, mail_) {}
+    PhoneShellTest() : paths_(folder_.path(), "PC01"), mail_(state_), shell_(state_, paths_, screen_, browser_, mail_) {
+        for (const char* skin : {"smartphoneK", "smartphoneW", "smartphoneB", "smartphoneR", "smartphoneY",
+                                 "smartphoneG", "chocolate", "slaim", "transparency"})
+            folder_.WriteBytes(std::string("data/body_picture/") + skin + ".bmp", "BM");
+    }
 
+    fakes::TempFolder folder_;
     handset::HandsetState state_;
     handset::HandsetPaths paths_;
     fakes::FakeBrowser browser_;

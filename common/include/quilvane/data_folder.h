@@ -56,6 +56,9 @@ public:
     std::optional<std::string> PictureUrl(std::string_view relative) const;
     // The same picture's path, for a program that loads it itself.
     std::optional<std::string> PictureFile(std::string_view relative) const;
+    // The same, or an IoError saying why there is no picture to load (missing, outside the
+    // folder, not a regular file).
+    std::string LoadablePicture(std::string_view relative) const;
 
 private:
     std::string root_;

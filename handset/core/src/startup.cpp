@@ -31,7 +31,7 @@ void HandsetStartup::Run() {
 // window stays undressed.
 void HandsetStartup::WearFirstSkin() noexcept {
     try {
-        screen_.LoadSkin(HandsetPaths(env_.workFolder, "").Data(kStartSkins[0]).Full());
+        screen_.LoadSkin(HandsetPaths(env_.workFolder, "").data.LoadablePicture(kStartSkins[0]));
     } catch (...) {
     }
 }
@@ -71,7 +71,7 @@ void HandsetStartup::RunSteps() {
     for (const quilvane::DataPath* file : {&paths_.activityLog, &paths_.boardStore, &paths_.sentMailLog, &paths_.mailboxFile})
         quilvane::CreateIfMissing(*file);
 
-    screen_.LoadSkin(paths_.Data(kStartSkins[env_.randomBelowSix()]).Full());
+    screen_.LoadSkin(paths_.data.LoadablePicture(kStartSkins[env_.randomBelowSix()]));
 }
 
 }  // namespace handset

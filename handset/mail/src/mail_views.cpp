@@ -1,9 +1,5 @@
 #include "mail/mail_views.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 #include <exception>
 
 #include "handset/screen_area.h"
@@ -12,7 +8,6 @@
 #include "mail/mail_record.h"
 #include "mail/photo_name.h"
 #include "quilvane/data_layout.h"
-#include "quilvane/errors.h"
 #include "quilvane/paths.h"
 #include "quilvane/text_file.h"
 
@@ -152,13 +147,7 @@ void MailViews::ShowSelectedMail(MailBox box) {
         if (photo) {
             state_.selectedMailPhoto = name;
             // Only a regular file is read: a pipe or a device in its place would hold the handset.
-            if (!paths_.data.PictureFile(relative)) {
-                struct stat st {};
-                throw quilvane::IoError(::stat(photo->c_str(), &st) != 0
-                                            ? "Cannot open file " + *photo + ": " + std::strerror(errno)
-                                            : "Cannot open file " + *photo + ": not a picture file");
-            }
-            screen_.LoadPhoto(*photo);
+            screen_.LoadPhoto(paths_.data.LoadablePicture(relative));
             screen_.SetShown(MailWidget::PhotoPanel, true);
         }
         screen_.SetText(MailWidget::BodyField, row.body.substr(0, token));

@@ -111,7 +111,7 @@ void PhoneShell::BackKey() {
 
 void PhoneShell::SkinButton(int number) {
     if (number < 1 || number > kSkinCount) throw std::out_of_range("no skin button " + std::to_string(number));
-    screen_.LoadSkin(paths_.Data(SkinBitmaps()[number - 1].file).Full());
+    screen_.LoadSkin(paths_.data.LoadablePicture(SkinBitmaps()[number - 1].file));
 }
 
 void PhoneShell::PointerOverSkin(int windowLeft, int windowTop) {
