@@ -59,14 +59,27 @@ TEST_F(AgeAnswerReportTest, ATieDrawsTheNoBarAsTheLarger) {
         << content;
 }
 
+// Shares and widths are exact: a half goes to the even neighbour, and the two shares add up to
+// 100 whenever they are halves (23 of 40 is 57.5 exactly, which floating point sees as 57.4999).
 TEST_F(AgeAnswerReportTest, HalvesGoToTheEvenNeighbour) {
-    // 5 of 32: W = 12.5 -> 12, P = 15.625 -> 16; 27 of 32: W = 67.5 -> 68, P = 84.375 -> 84.
-    LogAnswers(5, 27);
-    const std::string content = console::AgeAnswersContent(context);
-    EXPECT_NE(content.find(kYesHead + "12%\""), std::string::npos) << content;
-    EXPECT_NE(content.find("5回（16%）"), std::string::npos) << content;
-    EXPECT_NE(content.find(kNoHead + "68%\""), std::string::npos) << content;
-    EXPECT_NE(content.find("27回（84%）"), std::string::npos) << content;
+    const struct {
+        int yes, no;
+        const char *yesWidth, *yesShare, *noWidth, *noShare;
+    } cases[] = {
+        {5, 27, "12%", "5回（16%）", "68%", "27回（84%）"},       // W 12.5, 67.5
+        {23, 17, "46%", "23回（58%）", "34%", "17回（42%）"},     // P 57.5, 42.5
+        {109, 91, "44%", "109回（54%）", "36%", "91回（46%）"},   // P 54.5, 45.5
+        {3, 5, "30%", "3回（38%）", "50%", "5回（62%）"},          // P 37.5, 62.5
+        {1, 7, "10%", "1回（12%）", "70%", "7回（88%）"},          // P 12.5, 87.5
+    };
+    for (const auto& c : cases) {
+        LogAnswers(c.yes, c.no);
+        const std::string content = console::AgeAnswersContent(context);
+        EXPECT_NE(content.find(kYesHead + c.yesWidth + "\""), std::string::npos) << c.yes << content;
+        EXPECT_NE(content.find(c.yesShare), std::string::npos) << c.yes << content;
+        EXPECT_NE(content.find(kNoHead + c.noWidth + "\""), std::string::npos) << c.yes << content;
+        EXPECT_NE(content.find(c.noShare), std::string::npos) << c.yes << content;
+    }
 }
 
 TEST_F(AgeAnswerReportTest, OnlyOtherActionsMeansNobodyClicked) {

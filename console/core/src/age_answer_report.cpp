@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "console/answer_reports.h"
 #include "console/record_lines.h"
 #include "quilvane/action_vocabulary.h"
@@ -11,18 +9,15 @@ namespace {
 
 namespace v = quilvane::vocabulary;
 
-// Nearest whole number, halves to the even neighbour (12.5 gives 12, 37.5 gives 38).
-long RoundHalfEven(double value) {
-    const double floor = std::floor(value);
-    const double fraction = value - floor;
-    long whole = static_cast<long>(floor);
-    if (fraction > 0.5 || (fraction == 0.5 && whole % 2 != 0)) ++whole;
-    return whole;
-}
-
-// x of t scaled to `scale`: the quotient first, then the product, then rounded.
-std::string Scaled(long x, long t, double scale) {
-    return std::to_string(RoundHalfEven(static_cast<double>(x) / static_cast<double>(t) * scale));
+// x of t scaled to `scale` (x / t * scale) and rounded to the nearest whole number, halves to
+// the even neighbour (12.5 gives 12, 37.5 gives 38). Exact in integers: a share such as 23 of
+// 40 (57.5 %) is a half, which floating point would see just below it.
+std::string Scaled(long x, long t, long scale) {
+    const long long product = static_cast<long long>(x) * scale;
+    long long whole = product / t;
+    const long long twiceRest = 2 * (product % t);
+    if (twiceRest > t || (twiceRest == t && whole % 2 != 0)) ++whole;
+    return std::to_string(whole);
 }
 
 // The two bars: the larger group's bar holds its count and share in black; the smaller
