@@ -2,6 +2,7 @@
 // generator fills and what the teacher clicks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -67,11 +68,34 @@ TEST(ConsolePages, ListReportsHaveAHeadingRowWithTheRowsCells) {
     }
 }
 
+// The age report writes the smaller group's count in white in a cell of the page's own colour:
+// that colour must let white text read (a contrast of at least 4.5 to 1).
+TEST(ConsolePages, TheAgeReportsPageLetsWhiteTextRead) {
+    const std::string page = Text("admin3.html");
+    const auto body = page.find("body {");
+    ASSERT_NE(body, std::string::npos);
+    const auto colour = page.find("background-color: #", body);
+    ASSERT_LT(colour, page.find('}', body)) << "the page sets no background";
+    const std::string hex = page.substr(colour + 19, 6);
+    const auto channel = [&hex](int k) {
+        const double c = std::stoi(hex.substr(2 * k, 2), nullptr, 16) / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double luminance = 0.2126 * channel(0) + 0.7152 * channel(1) + 0.0722 * channel(2);
+    EXPECT_GE(1.05 / (luminance + 0.05), 4.5) << "#" << hex;
+}
+
 TEST(ConsolePages, SpamListFormSendsTheChosenNumberToTheSpamPage) {
     const std::string page = Text("admin81.html");
     const auto form = page.find("<form");
     ASSERT_NE(form, std::string::npos);
     EXPECT_NE(page.substr(form, page.find('>', form) - form).find("action=\"admin82.html\""), std::string::npos);
+}
+
+// The spam page is shown before the mail goes out, and also for a number that names no spam
+// mail: its own text never says that a mail was sent.
+TEST(ConsolePages, TheSpamPageNeverClaimsASend) {
+    EXPECT_EQ(Text("admin82.html").find("送信しました"), std::string::npos);
 }
 
 // Every line is a spam mail the console lists: title, subject and body, the separator never
