@@ -182,16 +182,26 @@ TEST_F(ProfileSite, TheSearchLooksAtTheNicknameAndAnswersOnly) {
     StoredProfile("020000PC05", "pw", "たろう", "");
     folder.WriteText("data/prof_edit/030000PC05.dat", "PC05\r\np\r\npw\r\nみじかい\r\n");
     folder.WriteText("data/prof_html/030000PC05.html", "<html>\r\n");
+    // Typed on Linux: characters that code page 932 stores in the form of another character
+    // (the wave dash comes back as the full-width tilde, and so on).
+    StoredProfile("040000PC05", "pw", "やたい", "たこやき\u301C \u2212\u2016\u00A2\u00A3\u00AC\u2014");
     struct Case {
         std::string word;
         std::vector<std::string> found;  // nicknames as shown
+        std::string shown;               // the word in the headline, when it differs
     } cases[] = {
         {"りんご", {"&lt;b&gt;はなこ&lt;/b&gt;"}},
-        {"#c#", {"たろう", "&lt;b&gt;はなこ&lt;/b&gt;"}},
+        {"#c#", {"やたい", "たろう", "&lt;b&gt;はなこ&lt;/b&gt;"}},
         {"secretword", {}},
         {"PC05", {}},
         {"", {}},
         {"タロウ", {}},
+        {"やき\u301C", {"やたい"}, "やき\uFF5E"},
+        {"\u2212", {"やたい"}, "\uFF0D"},
+        {"\u2016", {"やたい"}, "\u2225"},
+        {"\u00A2\u00A3\u00AC", {"やたい"}, "\uFFE0\uFFE1\uFFE2"},
+        {"\u2014", {"やたい"}, "\u2015"},
+        {"やき\uFF5E", {"やたい"}},  // the form it comes back in finds it too
     };
     for (const Case& c : cases) {
         pc01.handset.browser.formFields = {c.word};
@@ -206,7 +216,7 @@ TEST_F(ProfileSite, TheSearchLooksAtTheNicknameAndAnswersOnly) {
         const std::size_t rows = quilvane::SplitText(page, "<tr><td>").size() - 1;
         EXPECT_EQ(rows, c.found.size()) << c.word;
         const std::string headline = c.found.empty() ? "」はみつかりませんでした<br>" : "」が書かれているプロフ<br>";
-        EXPECT_TRUE(Holds(page, "<p>「" + c.word + headline)) << page;
+        EXPECT_TRUE(Holds(page, "<p>「" + (c.shown.empty() ? c.word : c.shown) + headline)) << page;
     }
     pc01.handset.browser.formFields = {"<i>"};
     pc01.Navigate("prof/prof_search2.html");
