@@ -3,10 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "quilvane/errors.h"
+#include "quilvane/locked_file.h"
 #include "quilvane/text_file.h"
 #include "temp_folder.h"
 
@@ -164,6 +169,31 @@ TEST(TextFile, FileExistsIsFalseForFolders) {
     EXPECT_TRUE(FileExists(folder.File("a.dat")));
     EXPECT_FALSE(FileExists(folder.File("b.dat")));
     EXPECT_FALSE(FileExists(folder.Data().Top()));
+}
+
+// The clearing deletes a file while an append waits for its lock: nothing is written into the
+// deleted file. A machine's own file comes back holding the record; another machine's file
+// counts as not there, so a mail to it is not reported as delivered.
+TEST(TextFile, AnAppendThatWaitedWhileItsFileWasDeletedNeverWritesIntoTheDeletedFile) {
+    for (const bool own : {true, false}) {
+        fakes::TempFolder folder;
+        const DataPath file = folder.File("log_PC01.dat");
+        fakes::TempFolder::PutBytes(file, "\r\nold\r\n");
+        auto clearing = std::make_unique<LockedFile>(file, LockedFile::Mode::Read);
+        std::future<bool> append = std::async(std::launch::async, [&] {
+            if (!own) return AppendLineIfPresent(file, "new");
+            AppendLineCreating(file, "new");
+            return true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the append waits for the lock
+        ::unlink(file.Full().c_str());
+        clearing.reset();
+        EXPECT_EQ(append.get(), own);
+        if (own)
+            EXPECT_EQ(fakes::TempFolder::GetBytes(file), "\r\nnew\r\n");
+        else
+            EXPECT_FALSE(folder.Exists("log_PC01.dat"));
+    }
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST_F(ConsoleActions, SpamMailReachesARunningHandsetAtItsNextPoll) {
                    "setTimeout(function(){ var f = document.forms[0]; f.elements[0].value = '2'; f.submit(); }, 700);");
     e2e::Console console(room);
     std::string page;
-    ASSERT_TRUE(WaitForPage("<h2>迷惑メールの送信</h2>", page, 30000)) << page;
+    ASSERT_TRUE(WaitForPage("<h2>送信する迷惑メール</h2>", page, 30000)) << page;
     EXPECT_NE(page.find("<tr><td>2</td><td>料金未納</td><td>【重要】未納料金のお支払いについて</td><td>"),
               std::string::npos)
         << page;

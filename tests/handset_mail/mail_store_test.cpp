@@ -168,4 +168,19 @@ TEST_F(MailStoreTest, TakingTheMailboxLeavesWhatDoesNotFitAndDropsOnlyLinesWitho
     EXPECT_EQ(folder.ReadBytes("data/mail_box/log_PC01.dat"), "\r\n");
 }
 
+// A sender killed midway leaves a torn last line: it is no mail and is never delivered cut. It
+// stays at the end until the next append cuts it, and the mail after it arrives whole.
+TEST_F(MailStoreTest, ATornLastLineIsNoMailAndTheNextAppendCutsIt) {
+    folder.WriteBytes("data/mail_box/log_PC01.dat", "\r\nA#c#1#c#t#c#PC01#c#s#c#whole\r\nB#c#2#c#t#c#PC01#c#s#c#cut sh");
+    const auto taken = store.TakeMailbox(5).records;
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].body, "whole");
+    EXPECT_EQ(folder.ReadBytes("data/mail_box/log_PC01.dat"), "\r\nB#c#2#c#t#c#PC01#c#s#c#cut sh");
+    quilvane::AppendLine(folder.File("data/mail_box/log_PC01.dat"), "C#c#3#c#t#c#PC01#c#s#c#next");
+    const auto next = store.TakeMailbox(5).records;
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0].sender, "C");
+    EXPECT_EQ(folder.ReadBytes("data/mail_box/log_PC01.dat"), "\r\n");
+}
+
 }  // namespace

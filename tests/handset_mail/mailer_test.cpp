@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 
 #include "mail_classroom.h"
+#include "quilvane/errors.h"
 
 namespace {
 
@@ -225,6 +227,28 @@ TEST_F(MailerTest, AMailboxWhoseEmptyingFailsMidwayStillDeliversEveryRecordItToo
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the records were not in the inbox, or no failure was reported";
+}
+
+// The mail reached its recipient; only the sender's own record of it is missing (here the
+// sent-mail log cannot be written). Reporting a failed send would invite a second copy: the
+// send completes, and only the log's failure is reported.
+TEST_F(MailerTest, AMailThatWentOutButCouldNotBeLoggedIsSentAndOnlyTheLogFailureIsReported) {
+    std::filesystem::remove(folder / "data/mail_log/log_PC01.dat");
+    folder.MakeFolder("data/mail_log/log_PC01.dat");  // stands in for a full disk: no append works
+    for (const char* address : {"PC02", "All"}) {
+        Compose(address, "件名", "本文");
+        try {
+            mailer.SendMail();
+            ADD_FAILURE() << address << ": the log's failure was not reported";
+        } catch (const quilvane::IoError& e) {
+            EXPECT_NE(std::string(e.what()).find("mail_log/log_PC01.dat"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(Records("data/mail_box/log_PC02.dat").size(), address == std::string("PC02") ? 1u : 2u);
+        EXPECT_EQ(screen.Text(MailWidget::AddressBox), "") << address;
+        EXPECT_TRUE(screen.IsShown(MailWidget::SendNotice)) << address;
+    }
+    EXPECT_EQ(outbox.Count(), 2);
+    EXPECT_EQ(LogActions(), (std::vector<std::string>{"メール送信", "メール送信"}));
 }
 
 }  // namespace
