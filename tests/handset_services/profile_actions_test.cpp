@@ -188,7 +188,7 @@ TEST_F(ProfileSite, TheSearchLooksAtTheNicknameAndAnswersOnly) {
     struct Case {
         std::string word;
         std::vector<std::string> found;  // nicknames as shown
-        std::string shown;               // the word in the headline, when it differs
+        std::string shown = {};          // the word in the headline, when it differs
     } cases[] = {
         {"りんご", {"&lt;b&gt;はなこ&lt;/b&gt;"}},
         {"#c#", {"やたい", "たろう", "&lt;b&gt;はなこ&lt;/b&gt;"}},

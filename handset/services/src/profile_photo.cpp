@@ -1,7 +1,5 @@
 #include "services/profile_photo.h"
 
-#include "mail/mail_record.h"
-#include "mail/mail_store.h"
 #include "quilvane/data_layout.h"
 #include "quilvane/paths.h"
 #include "quilvane/text_file.h"
@@ -31,7 +29,9 @@ std::string ResolveProfilePhoto(const HandsetPaths& paths, const std::string& co
         return kFallback;
     }
     const std::string name = code + kPhotoExtension;
-    if (IsSafePhotoName(name) && quilvane::FileExists(MailPhotoPath(paths, name))) return kMailPhotoFolder + name;
+    // A photo name stays one file of the photo store.
+    if (quilvane::IsPlainFileName(name) && quilvane::FileExists(paths.Data(layout::MailPhoto(name))))
+        return kMailPhotoFolder + name;
     return kFallback;
 }
 
