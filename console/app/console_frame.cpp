@@ -51,7 +51,7 @@ ConsoleFrame::ConsoleFrame(quilvane::ErrorReport& errors, const quilvane::Enviro
 
     // The page area first, so the buttons created after it stay in front of it.
     browser_ = new wxshell::WebViewPanel(page_, "about:blank");
-    browser_->SetSize(0, 0, 1210, 581);
+    browser_->SetSize(0, 0, console::kBrowserStartWidth, console::kBrowserStartHeight);
     AddButton("■クイルベンZER3　管理者用メインメニューへ戻る", 408, 595, 400, 36, true)
         ->Bind(wxEVT_BUTTON,
                [this](wxCommandEvent&) { quilvane::RunReported(errors_, [&] { program_->BackToMainMenu(); }); });

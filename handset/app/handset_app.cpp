@@ -1,6 +1,7 @@
 #include <wx/app.h>
 
 #include "phone_frame.h"
+#include "program/handset_program.h"
 #include "quilvane/environment.h"
 #include "wxshell/program_start.h"
 
@@ -11,7 +12,7 @@ class HandsetApp : public wxApp {
 public:
     bool OnInit() override {
         wxshell::PrepareProgramStart();
-        SetAppDisplayName(wxString::FromUTF8("スマートフォン指導用ソフトQuilvaneZER3"));
+        SetAppDisplayName(wxString::FromUTF8(kApplicationTitle));
         auto* frame = new PhoneFrame(quilvane::RealEnvironment(clock_));
         // Start-up dresses the window before it is first shown, so it never appears bare.
         frame->Start();

@@ -20,16 +20,10 @@
 
 namespace handset {
 
-namespace {
-
-const char* const kAppTitle = "スマートフォン指導用ソフトQuilvaneZER3";
-
-}  // namespace
-
 PhoneFrame::PhoneFrame(const quilvane::Environment& environment)
     : wxFrame(nullptr, wxID_ANY, "QuilvaneZER3", handset::kWindowPlace, handset::kWindow,
               wxFRAME_SHAPED | wxBORDER_NONE),
-      errors_(kAppTitle) {
+      errors_(kApplicationTitle) {
     SetBackgroundColour(wxColour(255, 0, 255));
     skin_ = new SkinPanel(this, handset::kWindow,
                           {[this](const wxPoint& p) { OnSkinPress(p); }, [this](const wxPoint& p) { OnSkinMove(p); },

@@ -1,8 +1,10 @@
 #include "handset/page_server.h"
 
+#include <iterator>
 #include <string_view>
 
 #include "quilvane/action_vocabulary.h"
+#include "quilvane/mail_record.h"
 #include "quilvane/text_util.h"
 
 namespace handset {
@@ -25,7 +27,7 @@ struct ActionTest {
 };
 
 // The tests run in this order in every before-navigate event; each is its own test.
-constexpr ActionTest kActionTests[kActionPageCount] = {
+constexpr ActionTest kActionTests[] = {
     {"kisekae.html", ActionPage::Kisekae, BusyRule::None},
     {"MailStart.html", ActionPage::MailStart, BusyRule::None},
     {"prof_write.html", ActionPage::ProfWrite, BusyRule::TestsAndSets},
@@ -54,6 +56,8 @@ constexpr ActionTest kActionTests[kActionPageCount] = {
     {"price.html", ActionPage::Price, BusyRule::TestsAndSets},
     {"number.html", ActionPage::Number, BusyRule::TestsAndSets},
 };
+
+static_assert(std::size(kActionTests) == kActionPageCount, "one test for every action page");
 
 struct StudyPage {
     const char* pageName;
@@ -120,9 +124,10 @@ void PageServer::BeforeNavigate(const std::string& url) {
 void PageServer::NavigateComplete(const std::string& url) {
     HandsetState& state = ctx_.state;
     if (quilvane::ContainsText(ctx_.browser.CurrentLocation(), "send_spam_mail2.html"))
-        shell_.PrefillCompose("spam_Mail", "会員登録します", "メールを送ります");
+        shell_.PrefillCompose(std::string(quilvane::kSpamAddress), "会員登録します", "メールを送ります");
     if (quilvane::ContainsText(ctx_.browser.CurrentLocation(), "send_photo_mail.html"))
-        shell_.PrefillCompose("send_Photo_Mail", "プロフに写真を登録", "「カメラ」で「撮影」してください");
+        shell_.PrefillCompose(std::string(quilvane::kPhotoRegistrationAddress), "プロフに写真を登録",
+                              "「カメラ」で「撮影」してください");
 
     const bool local = IsLocalUrl(url);
     auto holds = [&url](const char* text) { return quilvane::Recognises(url, text); };

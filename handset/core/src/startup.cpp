@@ -11,7 +11,6 @@ const char* const HandsetStartup::kStartSkins[6] = {
 };
 
 constexpr int kMailPollMs = 25000;
-constexpr std::size_t kQuestionCount = 31;
 
 HandsetStartup::HandsetStartup(HandsetState& state, HandsetPaths& paths, HandsetScreen& screen,
                                quilvane::Browser& browser, Camera& camera, StartupEnvironment env)
@@ -62,6 +61,7 @@ void HandsetStartup::RunSteps() {
 
     // Lines past the last question are not used by the profile pages.
     std::size_t index = 0;
+    constexpr std::size_t kQuestionCount = kProfileQuestionCount;
     state_.profileQuestions.assign(kQuestionCount, std::string());
     quilvane::ForEachLine(paths_.questionFile, [this, &index](const std::string& line) {
         if (index < kQuestionCount) state_.profileQuestions[index] = line;

@@ -42,31 +42,37 @@ void MailViews::HideNoticeUnlessSending() {
     if (!mailer_.NoticeRunning()) screen_.SetShown(MailWidget::SendNotice, false);
 }
 
-void MailViews::ShowMailMenu() {
+void MailViews::ShowLayout(const ViewLayout& layout) {
     PlaceMailPanel();
-    screen_.SetCaption(MailWidget::Title, "メール " + state_.computerName);
+    screen_.SetCaption(MailWidget::Title, layout.title + state_.computerName);
     HideNoticeUnlessSending();
-    for (MailWidget w :
-         {MailWidget::NewAddressLabel, MailWidget::AddressBox, MailWidget::NewSubjectLabel, MailWidget::SubjectField,
-          MailWidget::PartyLabel, MailWidget::DateLabel, MailWidget::BodyField, MailWidget::LeftKey, MailWidget::UpKey,
-          MailWidget::CenterKey, MailWidget::CameraPanel, MailWidget::PhotoPanel})
-        screen_.SetShown(w, false);
+    for (MailWidget w : layout.hidden) screen_.SetShown(w, false);
+    for (const LabelledWidget& shown : layout.shown) {
+        if (shown.caption) screen_.SetCaption(shown.widget, shown.caption);
+        screen_.SetShown(shown.widget, true);
+    }
+}
+
+void MailViews::ShowMailMenu() {
+    static const ViewLayout kMenu{"メール ",
+                                  {MailWidget::NewAddressLabel, MailWidget::AddressBox, MailWidget::NewSubjectLabel,
+                                   MailWidget::SubjectField, MailWidget::PartyLabel, MailWidget::DateLabel,
+                                   MailWidget::BodyField, MailWidget::LeftKey, MailWidget::UpKey, MailWidget::CenterKey,
+                                   MailWidget::CameraPanel, MailWidget::PhotoPanel},
+                                  {}};
+    ShowLayout(kMenu);
     screen_.SetListItems({"メール受信 Box", "メール送信 Box", "新規メール作成"});
     screen_.SetShown(MailWidget::MailList, true);
 }
 
 void MailViews::ShowInboxView() {
-    PlaceMailPanel();
-    screen_.SetCaption(MailWidget::Title, "受信 " + state_.computerName);
-    HideNoticeUnlessSending();
-    for (MailWidget w : {MailWidget::NewAddressLabel, MailWidget::AddressBox, MailWidget::NewSubjectLabel,
-                         MailWidget::SubjectField, MailWidget::CenterKey, MailWidget::PhotoPanel})
-        screen_.SetShown(w, false);
-    screen_.SetCaption(MailWidget::PartyLabel, "差出人");
-    screen_.SetShown(MailWidget::PartyLabel, true);
-    screen_.SetCaption(MailWidget::DateLabel, "日時");
-    screen_.SetShown(MailWidget::DateLabel, true);
-    screen_.SetShown(MailWidget::BodyField, true);
+    static const ViewLayout kInbox{"受信 ",
+                                   {MailWidget::NewAddressLabel, MailWidget::AddressBox, MailWidget::NewSubjectLabel,
+                                    MailWidget::SubjectField, MailWidget::CenterKey, MailWidget::PhotoPanel},
+                                   {{MailWidget::PartyLabel, "差出人"},
+                                    {MailWidget::DateLabel, "日時"},
+                                    {MailWidget::BodyField, nullptr}}};
+    ShowLayout(kInbox);
     const bool any = inbox_.Count() > 0;
     if (any) screen_.SetCaption(MailWidget::LeftKey, "返信");
     screen_.SetShown(MailWidget::LeftKey, any);
@@ -75,17 +81,12 @@ void MailViews::ShowInboxView() {
 }
 
 void MailViews::ShowOutboxView() {
-    PlaceMailPanel();
-    screen_.SetCaption(MailWidget::Title, "送信 " + state_.computerName);
-    HideNoticeUnlessSending();
-    for (MailWidget w : {MailWidget::NewAddressLabel, MailWidget::AddressBox, MailWidget::NewSubjectLabel,
-                         MailWidget::SubjectField, MailWidget::UpKey, MailWidget::CenterKey, MailWidget::PhotoPanel})
-        screen_.SetShown(w, false);
-    screen_.SetCaption(MailWidget::PartyLabel, "宛先");
-    screen_.SetShown(MailWidget::PartyLabel, true);
-    screen_.SetCaption(MailWidget::DateLabel, "日時");
-    screen_.SetShown(MailWidget::DateLabel, true);
-    screen_.SetShown(MailWidget::BodyField, true);
+    static const ViewLayout kOutbox{
+        "送信 ",
+        {MailWidget::NewAddressLabel, MailWidget::AddressBox, MailWidget::NewSubjectLabel, MailWidget::SubjectField,
+         MailWidget::UpKey, MailWidget::CenterKey, MailWidget::PhotoPanel},
+        {{MailWidget::PartyLabel, "宛先"}, {MailWidget::DateLabel, "日時"}, {MailWidget::BodyField, nullptr}}};
+    ShowLayout(kOutbox);
     const bool any = outbox_.Count() > 0;
     if (any) {
         screen_.SetCaption(MailWidget::LeftKey, "再編集");
@@ -95,19 +96,18 @@ void MailViews::ShowOutboxView() {
 }
 
 void MailViews::ShowComposeView() {
-    PlaceMailPanel();
-    screen_.SetCaption(MailWidget::Title, "新規メール作成 " + state_.computerName);
-    HideNoticeUnlessSending();
-    for (MailWidget w : {MailWidget::NewAddressLabel, MailWidget::AddressBox, MailWidget::NewSubjectLabel,
-                         MailWidget::SubjectField, MailWidget::DateLabel, MailWidget::BodyField})
-        screen_.SetShown(w, true);
-    for (MailWidget w : {MailWidget::PartyLabel, MailWidget::MailList, MailWidget::CenterKey})
-        screen_.SetShown(w, false);
-    screen_.SetCaption(MailWidget::DateLabel, "本文");
-    screen_.SetCaption(MailWidget::LeftKey, "送信");
-    screen_.SetShown(MailWidget::LeftKey, true);
-    screen_.SetCaption(MailWidget::UpKey, "カメラ");
-    screen_.SetShown(MailWidget::UpKey, true);
+    static const ViewLayout kCompose{"新規メール作成 ",
+                                     {MailWidget::PartyLabel, MailWidget::MailList, MailWidget::CenterKey},
+                                     {{MailWidget::NewAddressLabel, nullptr},
+                                      {MailWidget::AddressBox, nullptr},
+                                      {MailWidget::NewSubjectLabel, nullptr},
+                                      {MailWidget::SubjectField, nullptr},
+                                      {MailWidget::DateLabel, "本文"},
+                                      {MailWidget::BodyField, nullptr},
+                                      {MailWidget::LeftKey, "送信"},
+                                      {MailWidget::UpKey, "カメラ"}}};
+    ShowLayout(kCompose);
+    previewing_ = false;
 }
 
 void MailViews::FillMailList(MailBox box) {
@@ -220,7 +220,7 @@ void MailViews::ChooseListRow() {
 
 void MailViews::DeleteMailOrCapture() {
     if (state_.viewMode == ViewMode::Compose) {
-        if (screen_.Caption(MailWidget::UpKey) == "カメラ")
+        if (!previewing_)
             StartPreview();
         else
             TakeSnapshot();
@@ -256,6 +256,7 @@ void MailViews::StartPreview() {
     if (!state_.cameraAvailable) return;
     camera_.StartPreview();
     screen_.SetCaption(MailWidget::UpKey, "撮影");
+    previewing_ = true;
 }
 
 void MailViews::TakeSnapshot() {
@@ -272,6 +273,7 @@ void MailViews::TakeSnapshot() {
         failure = std::current_exception();
     }
     screen_.SetCaption(MailWidget::UpKey, "カメラ");
+    previewing_ = false;
     screen_.SetShown(MailWidget::CameraPanel, false);
     // A snapshot that could not be stored is not attached: a mail would carry a photo that
     // is not there.

@@ -7,6 +7,10 @@
 
 namespace console {
 
+// The browser's size before the first resize.
+inline constexpr int kBrowserStartWidth = 1210;
+inline constexpr int kBrowserStartHeight = 581;
+
 // What the console's parts share while it runs. Folders and identity are set once at
 // start-up; the busy flag and the line table belong to the page generator.
 struct ConsoleState {
@@ -17,8 +21,8 @@ struct ConsoleState {
     // The lines one report collected, in search order and file order; grows as needed.
     std::vector<std::string> lineTable;
     // The browser's size as last placed (the browser interface has no getter).
-    int browserWidth = 1210;
-    int browserHeight = 581;
+    int browserWidth = kBrowserStartWidth;
+    int browserHeight = kBrowserStartHeight;
 
     // The generated page: PageDir + "tmp" + ComputerName + ".html".
     quilvane::DataPath ScratchPage() const {

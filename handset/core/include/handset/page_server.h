@@ -39,7 +39,8 @@ enum class ActionPage {
     Price,
     Number,
 };
-inline constexpr int kActionPageCount = 27;
+// Number is the last page.
+inline constexpr int kActionPageCount = static_cast<int>(ActionPage::Number) + 1;
 
 // The handset's in-process page server: recognises the page a navigation is about to open
 // and runs its action; on completion clears the busy flag per area, logs study pages and

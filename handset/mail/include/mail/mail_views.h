@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "handset/camera.h"
 #include "handset/handset_paths.h"
 #include "handset/handset_state.h"
@@ -46,6 +49,19 @@ public:
     int SelectedRow(MailBox box) const;
 
 private:
+    // What one screen shows: its title (before the computer name), the widgets it hides and
+    // those it shows, each with its caption (none: the caption stays).
+    struct LabelledWidget {
+        MailWidget widget;
+        const char* caption;
+    };
+    struct ViewLayout {
+        std::string title;
+        std::vector<MailWidget> hidden;
+        std::vector<LabelledWidget> shown;
+    };
+    void ShowLayout(const ViewLayout& layout);
+
     MailTable& Table(MailBox box) { return box == MailBox::Inbox ? inbox_ : outbox_; }
     const MailTable& Table(MailBox box) const { return box == MailBox::Inbox ? inbox_ : outbox_; }
     // The row that list item `item` stands for.
@@ -65,6 +81,8 @@ private:
     quilvane::Browser& browser_;
     Camera& camera_;
     quilvane::Clock& clock_;
+    // The camera key takes the picture while the preview runs, and starts it otherwise.
+    bool previewing_ = false;
 };
 
 }  // namespace handset

@@ -32,7 +32,6 @@ public:
     // Called when a vibration ends while the received-mail screen is shown.
     void SetInboxRebuild(std::function<void()> rebuild) { rebuildInbox_ = std::move(rebuild); }
 
-    static constexpr int kPollMs = 25000;
     static constexpr int kVibrationMs = 30;
     static constexpr int kVibrationTicks = 32;
     static constexpr int kNoticeMs = 1000;

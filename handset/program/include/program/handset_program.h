@@ -20,6 +20,9 @@
 
 namespace handset {
 
+// The window's title and the caption of its error box.
+inline constexpr const char* kApplicationTitle = "スマートフォン指導用ソフトQuilvaneZER3";
+
 // The widgets the window gives the program.
 struct HandsetWidgets {
     quilvane::Browser& browser;
