@@ -4,21 +4,6 @@
 
 namespace quilvane {
 
-namespace {
-
-// Position of the first occurrence of name in text, both code page 932 bytes, that starts on
-// a character boundary of text; npos when there is none (or name is empty).
-std::size_t FindOnCharacterBoundary(std::string_view text, std::string_view name) {
-    if (name.empty() || name.size() > text.size()) return std::string_view::npos;
-    for (std::size_t i = 0; i + name.size() <= text.size();) {
-        if (text.compare(i, name.size(), name) == 0) return i;
-        const bool doubleByte = IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
-        i += doubleByte ? 2 : 1;
-    }
-    return std::string_view::npos;
-}
-
-}  // namespace
 
 void ReplaceAll(std::string& text, std::string_view marker, std::string_view replacement) {
     if (marker.empty()) return;
@@ -63,12 +48,12 @@ std::string EscapeHtml(std::string_view text) {
 }
 
 bool Recognises(std::string_view text, std::string_view name) {
-    std::size_t at = FindOnCharacterBoundary(ToCp932(text), ToCp932(name));
+    std::size_t at = FindCp932(ToCp932(text), ToCp932(name));
     return at != std::string_view::npos && at >= 1;  // position 2 or later, counted from 1
 }
 
 bool ContainsText(std::string_view text, std::string_view name) {
-    return FindOnCharacterBoundary(ToCp932(text), ToCp932(name)) != std::string_view::npos;
+    return FindCp932(ToCp932(text), ToCp932(name)) != std::string_view::npos;
 }
 
 std::string FlattenLineBreaks(std::string_view text) {

@@ -90,28 +90,75 @@ std::size_t FortuneKind(std::string_view action, std::size_t columns) {
 constexpr std::size_t kPageRoom = 8u << 20;
 constexpr std::size_t kTemplateRoom = 64u << 10;
 
+// The cells of one kept line after N, written by the report's row writer.
+void ActivityCells(RowWriter& row, std::string_view line, ListReport) {
+    const ActivityFields f(line);
+    row.Escaped(f.ip).Escaped(f.computer).Escaped(f.dateTime).Escaped(f.action);
+}
+
+void FortuneCells(RowWriter& row, std::string_view line, ListReport report) {
+    const ActivityFields f(line);
+    const std::size_t columns = FortuneColumns(report);
+    const std::size_t kind = FortuneKind(f.action, columns);
+    row.Escaped(f.ip).Escaped(f.computer).Escaped(f.dateTime);
+    for (std::size_t k = 0; k < columns; ++k) k == kind ? row.Escaped(f.detail) : row.Cell("");
+}
+
+void BoardCells(RowWriter& row, std::string_view line, ListReport) {
+    RecordCutter cut(line, kRecordSeparator);
+    const auto computer = cut.Next();
+    const auto ip = cut.Next();
+    const auto dateTime = cut.Next();
+    const auto name = cut.Next();
+    row.Escaped(ip).Escaped(computer).Escaped(dateTime).Escaped(name).Escaped(cut.Rest());
+}
+
+void SentMailCells(RowWriter& row, std::string_view line, ListReport) {
+    RecordCutter cut(line, kRecordSeparator);
+    const auto sender = cut.Next();
+    cut.Next();  // the sender's address is not shown
+    const auto dateTime = cut.Next();
+    const auto recipient = cut.Next();
+    const auto subject = cut.Next();
+    row.Escaped(dateTime).Escaped(sender).Escaped(recipient).Escaped(subject).BodyCell(cut.Rest());
+}
+
+// The spam list is the console's own data: its text goes in as it stands.
+void SpamCells(RowWriter& row, std::string_view line, ListReport) {
+    RecordCutter cut(line, kRecordSeparator);
+    const auto title = cut.Next();
+    const auto subject = cut.Next();
+    row.Cell(title).Cell(subject).Cell(cut.Rest());
+}
+
+// Where a report's lines come from.
+enum class Source { ActivityLogs, Board, SentMailLogs, SpamList };
+
+// Everything that tells one report from another, in the order of ListReport.
 struct ReportShape {
     std::string_view separator;
     std::string_view opening;
     int columns;  // N included
+    Source source;
+    void (*cells)(RowWriter&, std::string_view, ListReport);
 };
 
-ReportShape ShapeOf(ListReport report) {
-    switch (report) {
-        case ListReport::Activity:
-            return {kCommaSeparator, "<tr bgcolor=\"#ccffff\"><td>", 5};
-        case ListReport::FortuneFour:
-            return {kCommaSeparator, "<tr bgcolor=\"#ccffff\"><td>", 8};
-        case ListReport::FortuneFive:
-            return {kCommaSeparator, "<tr bgcolor=\"#ffddee\"><td>", 9};
-        case ListReport::Board:
-            return {kRecordSeparator, "<tr bgcolor=\"#ddffdd\"><td>", 6};
-        case ListReport::SentMail:
-            return {kRecordSeparator, "<tr bgcolor=\"#ffeebb\"><td>", 6};
-        case ListReport::SpamList:
-            return {kRecordSeparator, "<tr><td>", 4};
-    }
-    return {};
+constexpr ReportShape kShapes[] = {
+    {kCommaSeparator, "<tr bgcolor=\"#ccffff\"><td>", 5, Source::ActivityLogs, ActivityCells},  // Activity
+    {kCommaSeparator, "<tr bgcolor=\"#ccffff\"><td>", 8, Source::ActivityLogs, FortuneCells},   // FortuneFour
+    {kCommaSeparator, "<tr bgcolor=\"#ffddee\"><td>", 9, Source::ActivityLogs, FortuneCells},   // FortuneFive
+    {kRecordSeparator, "<tr bgcolor=\"#ddffdd\"><td>", 6, Source::Board, BoardCells},           // Board
+    {kRecordSeparator, "<tr bgcolor=\"#ffeebb\"><td>", 6, Source::SentMailLogs, SentMailCells},  // SentMail
+    {kRecordSeparator, "<tr><td>", 4, Source::SpamList, SpamCells},                              // SpamList
+};
+
+const ReportShape& ShapeOf(ListReport report) { return kShapes[static_cast<std::size_t>(report)]; }
+
+void WriteRow(quilvane::PageWriter& page, ListReport report, long number, std::string_view line) {
+    const ReportShape& shape = ShapeOf(report);
+    RowWriter row(page, shape.opening, number);
+    shape.cells(row, line, report);
+    row.End();
 }
 
 }  // namespace
@@ -136,72 +183,7 @@ void ListRows::Line(std::string_view cp932Line) {
         return;
     }
     ++shown_;
-    Row(cp932Line);
-}
-
-void ListRows::Row(std::string_view line) {
-    const ReportShape shape = ShapeOf(report_);
-    switch (report_) {
-        case ListReport::Activity: {
-            const ActivityFields f(line);
-            RowWriter(page_, shape.opening, shown_)
-                .Escaped(f.ip)
-                .Escaped(f.computer)
-                .Escaped(f.dateTime)
-                .Escaped(f.action)
-                .End();
-            return;
-        }
-        case ListReport::FortuneFour:
-        case ListReport::FortuneFive: {
-            const ActivityFields f(line);
-            const std::size_t columns = FortuneColumns(report_);
-            const std::size_t kind = FortuneKind(f.action, columns);
-            RowWriter row(page_, shape.opening, shown_);
-            row.Escaped(f.ip).Escaped(f.computer).Escaped(f.dateTime);
-            for (std::size_t k = 0; k < columns; ++k) k == kind ? row.Escaped(f.detail) : row.Cell("");
-            row.End();
-            return;
-        }
-        case ListReport::Board: {
-            RecordCutter cut(line, kRecordSeparator);
-            const auto computer = cut.Next();
-            const auto ip = cut.Next();
-            const auto dateTime = cut.Next();
-            const auto name = cut.Next();
-            RowWriter(page_, shape.opening, shown_)
-                .Escaped(ip)
-                .Escaped(computer)
-                .Escaped(dateTime)
-                .Escaped(name)
-                .Escaped(cut.Rest())
-                .End();
-            return;
-        }
-        case ListReport::SentMail: {
-            RecordCutter cut(line, kRecordSeparator);
-            const auto sender = cut.Next();
-            cut.Next();  // the sender's address is not shown
-            const auto dateTime = cut.Next();
-            const auto recipient = cut.Next();
-            const auto subject = cut.Next();
-            RowWriter(page_, shape.opening, shown_)
-                .Escaped(dateTime)
-                .Escaped(sender)
-                .Escaped(recipient)
-                .Escaped(subject)
-                .BodyCell(cut.Rest())
-                .End();
-            return;
-        }
-        case ListReport::SpamList: {
-            RecordCutter cut(line, kRecordSeparator);
-            const auto title = cut.Next();
-            const auto subject = cut.Next();
-            RowWriter(page_, "<tr><td>", shown_).Cell(title).Cell(subject).Cell(cut.Rest()).End();
-            return;
-        }
-    }
+    WriteRow(page_, report_, shown_, cp932Line);
 }
 
 void ListRows::Finish() {
@@ -210,31 +192,32 @@ void ListRows::Finish() {
 
 void WriteListReport(ListReport report, const ConsoleFolders& folders, quilvane::PageWriter& page) {
     namespace layout = quilvane::layout;
-    struct Source {
+    struct Files {
         quilvane::DataPath folder;
         std::string_view pattern;
     };
-    const Source source = [&]() -> Source {
-        switch (report) {
-            case ListReport::Board:
+    const Files files = [&]() -> Files {
+        switch (ShapeOf(report).source) {
+            case Source::Board:
                 return {folders.data.At(layout::kBoardFolder), "bbsData.dat"};
-            case ListReport::SentMail:
+            case Source::SentMailLogs:
                 return {folders.data.At(layout::kSentMailLogs), layout::kMachineFilePattern};
-            case ListReport::SpamList:
+            case Source::SpamList:
                 return {folders.pages, layout::kAdminSpamList};
-            default:
-                return {folders.data.At(layout::kActivityLogs), layout::kMachineFilePattern};
+            case Source::ActivityLogs:
+                break;
         }
+        return {folders.data.At(layout::kActivityLogs), layout::kMachineFilePattern};
     }();
-    const std::vector<std::string> names = quilvane::FindFiles(source.folder, source.pattern);
+    const std::vector<std::string> names = quilvane::FindFiles(files.folder, files.pattern);
     // Rows take about the room of their lines, and a page holds no more than a page of rows.
     std::size_t input = 0;
     for (const std::string& name : names)
-        if (const auto facts = quilvane::FactsOf(source.folder / name)) input += static_cast<std::size_t>(facts->size);
+        if (const auto facts = quilvane::FactsOf(files.folder / name)) input += static_cast<std::size_t>(facts->size);
     page.Reserve(page.Size() + std::min<std::size_t>(input + input / 4, kPageRoom) + kTemplateRoom);
     ListRows rows(report, page);
     for (const std::string& name : names)
-        quilvane::ForEachCp932Line(source.folder / name, [&rows](std::string_view line) { rows.Line(line); });
+        quilvane::ForEachCp932Line(files.folder / name, [&rows](std::string_view line) { rows.Line(line); });
     rows.Finish();
 }
 
@@ -279,11 +262,9 @@ void WriteSentMailBodyCell(quilvane::PageWriter& page, std::string_view body) {
 }
 
 std::string SpamListRow(int number, std::string_view line) {
-    RecordCutter cut(line, kRecordSeparator);
-    const auto title = cut.Next();
-    const auto subject = cut.Next();
-    return "<tr><td>" + std::to_string(number) + "</td><td>" + std::string(title) + "</td><td>" + std::string(subject) +
-           "</td><td>" + std::string(cut.Rest()) + "</td></tr>\r\n";
+    quilvane::PageWriter page;
+    WriteRow(page, ListReport::SpamList, number, quilvane::ToCp932(line));
+    return quilvane::FromCp932(page.Bytes());
 }
 
 }  // namespace console

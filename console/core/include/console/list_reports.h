@@ -11,7 +11,7 @@ namespace console {
 // The six list reports. Each reads its files once and writes its rows straight into the page.
 // Every row: opening, N, then "</td><td>" + each cell, then "</td></tr>" CR LF. Text from the
 // handsets' files is escaped; the spam list is the console's own data and goes in as it is.
-enum class ListReport {
+enum class ListReport {  // in this order in the reports' table
     Activity,     // "admin2.html": every activity record: N, IP, computer, date-time, action
     FortuneFour,  // "admin4.html": fortune entries of four kinds, the detail in its kind's column
     FortuneFive,  // "admin41.html": the same with the compatibility fortune
@@ -37,7 +37,6 @@ public:
 
 private:
     bool Shows(std::string_view cp932Line) const;
-    void Row(std::string_view cp932Line);
 
     ListReport report_;
     quilvane::PageWriter& page_;
