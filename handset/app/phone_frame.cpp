@@ -73,18 +73,19 @@ void PhoneFrame::Handle(Work&& work) {
 }
 
 void PhoneFrame::CreateKeys() {
-    struct KeySpec {
+    // One skin key: where it sits, what it shows, its name for tests and what it does.
+    struct SkinKey {
         const wxRect& place;
         KeyGlyph glyph;
         const char* name;
         void (handset::PhoneShell::*handler)();
     };
-    const KeySpec keys[] = {
+    const SkinKey keys[] = {
         {handset::kBackKey, KeyGlyph::Back, "backKey", &handset::PhoneShell::BackKey},
         {handset::kHomeKey, KeyGlyph::Home, "homeKey", &handset::PhoneShell::HomeKey},
         {handset::kSettingsKey, KeyGlyph::Settings, "settingsKey", &handset::PhoneShell::SettingsKey},
     };
-    for (const KeySpec& key : keys) {
+    for (const SkinKey& key : keys) {
         auto* button = new KeyButton(
             skin_, key.place, [this, handler = key.handler] { Handle([&] { (program_->Shell().*handler)(); }); });
         button->SetName(key.name);

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "console/admin_page_generator.h"
-#include "mail/mail_record.h"
+#include "quilvane/mail_record.h"
 #include "quilvane/text_file.h"
 #include "quilvane/text_util.h"
 #include "services/board.h"
@@ -138,13 +138,13 @@ TEST(ClassroomProcesses, EightHandsetsAndTheConsoleLoseAndDoubleNothing) {
         for (const std::string& subject : quilvane::SplitLines(root.ReadBytes("received/" + Name(i) + ".txt")))
             arrived[Name(i)].insert(subject);
         for (const std::string& line : Records(root / ("data/mail_box/log_" + Name(i) + ".dat"))) {
-            const auto mail = handset::ParseMailRecord(line);
+            const auto mail = quilvane::ParseMailRecord(line);
             ASSERT_TRUE(mail) << line;
             arrived[Name(i)].insert(mail->subject);
         }
         std::map<std::string, int> sent;
         for (const std::string& line : Records(root / ("data/mail_log/log_" + Name(i) + ".dat"))) {
-            const auto mail = handset::ParseMailRecord(line);
+            const auto mail = quilvane::ParseMailRecord(line);
             ASSERT_TRUE(mail) << line;
             EXPECT_EQ(mail->sender, Name(i));
             EXPECT_EQ(mail->body.substr(0, 13), "line one\nline") << line;

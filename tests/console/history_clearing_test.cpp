@@ -88,7 +88,7 @@ protected:
     fakes::TempFolder dir;
     console::ConsoleState state;
     fakes::FakeClearConfirmation confirmation;
-    console::RecordedHistoryClearing clearing{state, confirmation};
+    console::HistoryClearing clearing{state, confirmation};
 };
 
 TEST_F(HistoryClearingTest, YesDeletesTheHistoryEmptiesTheBoardAndKeepsEverythingElse) {

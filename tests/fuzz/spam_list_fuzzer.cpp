@@ -30,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (line.find("#c#") != std::string::npos) ++spams;
     if (store.Deliver({"spam_Mail", "subject", "body", std::nullopt}).rule != handset::DeliveryRule::Spam) std::abort();
     // Each spam mail arrives as one mail from the spam address to this machine.
-    const std::vector<handset::MailRecord> received = store.TakeMailbox(handset::MailTable::kCapacity).records;
+    const std::vector<quilvane::MailRecord> received = store.TakeMailbox(handset::MailTable::kCapacity).records;
     if (received.size() != std::min<std::size_t>(spams, handset::MailTable::kCapacity)) std::abort();
-    for (const handset::MailRecord& mail : received)
+    for (const quilvane::MailRecord& mail : received)
         if (mail.sender != "spam_Mail" || mail.senderAddress != "10.0.0.1" || mail.recipient != "PC01") std::abort();
 
     folder.Write("admin/data/spam_Mail.txt", bytes);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "mail/mail_record.h"
+#include "quilvane/mail_record.h"
 #include "mail/mailer.h"
 #include "mail_classroom.h"
 #include "quilvane/errors.h"
@@ -27,7 +27,7 @@ protected:
         const std::vector<std::string> lines = quilvane::SplitLines(bytes.substr(2));
         EXPECT_EQ(lines.size(), records) << relative;
         for (const std::string& line : lines) {
-            const auto record = handset::ParseMailRecord(line);
+            const auto record = quilvane::ParseMailRecord(line);
             ASSERT_TRUE(record) << relative;
             EXPECT_EQ(record->sender, "PC01") << relative;
             EXPECT_TRUE(record->body == kBody || record->body == "short") << relative;

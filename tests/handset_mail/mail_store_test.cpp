@@ -80,10 +80,10 @@ TEST_F(MailStoreTest, BroadcastReachesEveryMailboxInNameOrder) {
     for (const char* name : {"PC01", "PC02", "PC03", "Pc04", "PC10"}) {
         const auto records = Records(std::string("data/mail_box/log_") + name + ".dat");
         ASSERT_EQ(records.size(), 1u) << name;
-        EXPECT_EQ(handset::ParseMailRecord(records[0])->recipient, name);
+        EXPECT_EQ(quilvane::ParseMailRecord(records[0])->recipient, name);
     }
     // The sender's log holds the copy for the mailbox the search returned last.
-    EXPECT_EQ(handset::ParseMailRecord(Records("data/mail_log/log_PC01.dat").at(0))->recipient, "PC10");
+    EXPECT_EQ(quilvane::ParseMailRecord(Records("data/mail_log/log_PC01.dat").at(0))->recipient, "PC10");
 }
 
 TEST_F(MailStoreTest, BroadcastWithoutMailboxesLogsTheUsersRecord) {
@@ -108,7 +108,7 @@ TEST_F(MailStoreTest, MailboxesNamedLikePseudoAddressesTakeDirectMail) {
 TEST_F(MailStoreTest, RegistrationReplyNamesThePhotoCodeAndLinksToTheProfileForm) {
     folder.WriteBytes("data/tmp_photo/PC01.jpg", "JPEG");
     store.Deliver(OutgoingMail{"send_Photo_Mail", "s", "b", std::string("PC0190507.jpg")});
-    const auto reply = handset::ParseMailRecord(Records("data/mail_box/log_PC01.dat").at(0));
+    const auto reply = quilvane::ParseMailRecord(Records("data/mail_box/log_PC01.dat").at(0));
     EXPECT_EQ(reply->sender, "send_Photo_Mail");
     EXPECT_EQ(reply->recipient, "PC01");
     EXPECT_EQ(reply->subject, "写真を登録しました");

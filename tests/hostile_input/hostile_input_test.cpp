@@ -16,7 +16,7 @@
 #include "fake_console_window.h"
 #include "fake_student_menu.h"
 #include "logic_handset.h"
-#include "mail/mail_record.h"
+#include "quilvane/mail_record.h"
 #include "quilvane/text_file.h"
 #include "services/board.h"
 #include "services/fee_statement.h"

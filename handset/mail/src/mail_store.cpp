@@ -11,6 +11,7 @@
 #include "quilvane/errors.h"
 #include "quilvane/file_search.h"
 #include "quilvane/locked_file.h"
+#include "quilvane/paths.h"
 #include "quilvane/text_file.h"
 #include "quilvane/text_util.h"
 
@@ -71,20 +72,20 @@ quilvane::DataPath MailStore::MailboxOf(const std::string& address) const {
     return paths_.Data(layout::Mailbox(address));
 }
 
-MailRecord MailStore::UserRecord(const OutgoingMail& mail, const std::string& recipient) {
+quilvane::MailRecord MailStore::UserRecord(const OutgoingMail& mail, const std::string& recipient) {
     // Typed text never carries a token; only the photo token below is the program's.
-    MailRecord r{state_.computerName, state_.localIpAddress, Now(),
+    quilvane::MailRecord r{state_.computerName, state_.localIpAddress, Now(),
                  recipient,           mail.subject,          quilvane::DefuseTokens(mail.body)};
-    if (mail.photo) r.body += std::string(kPhotoToken) + *mail.photo;
+    if (mail.photo) r.body += std::string(quilvane::kPhotoToken) + *mail.photo;
     return r;
 }
 
-void MailStore::AppendToOwn(const quilvane::DataPath& ownFile, const MailRecord& record) {
+void MailStore::AppendToOwn(const quilvane::DataPath& ownFile, const quilvane::MailRecord& record) {
     // The machine's own files come back after the teacher cleared the history.
-    quilvane::AppendLineCreating(ownFile, FormatMailRecord(record));
+    quilvane::AppendLineCreating(ownFile, quilvane::FormatMailRecord(record));
 }
 
-Delivery MailStore::Logged(DeliveryRule rule, const MailRecord& record) {
+Delivery MailStore::Logged(DeliveryRule rule, const quilvane::MailRecord& record) {
     Delivery delivery{rule, std::nullopt};
     try {
         AppendToOwn(paths_.sentMailLog, record);
@@ -96,14 +97,14 @@ Delivery MailStore::Logged(DeliveryRule rule, const MailRecord& record) {
 }
 
 Delivery MailStore::Deliver(const OutgoingMail& mail) {
-    const MailRecord userRecord = UserRecord(mail, mail.address);
+    const quilvane::MailRecord userRecord = UserRecord(mail, mail.address);
     // The photo goes into the store before the address is looked at.
     if (mail.photo) StorePhoto(*mail.photo);
 
     const std::string& address = mail.address;
-    if (address == kPhotoRegistrationAddress) {
-        MailRecord reply{
-            std::string(kPhotoRegistrationAddress), state_.localIpAddress, Now(), state_.computerName, "", ""};
+    if (address == quilvane::kPhotoRegistrationAddress) {
+        quilvane::MailRecord reply{
+            std::string(quilvane::kPhotoRegistrationAddress), state_.localIpAddress, Now(), state_.computerName, "", ""};
         if (mail.photo) {
             std::string code = *mail.photo;
             quilvane::ReplaceAll(code, ".jpg", "");
@@ -120,32 +121,32 @@ Delivery MailStore::Deliver(const OutgoingMail& mail) {
     // An address with a path character never names a mailbox: no file outside the mailbox
     // folder is ever opened. Whether the mailbox is there is told by the append itself.
     if (address.find_first_of(std::string_view("\\/:\0", 4)) == std::string::npos &&
-        quilvane::AppendLineIfPresent(MailboxOf(address), FormatMailRecord(userRecord)))
+        quilvane::AppendLineIfPresent(MailboxOf(address), quilvane::FormatMailRecord(userRecord)))
         return Logged(DeliveryRule::Direct, userRecord);
-    if (address == kBroadcastAddress || address == kBroadcastAddressJa) return DeliverBroadcast(mail, userRecord);
-    if (address == kSpamAddress) return DeliverSpam(userRecord);
+    if (address == quilvane::kBroadcastAddress || address == quilvane::kBroadcastAddressJa) return DeliverBroadcast(mail, userRecord);
+    if (address == quilvane::kSpamAddress) return DeliverSpam(userRecord);
     return {DeliveryRule::Unknown, std::nullopt};
 }
 
-Delivery MailStore::DeliverBroadcast(const OutgoingMail& mail, const MailRecord& userRecord) {
+Delivery MailStore::DeliverBroadcast(const OutgoingMail& mail, const quilvane::MailRecord& userRecord) {
     const quilvane::DataPath folder = paths_.Data(layout::kMailboxes);
-    std::optional<MailRecord> last;
+    std::optional<quilvane::MailRecord> last;
     for (const std::string& entry : quilvane::FindFiles(folder, layout::kMailboxPattern)) {
-        MailRecord copy = UserRecord(mail, AddressOfMailbox(entry));
+        quilvane::MailRecord copy = UserRecord(mail, quilvane::AddressOfMailbox(entry));
         // A mailbox cleared away since the folder was read is no recipient any more.
-        if (!quilvane::AppendLineIfPresent(folder / entry, FormatMailRecord(copy))) continue;
+        if (!quilvane::AppendLineIfPresent(folder / entry, quilvane::FormatMailRecord(copy))) continue;
         last = std::move(copy);
     }
     return Logged(DeliveryRule::Broadcast, last ? *last : userRecord);
 }
 
-Delivery MailStore::DeliverSpam(const MailRecord& userRecord) {
-    std::optional<MailRecord> last;
+Delivery MailStore::DeliverSpam(const quilvane::MailRecord& userRecord) {
+    std::optional<quilvane::MailRecord> last;
     for (const std::string& line : quilvane::ReadLines(paths_.Data(layout::kAutoSpamList))) {
-        const std::size_t at = line.find(kRecordSeparator);
+        const std::size_t at = line.find(quilvane::kRecordSeparator);
         if (at == std::string::npos) continue;
-        MailRecord spam{std::string(kSpamAddress), state_.localIpAddress, Now(),
-                        state_.computerName,       line.substr(0, at),    line.substr(at + kRecordSeparator.size())};
+        quilvane::MailRecord spam{std::string(quilvane::kSpamAddress), state_.localIpAddress, Now(),
+                        state_.computerName,       line.substr(0, at),    line.substr(at + quilvane::kRecordSeparator.size())};
         AppendToOwn(paths_.mailboxFile, spam);
         last = std::move(spam);
     }
@@ -162,9 +163,9 @@ TakenMail MailStore::TakeMailbox(int room) {
     std::string kept = "\r\n";
     std::string torn;
     for (const std::string& raw : WholeLines(file.ReadAll(), torn)) {
-        if (raw.find(kRecordSeparator) == std::string::npos) continue;
+        if (raw.find(quilvane::kRecordSeparator) == std::string::npos) continue;
         if (static_cast<int>(taken.records.size()) < room) {
-            taken.records.push_back(*ParseMailRecord(quilvane::FromCp932(raw)));
+            taken.records.push_back(*quilvane::ParseMailRecord(quilvane::FromCp932(raw)));
         } else {
             kept += raw + "\r\n";  // no room in the inbox: it waits for a later receive
         }
@@ -185,12 +186,12 @@ TakenMail MailStore::TakeMailbox(int room) {
 std::vector<std::string> MailStore::Addresses() const {
     std::vector<std::string> addresses;
     for (const std::string& entry : quilvane::FindFiles(paths_.Data(layout::kMailboxes), layout::kMailboxPattern))
-        addresses.push_back(AddressOfMailbox(entry));
+        addresses.push_back(quilvane::AddressOfMailbox(entry));
     return addresses;
 }
 
 bool MailStore::StorePhoto(const std::string& name) {
-    if (!IsSafePhotoName(name)) return false;
+    if (!quilvane::IsPlainFileName(name)) return false;
     const quilvane::DataPath target = MailPhotoPath(paths_, name);
     if (quilvane::FactsOf(target)) return false;
     std::string bytes;

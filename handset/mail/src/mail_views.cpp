@@ -5,7 +5,7 @@
 #include "handset/screen_area.h"
 #include "mail/body_link.h"
 #include "mail/capture.h"
-#include "mail/mail_record.h"
+#include "quilvane/mail_record.h"
 #include "mail/photo_name.h"
 #include "quilvane/data_layout.h"
 #include "quilvane/paths.h"
@@ -132,18 +132,18 @@ void MailViews::ShowSelectedMail(MailBox box) {
     const MailRow& row = table.Row(RowOfItem(box, screen_.SelectedIndex()));
     screen_.SetCaption(MailWidget::PartyLabel, PartyLabel(box) + row.party);
     screen_.SetCaption(MailWidget::DateLabel, "日時 " + row.dateTime);
-    const std::size_t token = row.body.find(kPhotoToken);
+    const std::size_t token = row.body.find(quilvane::kPhotoToken);
     if (token == std::string::npos) {
         screen_.SetText(MailWidget::BodyField, row.body);
         screen_.SetShown(MailWidget::PhotoPanel, false);
     } else {
-        const std::string name = row.body.substr(token + kPhotoToken.size());
+        const std::string name = row.body.substr(token + quilvane::kPhotoToken.size());
         screen_.SetShown(MailWidget::PhotoPanel, false);
         // A name with a path in it is no photo of the store, nor is a link that leads out of
         // the data folder: nothing outside it is loaded.
         const std::string relative = quilvane::layout::MailPhoto(name);
         const std::optional<std::string> photo =
-            IsSafePhotoName(name) ? quilvane::ConfinedPath(paths_.dataDir, relative) : std::nullopt;
+            quilvane::IsPlainFileName(name) ? quilvane::ConfinedPath(paths_.dataDir, relative) : std::nullopt;
         if (photo) {
             state_.selectedMailPhoto = name;
             // Only a regular file is read: a pipe or a device in its place would hold the handset.

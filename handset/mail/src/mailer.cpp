@@ -38,7 +38,7 @@ void Mailer::SendMail() {
     if (rule == DeliveryRule::Unknown) return;  // the fields keep the mail for a later try
 
     MailRow row{mail.address, store_.Now(), mail.subject, mail.body};
-    if (mail.photo && rule != DeliveryRule::Spam) row.body += std::string(kPhotoToken) + *mail.photo;
+    if (mail.photo && rule != DeliveryRule::Spam) row.body += std::string(quilvane::kPhotoToken) + *mail.photo;
     outbox_.Add(std::move(row));  // a full outbox keeps no row; the mail is sent all the same
 
     screen_.SetText(MailWidget::AddressBox, "");
@@ -60,18 +60,18 @@ void Mailer::ReceiveMail() {
     // The records leave the file before anything else happens to them, so a failure below
     // never makes the same mail arrive twice.
     const TakenMail taken = store_.TakeMailbox(inbox_.Room());
-    const std::vector<MailRecord>& records = taken.records;
+    const std::vector<quilvane::MailRecord>& records = taken.records;
     std::exception_ptr firstError;
     if (taken.emptyingFailure) firstError = std::make_exception_ptr(quilvane::IoError(*taken.emptyingFailure));
     if (records.empty()) {
         if (firstError) std::rethrow_exception(firstError);
         return;
     }
-    for (const MailRecord& r : records) inbox_.Add(MailRow{r.sender, r.dateTime, r.subject, r.body});
+    for (const quilvane::MailRecord& r : records) inbox_.Add(MailRow{r.sender, r.dateTime, r.subject, r.body});
     StartVibration();
-    for (const MailRecord& r : records) {
+    for (const quilvane::MailRecord& r : records) {
         try {
-            log_.Log(r.body.find(kPhotoToken) != std::string::npos ? v::kPhotoMailReceived : v::kMailReceived, "");
+            log_.Log(r.body.find(quilvane::kPhotoToken) != std::string::npos ? v::kPhotoMailReceived : v::kMailReceived, "");
         } catch (...) {
             if (!firstError) firstError = std::current_exception();
         }

@@ -61,13 +61,13 @@ std::string FormatBoardPost(const BoardPost& post) {
     // Name and message are typed: a separator typed into them stays text.
     const std::string name =
         post.name.empty() ? "なし" : quilvane::DefuseTokens(quilvane::FlattenLineBreaks(post.name));
-    const std::string separator(kRecordSeparator);
+    const std::string separator(quilvane::kRecordSeparator);
     return post.computer + separator + post.address + separator + post.dateTime + separator + name + separator +
            quilvane::DefuseTokens(quilvane::FlattenLineBreaks(post.message));
 }
 
 BoardPostFields CutBoardPost(std::string_view line) {
-    constexpr std::string_view separator = kRecordSeparator;
+    constexpr std::string_view separator = quilvane::kRecordSeparator;
     BoardPostFields fields;
     std::size_t start = 0;
     for (std::size_t k = 0; k < 4; ++k) {
@@ -109,7 +109,7 @@ BoardStoreView::BoardStoreView(const quilvane::DataPath& boardStore) : bytes_(qu
     // The posts are cut and escaped as the store holds them ("#" and the escaped characters
     // are never part of a double-byte character).
     quilvane::ForEachLineIn(bytes_, [this](std::string_view line) {
-        if (line.find(kRecordSeparator) != std::string_view::npos) posts_.push_back(line);
+        if (line.find(quilvane::kRecordSeparator) != std::string_view::npos) posts_.push_back(line);
     });
 }
 

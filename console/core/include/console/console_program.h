@@ -36,7 +36,7 @@ private:
     quilvane::Environment environment_;
     ConsoleState state_;
     StudentMenuSettings menu_;
-    RecordedHistoryClearing clearing_;
+    HistoryClearing clearing_;
     ConsoleShell shell_;
     AdminPageGenerator generator_;
 };

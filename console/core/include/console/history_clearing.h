@@ -16,23 +16,16 @@ public:
 inline constexpr const char* kClearQuestion = "データをすべて消去してよろしいですか？";
 inline constexpr const char* kClearCaption = "消去の確認";
 
-// The clearing of the recorded history behind the clear-history button.
-class HistoryClearing {
-public:
-    virtual ~HistoryClearing() = default;
-    virtual void ClearHistory() = 0;
-};
-
 // Deletes every log, mailbox, sent-mail log, camera picture, mail photo, profile and the
 // scratch pages of the handsets' areas, and empties the board, once the teacher said Yes.
-class RecordedHistoryClearing : public HistoryClearing {
+class HistoryClearing {
 public:
-    RecordedHistoryClearing(const ConsoleState& state, ClearConfirmation& confirmation);
+    HistoryClearing(const ConsoleState& state, ClearConfirmation& confirmation);
 
     // The fourteen steps in their order. A file that cannot be deleted (a folder, a file
     // without write permission, one another program holds under its lock) stays without a
     // word; only the board's rewrite can fail, with quilvane::IoError, ending the clearing.
-    void ClearHistory() override;
+    void ClearHistory();
 
 private:
     const ConsoleState& state_;

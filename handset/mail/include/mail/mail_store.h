@@ -5,7 +5,7 @@
 
 #include "handset/handset_paths.h"
 #include "handset/handset_state.h"
-#include "mail/mail_record.h"
+#include "quilvane/mail_record.h"
 #include "quilvane/date_time.h"
 
 namespace handset {
@@ -26,7 +26,7 @@ struct OutgoingMail {
 // The records taken out of the own mailbox. When the emptying failed after it had changed the
 // file, the records are taken all the same and the failure is reported after their delivery.
 struct TakenMail {
-    std::vector<MailRecord> records;
+    std::vector<quilvane::MailRecord> records;
     std::optional<std::string> emptyingFailure;
 };
 
@@ -75,12 +75,12 @@ public:
     std::string Now();
 
 private:
-    MailRecord UserRecord(const OutgoingMail& mail, const std::string& recipient);
-    static void AppendToOwn(const quilvane::DataPath& ownFile, const MailRecord& record);
+    quilvane::MailRecord UserRecord(const OutgoingMail& mail, const std::string& recipient);
+    static void AppendToOwn(const quilvane::DataPath& ownFile, const quilvane::MailRecord& record);
     // The sent-mail log's record of a mail that went out, its failure kept.
-    Delivery Logged(DeliveryRule rule, const MailRecord& record);
-    Delivery DeliverSpam(const MailRecord& userRecord);
-    Delivery DeliverBroadcast(const OutgoingMail& mail, const MailRecord& userRecord);
+    Delivery Logged(DeliveryRule rule, const quilvane::MailRecord& record);
+    Delivery DeliverSpam(const quilvane::MailRecord& userRecord);
+    Delivery DeliverBroadcast(const OutgoingMail& mail, const quilvane::MailRecord& userRecord);
 
     const HandsetPaths& paths_;
     const HandsetState& state_;

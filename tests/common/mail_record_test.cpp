@@ -1,4 +1,5 @@
-#include "mail/mail_record.h"
+#include "quilvane/mail_record.h"
+#include "quilvane/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ const ParseCase kParseCases[] = {
 TEST(MailRecord, ParsesByTheFirstFiveSeparators) {
     for (const ParseCase& c : kParseCases) {
         SCOPED_TRACE(c.line);
-        const auto record = handset::ParseMailRecord(c.line);
+        const auto record = quilvane::ParseMailRecord(c.line);
         ASSERT_TRUE(record.has_value());
         EXPECT_EQ(record->sender, c.sender);
         EXPECT_EQ(record->dateTime, c.dateTime);
@@ -42,18 +43,18 @@ TEST(MailRecord, ParsesByTheFirstFiveSeparators) {
 }
 
 TEST(MailRecord, LinesWithoutSeparatorAreNoRecord) {
-    for (const char* line : {"", "PC02,10.0.0.2", "#c", "# c #"}) EXPECT_FALSE(handset::ParseMailRecord(line)) << line;
+    for (const char* line : {"", "PC02,10.0.0.2", "#c", "# c #"}) EXPECT_FALSE(quilvane::ParseMailRecord(line)) << line;
 }
 
 TEST(MailRecord, BodyLineBreaksRoundTripInsideOneLine) {
-    const handset::MailRecord sent{"PC01",     "10.0.0.1", "2026/12/17 9:05:07",
+    const quilvane::MailRecord sent{"PC01",     "10.0.0.1", "2026/12/17 9:05:07",
                                    "宛\r\n先", "題\n名",   "一行目\r\n二行目\r三行目\n{Photo}PC0190507.jpg"};
-    const std::string line = handset::FormatMailRecord(sent);
+    const std::string line = quilvane::FormatMailRecord(sent);
     EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
     EXPECT_EQ(
         line,
         "PC01#c#10.0.0.1#c#2026/12/17 9:05:07#c#宛 先#c#題 名#c#一行目{BR}二行目{BR}三行目{BR}{Photo}PC0190507.jpg");
-    const auto received = handset::ParseMailRecord(line);
+    const auto received = quilvane::ParseMailRecord(line);
     ASSERT_TRUE(received);
     EXPECT_EQ(received->recipient, "宛 先");
     EXPECT_EQ(received->subject, "題 名");
@@ -61,10 +62,10 @@ TEST(MailRecord, BodyLineBreaksRoundTripInsideOneLine) {
 }
 
 TEST(MailRecord, ASeparatorTypedBeforeTheBodyNeverShiftsTheFields) {
-    const handset::MailRecord r{"PC01", "10.0.0.1", "2026/12/17 9:05:07", "PC02#c", "件名#c#{Photo}x", "本文#c#"};
-    const std::string line = handset::FormatMailRecord(r);
+    const quilvane::MailRecord r{"PC01", "10.0.0.1", "2026/12/17 9:05:07", "PC02#c", "件名#c#{Photo}x", "本文#c#"};
+    const std::string line = quilvane::FormatMailRecord(r);
     EXPECT_EQ(line, "PC01#c#10.0.0.1#c#2026/12/17 9:05:07#c#PC02＃c#c#件名＃c＃｛Photo｝x#c#本文#c#");
-    const auto back = handset::ParseMailRecord(line);
+    const auto back = quilvane::ParseMailRecord(line);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->recipient, "PC02＃c");
     EXPECT_EQ(back->subject, "件名＃c＃｛Photo｝x");
@@ -73,16 +74,16 @@ TEST(MailRecord, ASeparatorTypedBeforeTheBodyNeverShiftsTheFields) {
 
 TEST(MailRecord, PhotoNamesThatCouldLeaveTheStoreAreRefused) {
     for (const char* bad : {"", ".", "..", "../x.jpg", "a/b.jpg", "a\\b.jpg", "C:x.jpg", "%2e%2e", "a\tb.jpg"})
-        EXPECT_FALSE(handset::IsSafePhotoName(bad)) << bad;
+        EXPECT_FALSE(quilvane::IsPlainFileName(bad)) << bad;
     for (const char* good : {"PC0190507.jpg", "PC0190507-2.jpg", "..jpg"})
-        EXPECT_TRUE(handset::IsSafePhotoName(good)) << good;
+        EXPECT_TRUE(quilvane::IsPlainFileName(good)) << good;
 }
 
 TEST(MailRecord, AddressOfAMailboxDropsEveryLogAndDat) {
-    EXPECT_EQ(handset::AddressOfMailbox("log_PC01.dat"), "PC01");
-    EXPECT_EQ(handset::AddressOfMailbox("log_全員.dat"), "全員");
-    EXPECT_EQ(handset::AddressOfMailbox("log_a.dat.dat"), "a");
-    EXPECT_EQ(handset::AddressOfMailbox("xlog_yy.dat"), "xyy");
+    EXPECT_EQ(quilvane::AddressOfMailbox("log_PC01.dat"), "PC01");
+    EXPECT_EQ(quilvane::AddressOfMailbox("log_全員.dat"), "全員");
+    EXPECT_EQ(quilvane::AddressOfMailbox("log_a.dat.dat"), "a");
+    EXPECT_EQ(quilvane::AddressOfMailbox("xlog_yy.dat"), "xyy");
 }
 
 }  // namespace
