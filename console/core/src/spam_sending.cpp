@@ -11,7 +11,7 @@
 namespace console {
 
 ChosenSpam ChosenSpamContent(ReportContext& context) {
-    auto& lines = context.state.lineTable;
+    std::vector<std::string> lines;
     LoadRecordLines(context.state.folders.pages, quilvane::layout::kAdminSpamList, lines);
     // The number typed on the spam list page, which is still the page shown.
     const std::string chosen = context.browser.ReadFormField(0);

@@ -12,14 +12,12 @@ inline constexpr int kBrowserStartWidth = 1210;
 inline constexpr int kBrowserStartHeight = 581;
 
 // What the console's parts share while it runs. Folders and identity are set once at
-// start-up; the busy flag and the line table belong to the page generator.
+// start-up; the busy flag belongs to the page generator.
 struct ConsoleState {
     ConsoleFolders folders;
     std::string computerName;
     std::string localIpAddress;
     bool navigationBusy = false;
-    // The lines one report collected, in search order and file order; grows as needed.
-    std::vector<std::string> lineTable;
     // The browser's size as last placed (the browser interface has no getter).
     int browserWidth = kBrowserStartWidth;
     int browserHeight = kBrowserStartHeight;

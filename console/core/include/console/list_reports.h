@@ -20,7 +20,7 @@ enum class ListReport {  // in this order in the reports' table
     SpamList,     // "admin81.html": the numbered spam list: number, title, subject, body
 };
 
-// A report page shows at most this many rows (the size of the console's line table): a
+// A report page shows at most this many rows: a
 // browser cannot show a table of a year's records, and the teacher needs the first ones.
 inline constexpr long kMaxReportRows = 10001;
 
