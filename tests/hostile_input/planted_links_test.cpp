@@ -2,8 +2,9 @@
 // program part that writes there: the console's clearing (with its board rewrite) and spam
 // delivery, and a handset's mail, board post, activity log and profile store. What lies
 // outside stays byte for byte as it was, a link is never followed, and a writer whose own file
-// is a link says so with an IoError.
+// is a link says so with an IoError. Pipes planted in a file's place hold no request.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -19,8 +20,10 @@
 #include "fake_console_window.h"
 #include "fake_student_menu.h"
 #include "logic_handset.h"
+#include "quilvane/cp932.h"
 #include "quilvane/errors.h"
 #include "temp_folder.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -75,7 +78,7 @@ struct Classroom {
         std::string messages;
         for (int i = 1; i <= 85; ++i) messages += "message " + std::to_string(i) + "\r\n";
         root.WriteText("work/data/fortune/message.txt", messages);
-        for (const char* page : {"prof_new3", "prof_data", "prof_edit3", "prof_edit5"})
+        for (const char* page : {"prof_new3", "prof_data", "prof_edit3", "prof_edit5", "prof_list"})
             root.WriteText("work/data/prof/" + std::string(page) + ".html", Template(page));
         root.WriteBytes("work/data/prof/illustration/illustration00.jpg", "jpg");
         root.WriteText("work/data/admin/data/admin82.html", "<table><!--quilvaneLAN--></table>\r\n");
@@ -101,6 +104,10 @@ struct Classroom {
     }
     std::string Data(const std::string& relative) const { return root / ("work/data/" + relative); }
     std::string Text(const std::string& relative) const { return root.ReadText("work/data/" + relative); }
+    // The page the handset's browser was last sent to.
+    std::string Shown() const {
+        return quilvane::FromCp932(root.ReadBytes(pc01.browser.navigations.back().substr(root.path().size() + 1)));
+    }
 
     // The link in place of whatever stood there.
     void Plant(const PlantedLink& link) const {
@@ -318,5 +325,71 @@ TEST(LinkedMailbox, IsNoAddressAndAMailToItStaysInTheComposeFields) {
     EXPECT_EQ(room.root.ReadBytes("work/data/mail_log/log_PC01.dat"), "\r\n");
     EXPECT_EQ(room.root.ReadBytes("work/data/log/log_PC01.dat"), "\r\n");
 }
+
+// A pipe (mkfifo) in place of a file that a request opens: opening a pipe waits for its other
+// end, and reading one waits for data, so each request runs under a watchdog. A pipe counts as
+// no file: a reader that may find its file missing goes on without it, any other request
+// reports an IoError naming it; the pipe stays.
+struct PlantedPipe {
+    const char* label;
+    std::string at;
+    void (*request)(Classroom&);
+    bool fails;
+};
+
+void PrintTo(const PlantedPipe& pipe, std::ostream* out) { *out << pipe.label; }
+
+const PlantedPipe kPipes[] = {
+    {"BoardRead", "bbs/bbsData.dat", [](Classroom& room) { room.pc01.Open("bbs/bbs.html"); }, true},
+    {"BoardRewrite", "bbs/bbsData.dat", [](Classroom& room) { room.ClearHistory(); }, true},
+    {"ListedProfileRecord", "prof_edit/090503PC03.dat",
+     [](Classroom& room) {
+         room.pc01.Open("prof/prof_list.html");
+         EXPECT_EQ(room.Shown().find("<tr>"), std::string::npos) << "a profile without its record is no profile";
+     },
+     false},
+    {"MailboxOfTheAddress", "mail_box/log_PC02.dat",
+     [](Classroom& room) {
+         room.pc01.SendMail("PC02", "件名", "本文");
+         EXPECT_EQ(room.pc01.mailScreen.Text(MailWidget::AddressBox), "PC02") << "an unknown address keeps the mail";
+     },
+     false},
+    {"OwnActivityLog", "log/log_PC01.dat",
+     [](Classroom& room) {
+         room.pc01.Fill({"たろう"});
+         room.pc01.Open("fortune/fortune12.html");
+     },
+     true},
+    {"OwnMailbox", "mail_box/log_PC01.dat", [](Classroom& room) { room.pc01.mail.Delivery().ReceiveMail(); }, true},
+};
+
+class PipeInAFilesPlace : public ::testing::TestWithParam<PlantedPipe> {
+protected:
+    Classroom room;
+};
+
+TEST_P(PipeInAFilesPlace, TheRequestComesBackAtOnce) {
+    const PlantedPipe& pipe = GetParam();
+    const std::string at = room.Data(pipe.at);
+    fs::remove(at);
+    ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+    bool failed = false;
+    {
+        const fakes::Watchdog watchdog(pipe.label);
+        try {
+            pipe.request(room);
+        } catch (const quilvane::IoError& e) {
+            failed = true;
+            EXPECT_NE(std::string(e.what()).find(at), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(failed, pipe.fails);
+    EXPECT_TRUE(fs::is_fifo(at));
+}
+
+INSTANTIATE_TEST_SUITE_P(Planted, PipeInAFilesPlace, ::testing::ValuesIn(kPipes),
+                         [](const ::testing::TestParamInfo<PlantedPipe>& info) {
+                             return std::string(info.param.label);
+                         });
 
 }  // namespace
