@@ -145,11 +145,25 @@ int OpenBelow(const DataPath& path, int flags, unsigned mode) {
     std::string last;
     const int folder = OpenHoldingFolder(path, last);
     if (folder < 0) return -1;
-    const int fd = Retrying([&] { return ::openat(folder, last.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode); });
+    // Anybody can make a pipe in a file's place, and opening one waits for its other end (reading
+    // it, for data): a file is opened without waiting and must turn out a regular file.
+    const bool file = (flags & O_DIRECTORY) == 0;
+    const int opened = flags | O_NOFOLLOW | O_CLOEXEC | (file ? O_NONBLOCK : 0);
+    int fd = Retrying([&] { return ::openat(folder, last.c_str(), opened, mode); });
     int error = errno;
     // A linked folder as the last step reads as "not a folder"; name it as the link it is.
     if (fd < 0 && error == ENOTDIR && IsLinkAt(folder, last)) error = ELOOP;
     ::close(folder);
+    if (fd >= 0 && file) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            fd = -1;
+            error = ENXIO;
+        } else if ((flags & O_NONBLOCK) == 0) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        }
+    }
     errno = error;
     return fd;
 }
@@ -240,6 +254,7 @@ int RenameBelow(const DataPath& from, const DataPath& to) {
 std::string DataIoErrorText(const char* what, const DataPath& path, int error) {
     if (error == ELOOP)
         return std::string(what) + " " + path.Full() + ": a symbolic link stands there, which is never followed";
+    if (error == ENXIO) return std::string(what) + " " + path.Full() + ": no regular file stands there";
     return std::string(what) + " " + path.Full() + ": " + std::strerror(error);
 }
 

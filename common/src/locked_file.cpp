@@ -100,8 +100,8 @@ LockedFile::LockedFile(const DataPath& path, Mode mode, Missing* missing) : path
         fd_ = OpenBelow(path, OpenFlags(mode));
         if (fd_ < 0) {
             const int error = errno;
-            // A name too long for the file system names no file there either.
-            if (missing && (error == ENOENT || error == ELOOP || error == ENAMETOOLONG)) return;
+            // A name too long for the file system names no file there either, nor does a pipe.
+            if (missing && (error == ENOENT || error == ELOOP || error == ENXIO || error == ENAMETOOLONG)) return;
             if (error == ELOOP) throw LinkRefused(DataIoErrorText("Cannot open file", path, error));
             throw IoError(DataIoErrorText("Cannot open file", path, error));
         }

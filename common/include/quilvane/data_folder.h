@@ -85,7 +85,9 @@ private:
 };
 
 // Opens a file below the data folder with open(2) flags (O_NOFOLLOW and O_CLOEXEC added): -1
-// with errno set when it fails; ELOOP when the file or a folder on the way is a symbolic link.
+// with errno set when it fails; ELOOP when the file or a folder on the way is a symbolic link;
+// ENXIO, at once, when anything but a regular file stands there (a pipe, a device, a folder),
+// unless O_DIRECTORY asks for a folder.
 int OpenBelow(const DataPath& path, int flags, unsigned mode = 0666);
 // Opens a folder below the data folder for reading its entries (the root too); -1 with errno.
 int OpenFolderBelow(const DataPath& folder);

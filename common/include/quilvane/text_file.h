@@ -46,7 +46,7 @@ void WriteLines(const DataPath& path, const std::vector<std::string>& lines);
 void AppendLine(const DataPath& path, std::string_view line);
 
 // The same for a file that may have gone: false, with nothing written, when it is missing,
-// was deleted while its lock was awaited, or a symbolic link stands in its place.
+// was deleted while its lock was awaited, or a symbolic link or a pipe stands in its place.
 bool AppendLineIfPresent(const DataPath& path, std::string_view line);
 
 // The same for a machine's own file, which it re-creates: a missing file is created as one
@@ -64,7 +64,8 @@ void ReplaceFileAtomically(const DataPath& path, std::string_view cp932Bytes);
 
 // Raw whole-file read of bytes (no conversion), under a shared lock.
 std::string ReadBytes(const DataPath& path);
-// The same; nothing when the file is not there (missing, or a symbolic link in its place).
+// The same; nothing when the file is not there (missing, or a symbolic link or a pipe in its
+// place).
 std::optional<std::string> ReadBytesIfPresent(const DataPath& path);
 
 // Splits decoded text at LF or CR LF; a final line without a break counts, a final break
