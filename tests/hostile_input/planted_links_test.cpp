@@ -130,7 +130,7 @@ struct Classroom {
         return entries;
     }
 
-    void ClearHistory() { console::RecordedHistoryClearing(teacher, confirmation).ClearHistory(); }
+    void ClearHistory() { console::HistoryClearing(teacher, confirmation).ClearHistory(); }
     void SendSpam(const std::string& number) {
         consoleBrowser.formFields = {number};
         console::AdminPageGenerator generator(teacher, consoleBrowser, window, menu, clock);
