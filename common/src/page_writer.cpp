@@ -87,6 +87,10 @@ PageTemplate::PageTemplate(const DataPath& path) {
 }
 
 void PageTemplate::Fill(PageWriter& page, std::initializer_list<MarkerContent> contents) const {
+    Fill(page, std::span<const MarkerContent>(contents.begin(), contents.size()));
+}
+
+void PageTemplate::Fill(PageWriter& page, std::span<const MarkerContent> contents) const {
     struct Written {
         std::size_t from = 0, length = 0;
         bool done = false;
@@ -115,6 +119,32 @@ void PageTemplate::Fill(PageWriter& page, std::initializer_list<MarkerContent> c
         }
         start = at + (contents.begin() + which)->marker.size();
     }
+}
+
+FilledPage::FilledPage(const DataPath& templateFile) : template_(templateFile) {}
+
+bool FilledPage::Given(std::string_view marker) const {
+    for (const auto& content : contents_)
+        if (content.first == marker) return true;
+    return false;
+}
+
+FilledPage& FilledPage::Put(std::string_view marker, std::string text) {
+    return Write(marker, [text = std::move(text)](PageWriter& page) { page.Text(text); });
+}
+
+FilledPage& FilledPage::Write(std::string_view marker, std::function<void(PageWriter&)> write) {
+    if (!Given(marker)) contents_.emplace_back(std::string(marker), std::move(write));
+    return *this;
+}
+
+PageWriter FilledPage::Filled() const {
+    std::vector<MarkerContent> contents;
+    contents.reserve(contents_.size());
+    for (const auto& content : contents_) contents.push_back({content.first, content.second});
+    PageWriter page;
+    template_.Fill(page, contents);
+    return page;
 }
 
 }  // namespace quilvane

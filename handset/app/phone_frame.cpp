@@ -113,12 +113,10 @@ bool PhoneFrame::TimerMustWait() const { return browser_->InEventHandler() || er
 
 void PhoneFrame::OnSkinPress(const wxPoint& screen) {
     drag_.Press(screen.x, screen.y, {GetPosition().x, GetPosition().y});
-    program_->Shell().PointerOverSkin(GetPosition().x, GetPosition().y);
 }
 
 void PhoneFrame::OnSkinMove(const wxPoint& screen) {
     if (const auto place = drag_.Follow(screen.x, screen.y)) Move(place->left, place->top);
-    program_->Shell().PointerOverSkin(GetPosition().x, GetPosition().y);
 }
 
 void PhoneFrame::ShowSkinPanel(bool shown) { skinChoice_->Show(shown); }

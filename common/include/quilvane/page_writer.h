@@ -1,8 +1,11 @@
 #pragma once
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "quilvane/data_folder.h"
 
@@ -56,9 +59,32 @@ public:
     // content, left to right; the content is never searched for markers. An empty marker
     // or one the template lacks changes nothing (its content is not written).
     void Fill(PageWriter& page, std::initializer_list<MarkerContent> contents = {}) const;
+    void Fill(PageWriter& page, std::span<const MarkerContent> contents) const;
 
 private:
     std::string text_;
+};
+
+// A page generated from a template: the content of each marker is given by name, then the
+// page is filled in one pass. The first content given for a marker is the one written (a
+// marker filled once is gone), and no content is searched for markers.
+class FilledPage {
+public:
+    explicit FilledPage(const DataPath& templateFile);
+
+    // UTF-8 text at every occurrence of the marker.
+    FilledPage& Put(std::string_view marker, std::string text);
+    // Content written straight into the page, for pages of many rows.
+    FilledPage& Write(std::string_view marker, std::function<void(PageWriter&)> write);
+
+    // The page in code page 932, without a final line break.
+    PageWriter Filled() const;
+
+private:
+    bool Given(std::string_view marker) const;
+
+    PageTemplate template_;
+    std::vector<std::pair<std::string, std::function<void(PageWriter&)>>> contents_;
 };
 
 }  // namespace quilvane

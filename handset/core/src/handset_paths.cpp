@@ -11,7 +11,6 @@ HandsetPaths::HandsetPaths(const std::string& folder, const std::string& name)
     homePage = contents + "index_s.html";
     startPage = contents + "step0-1c.html";
     settingsPage = contents + "option0-1.html";
-    questionFile = data.At(layout::kProfileQuestionFile);
     boardStore = data.At(layout::kBoardStore);
     // Before start-up has read the computer name there are no machine files yet.
     if (name.empty()) return;

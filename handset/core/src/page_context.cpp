@@ -1,52 +1,30 @@
 #include "handset/page_context.h"
 
-#include "quilvane/text_file.h"
-#include "quilvane/text_util.h"
-
 namespace handset {
 
-PageContext::PageContext(HandsetState& s, const HandsetPaths& p, quilvane::Browser& b, ActivityLog& log,
-                         quilvane::Clock& c)
-    : state(s), paths(p), browser(b), activityLog(log), clock(c) {}
+PageContext::PageContext(const HandsetState& state, const HandsetPaths& paths, quilvane::Browser& browser,
+                         ActivityLog& log, quilvane::Clock& clock)
+    : state_(state), paths_(paths), browser_(browser), activityLog_(log), clock_(clock) {}
 
-std::string PageContext::ReadFormField(int k) { return browser.ReadFormField(k); }
+std::string PageContext::ReadFormField(int k) { return browser_.ReadFormField(k); }
 
-void PageContext::StartPage(const std::string& relativeTemplate) {
-    state.pageBuffer.clear();
-    LoadPageTemplate(relativeTemplate);
+std::string PageContext::CurrentLocation() { return browser_.CurrentLocation(); }
+
+quilvane::FilledPage PageContext::StartPage(std::string_view relativeTemplate) const {
+    return quilvane::FilledPage(paths_.Data(relativeTemplate));
 }
 
-void PageContext::LoadPageTemplate(const std::string& relativeTemplate) {
-    quilvane::ForEachLine(paths.Data(relativeTemplate), [this](const std::string& line) { state.pageBuffer += line; });
-}
-
-void PageContext::ReplaceAll(const std::string& marker, const std::string& text) {
-    quilvane::ReplaceAll(state.pageBuffer, marker, text);
-}
-
-void PageContext::WriteScratchPage(PageArea area) {
-    quilvane::WriteAsOneLine(paths.ScratchPage(area), state.pageBuffer);
+void PageContext::ShowScratchPage(const quilvane::FilledPage& page, PageArea area) {
+    const quilvane::DataPath scratch = paths_.ScratchPage(area);
+    page.Filled().WriteAsOneLine(scratch);
+    ShowPage(scratch.Full());
 }
 
 void PageContext::ShowPage(const std::string& path) {
     browserSent_ = true;
-    browser.Navigate(path);
+    browser_.Navigate(path);
 }
 
-void PageContext::ShowScratchPage(PageArea area) {
-    WriteScratchPage(area);
-    ShowPage(paths.ScratchPage(area).Full());
-}
-
-void PageContext::ShowFilledPage(const std::string& relativeTemplate, PageArea area,
-                                 std::initializer_list<quilvane::MarkerContent> contents) {
-    state.pageBuffer.clear();
-    quilvane::PageWriter page;
-    quilvane::PageTemplate(paths.Data(relativeTemplate)).Fill(page, contents);
-    page.WriteAsOneLine(paths.ScratchPage(area));
-    ShowPage(paths.ScratchPage(area).Full());
-}
-
-void PageContext::Log(const std::string& action, const std::string& detail) { activityLog.Log(action, detail); }
+void PageContext::Log(const std::string& action, const std::string& detail) { activityLog_.Log(action, detail); }
 
 }  // namespace handset

@@ -84,23 +84,28 @@ bool Matches(const ActionTest& test, const std::string& url) {
 
 bool IsLocalUrl(const std::string& url) { return url.rfind("file://", 0) == 0 || (!url.empty() && url[0] == '/'); }
 
-PageServer::PageServer(PageContext& context, ShellActions& shell) : ctx_(context), shell_(shell) {
-    actions_[static_cast<int>(ActionPage::Kisekae)] = [this](PageContext& c) {
-        c.state.viewMode = ViewMode::Web;
+PageServer::PageServer(PageContext& context, ShellActions& shell, HandsetState& state, const HandsetPaths& paths)
+    : ctx_(context), shell_(shell), state_(state), paths_(paths) {
+    actions_[static_cast<int>(ActionPage::Kisekae)] = [this](PageContext&) {
+        state_.viewMode = ViewMode::Web;
         shell_.StepBack();
     };
     actions_[static_cast<int>(ActionPage::MailStart)] = [this](PageContext& c) {
-        c.ShowPage(c.paths.homePage);
+        c.ShowPage(paths_.homePage);
         shell_.MailKeyAction();
     };
 }
 
 void PageServer::SetAction(ActionPage page, Action action) { actions_[static_cast<int>(page)] = std::move(action); }
 
+void PageServer::WhenCompleted(const char* pageName, std::function<void()> hook) {
+    completionHooks_.emplace_back(pageName, std::move(hook));
+}
+
 void PageServer::BeforeNavigate(const std::string& url) {
     // Remote pages go to the browser untouched: only the data folder's pages are served.
     if (!IsLocalUrl(url)) return;
-    HandsetState& state = ctx_.state;
+    HandsetState& state = state_;
     for (const ActionTest& test : kActionTests) {
         if (!Matches(test, url)) continue;
         Action& action = actions_[static_cast<int>(test.page)];
@@ -122,19 +127,19 @@ void PageServer::BeforeNavigate(const std::string& url) {
 }
 
 void PageServer::NavigateComplete(const std::string& url) {
-    HandsetState& state = ctx_.state;
-    if (quilvane::ContainsText(ctx_.browser.CurrentLocation(), "send_spam_mail2.html"))
+    HandsetState& state = state_;
+    const std::string location = ctx_.CurrentLocation();
+    if (quilvane::ContainsText(location, "send_spam_mail2.html"))
         shell_.PrefillCompose(std::string(quilvane::kSpamAddress), "会員登録します", "メールを送ります");
-    if (quilvane::ContainsText(ctx_.browser.CurrentLocation(), "send_photo_mail.html"))
+    if (quilvane::ContainsText(location, "send_photo_mail.html"))
         shell_.PrefillCompose(std::string(quilvane::kPhotoRegistrationAddress), "プロフに写真を登録",
                               "「カメラ」で「撮影」してください");
 
     const bool local = IsLocalUrl(url);
     auto holds = [&url](const char* text) { return quilvane::Recognises(url, text); };
-    if (holds("index.html")) {
-        state.navigationBusy = false;
-        state.boardFormShown = false;
-    }
+    if (holds("index.html")) state.navigationBusy = false;
+    for (const auto& [pageName, hook] : completionHooks_)
+        if (holds(pageName)) hook();
     if (holds("prof")) state.navigationBusy = false;
     if (holds("fortune")) state.navigationBusy = false;
     if (holds("bbs.html")) state.navigationBusy = false;

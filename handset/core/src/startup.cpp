@@ -13,8 +13,8 @@ const char* const HandsetStartup::kStartSkins[6] = {
 constexpr int kMailPollMs = 25000;
 
 HandsetStartup::HandsetStartup(HandsetState& state, HandsetPaths& paths, HandsetScreen& screen,
-                               quilvane::Browser& browser, Camera& camera, StartupEnvironment env)
-    : state_(state), paths_(paths), screen_(screen), browser_(browser), camera_(camera), env_(std::move(env)) {}
+                               quilvane::Browser& browser, StartupEnvironment env)
+    : state_(state), paths_(paths), screen_(screen), browser_(browser), env_(std::move(env)) {}
 
 void HandsetStartup::Run() {
     try {
@@ -57,16 +57,8 @@ void HandsetStartup::RunSteps() {
 
     env_.regenerateLessonFiles(env_.workFolder);
 
-    state_.cameraAvailable = camera_.Connect();
-
-    // Lines past the last question are not used by the profile pages.
-    std::size_t index = 0;
-    constexpr std::size_t kQuestionCount = kProfileQuestionCount;
-    state_.profileQuestions.assign(kQuestionCount, std::string());
-    quilvane::ForEachLine(paths_.questionFile, [this, &index](const std::string& line) {
-        if (index < kQuestionCount) state_.profileQuestions[index] = line;
-        ++index;
-    });
+    env_.connectCamera();
+    env_.readProfileQuestions();
 
     for (const quilvane::DataPath* file : {&paths_.activityLog, &paths_.boardStore, &paths_.sentMailLog, &paths_.mailboxFile})
         quilvane::CreateIfMissing(*file);

@@ -21,12 +21,13 @@ const char* PartyLabel(MailBox box) { return box == MailBox::Inbox ? "差出人 
 
 }  // namespace
 
-MailViews::MailViews(Mailer& mailer, MailTable& inbox, MailTable& outbox, HandsetState& state,
+MailViews::MailViews(Mailer& mailer, MailTable& inbox, MailTable& outbox, std::string& selectedPhoto, HandsetState& state,
                      const HandsetPaths& paths, MailScreen& screen, HandsetScreen& handsetScreen,
                      quilvane::Browser& browser, Camera& camera, quilvane::Clock& clock)
     : mailer_(mailer),
       inbox_(inbox),
       outbox_(outbox),
+      selectedPhoto_(selectedPhoto),
       state_(state),
       paths_(paths),
       screen_(screen),
@@ -34,6 +35,8 @@ MailViews::MailViews(Mailer& mailer, MailTable& inbox, MailTable& outbox, Handse
       browser_(browser),
       camera_(camera),
       clock_(clock) {}
+
+void MailViews::ConnectCamera() { cameraAvailable_ = camera_.Connect(); }
 
 void MailViews::PlaceMailPanel() { handsetScreen_.ShowMailPanel(true); }
 
@@ -145,7 +148,7 @@ void MailViews::ShowSelectedMail(MailBox box) {
         const std::optional<std::string> photo =
             quilvane::IsPlainFileName(name) ? quilvane::ConfinedPath(paths_.dataDir, relative) : std::nullopt;
         if (photo) {
-            state_.selectedMailPhoto = name;
+            selectedPhoto_ = name;
             // Only a regular file is read: a pipe or a device in its place would hold the handset.
             screen_.LoadPhoto(paths_.data.LoadablePicture(relative));
             screen_.SetShown(MailWidget::PhotoPanel, true);
@@ -176,7 +179,7 @@ void MailViews::DetectBodyLink() {
         screen_.SetShown(MailWidget::CenterKey, false);
         return;
     }
-    state_.bodyLink = *link;
+    bodyLink_ = *link;
     screen_.SetCaption(MailWidget::CenterKey, "表示");
     screen_.SetShown(MailWidget::CenterKey, true);
 }
@@ -186,7 +189,7 @@ void MailViews::OpenBodyLink() {
     handsetScreen_.ShowMailPanel(false);
     browser_.Place(screen_area::kLeft, screen_area::kTop, screen_area::kBrowserWidth, screen_area::kBrowserHeight);
     state_.viewMode = ViewMode::Web;
-    browser_.Navigate(state_.bodyLink);
+    browser_.Navigate(bodyLink_);
 }
 
 void MailViews::ChooseListRow() {
@@ -253,7 +256,7 @@ void MailViews::DeleteMailOrCapture() {
 void MailViews::StartPreview() {
     screen_.SetShown(MailWidget::CameraPanel, true);
     screen_.SetShown(MailWidget::PhotoPanel, false);  // a photo taken before is no longer attached
-    if (!state_.cameraAvailable) return;
+    if (!cameraAvailable_) return;
     camera_.StartPreview();
     screen_.SetCaption(MailWidget::UpKey, "撮影");
     previewing_ = true;
@@ -279,7 +282,7 @@ void MailViews::TakeSnapshot() {
     // is not there.
     if (failure) std::rethrow_exception(failure);
     screen_.SetShown(MailWidget::PhotoPanel, true);
-    state_.selectedMailPhoto = name;
+    selectedPhoto_ = name;
     camera_.Disconnect();
 }
 

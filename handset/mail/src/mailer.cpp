@@ -20,9 +20,15 @@ constexpr Jump kJumps[8] = {{15, -15}, {0, 0}, {-15, 15}, {0, 0}, {-15, -15}, {0
 
 }  // namespace
 
-Mailer::Mailer(MailStore& store, MailTable& inbox, MailTable& outbox, HandsetState& state, ActivityLog& log,
-               MailScreen& screen)
-    : store_(store), inbox_(inbox), outbox_(outbox), state_(state), log_(log), screen_(screen) {}
+Mailer::Mailer(MailStore& store, MailTable& inbox, MailTable& outbox, const std::string& selectedPhoto,
+               const HandsetState& state, ActivityLog& log, MailScreen& screen)
+    : store_(store),
+      inbox_(inbox),
+      outbox_(outbox),
+      selectedPhoto_(selectedPhoto),
+      state_(state),
+      log_(log),
+      screen_(screen) {}
 
 void Mailer::SendMail() {
     // Subject and body as stored: a typed separator or token is defused here, so the outbox
@@ -31,7 +37,7 @@ void Mailer::SendMail() {
                       quilvane::DefuseTokens(screen_.Text(MailWidget::SubjectField)),
                       quilvane::DefuseTokens(screen_.Text(MailWidget::BodyField)), std::nullopt};
     if (mail.address.empty()) return;
-    if (screen_.IsShown(MailWidget::PhotoPanel)) mail.photo = state_.selectedMailPhoto;
+    if (screen_.IsShown(MailWidget::PhotoPanel)) mail.photo = selectedPhoto_;
 
     const Delivery delivery = store_.Deliver(mail);
     const DeliveryRule rule = delivery.rule;

@@ -2,7 +2,6 @@
 
 #include "handset/lesson_files.h"
 #include "handset/startup.h"
-#include "services/service_actions.h"
 
 namespace handset {
 
@@ -14,9 +13,10 @@ HandsetProgram::HandsetProgram(HandsetWidgets widgets, quilvane::Environment env
       context_(state_, paths_, widgets_.browser, activityLog_, environment_.clock),
       mail_(std::make_unique<MailSystem>(state_, paths_, activityLog_, widgets_.mailScreen, widgets_.screen,
                                          widgets_.browser, widgets_.camera, environment_.clock)),
+      services_(paths_, [this] { return mail_->SelectedPhoto(); }),
       shell_(state_, paths_, widgets_.screen, widgets_.browser, *mail_),
-      pageServer_(context_, shell_) {
-    handset::RegisterServiceActions(pageServer_);
+      pageServer_(context_, shell_, state_, paths_) {
+    services_.Register(pageServer_);
 }
 
 HandsetProgram::~HandsetProgram() = default;
@@ -32,9 +32,10 @@ void HandsetProgram::Start() {
     env.localIpAddress = environment_.localIpAddress;
     env.randomBelowSix = [random = environment_.randomBelow] { return random(6); };
     env.regenerateLessonFiles = [](const std::string& folder) { RegenerateLessonFiles(folder); };
-    quilvane::RunReported(widgets_.errors, [&] {
-        HandsetStartup(state_, paths_, widgets_.screen, widgets_.browser, widgets_.camera, env).Run();
-    });
+    env.connectCamera = [this] { mail_->Views().ConnectCamera(); };
+    env.readProfileQuestions = [this] { services_.ReadProfileQuestions(); };
+    quilvane::RunReported(widgets_.errors,
+                          [&] { HandsetStartup(state_, paths_, widgets_.screen, widgets_.browser, env).Run(); });
 }
 
 }  // namespace handset

@@ -35,26 +35,6 @@ std::string LocationPath(const std::string& location) {
     return path;
 }
 
-// Only a form on this handset's own board page feeds a post: a phone number typed into a
-// fortune form must never reach the class board.
-bool LeavingOwnBoardPage(handset::PageContext& ctx) {
-    const std::string scratch = ctx.paths.ScratchPage(handset::PageArea::Board).Full();
-    const std::string leaving = LocationPath(ctx.browser.CurrentLocation());
-    if (leaving.empty()) return false;
-    if (quilvane::ToSlashes(leaving) == scratch) return true;
-    std::error_code error;
-    return std::filesystem::equivalent(leaving, scratch, error) && !error;
-}
-
-void PostFromBoardForm(handset::PageContext& ctx) {
-    const std::string name = ctx.ReadFormField(0);
-    const std::string message = ctx.ReadFormField(1);
-    if (name.empty() && message.empty()) return;
-    BoardPost post{ctx.state.computerName, ctx.state.localIpAddress, quilvane::FormatDateTime(ctx.clock.Now()), name,
-                   message};
-    quilvane::AppendLine(ctx.paths.boardStore, FormatBoardPost(post));
-}
-
 }  // namespace
 
 std::string FormatBoardPost(const BoardPost& post) {
@@ -128,15 +108,41 @@ BoardListing ReadBoard(const quilvane::DataPath& boardStore) {
     return {store.Count(), quilvane::FromCp932(rows.Bytes())};
 }
 
-void ShowBoard(handset::PageContext& ctx) {
-    if (ctx.state.boardFormShown && LeavingOwnBoardPage(ctx)) PostFromBoardForm(ctx);
-    ctx.state.boardFormShown = true;
-    const BoardStoreView store(ctx.paths.boardStore);
-    ctx.ShowFilledPage(
-        "bbs/bbs.html", handset::PageArea::Board,
-        {{quilvane::kNameMarker,
-          [&store](quilvane::PageWriter& page) { page.Text(std::to_string(store.Count()) + "件あります"); }},
-         {quilvane::kContentMarker, [&store](quilvane::PageWriter& page) { store.WriteRows(page); }}});
+ClassBoard::ClassBoard(const HandsetPaths& paths) : paths_(paths) {}
+
+void ClassBoard::Register(PageServer& server) {
+    server.SetAction(ActionPage::Board, [this](PageContext& c) { Show(c); });
+    // The students' menu ends the board's round: the next visit only lists.
+    server.WhenCompleted("index.html", [this] { formShown_ = false; });
+}
+
+// Only a form on this handset's own board page feeds a post: a phone number typed into a
+// fortune form must never reach the class board.
+bool ClassBoard::LeavingOwnBoardPage(PageContext& ctx) const {
+    const std::string scratch = paths_.ScratchPage(PageArea::Board).Full();
+    const std::string leaving = LocationPath(ctx.CurrentLocation());
+    if (leaving.empty()) return false;
+    if (quilvane::ToSlashes(leaving) == scratch) return true;
+    std::error_code error;
+    return std::filesystem::equivalent(leaving, scratch, error) && !error;
+}
+
+void ClassBoard::PostFromBoardForm(PageContext& ctx) {
+    const std::string name = ctx.ReadFormField(0);
+    const std::string message = ctx.ReadFormField(1);
+    if (name.empty() && message.empty()) return;
+    const BoardPost post{ctx.ComputerName(), ctx.LocalIpAddress(), quilvane::FormatDateTime(ctx.Now()), name, message};
+    quilvane::AppendLine(paths_.boardStore, FormatBoardPost(post));
+}
+
+void ClassBoard::Show(PageContext& ctx) {
+    if (formShown_ && LeavingOwnBoardPage(ctx)) PostFromBoardForm(ctx);
+    formShown_ = true;
+    const BoardStoreView store(paths_.boardStore);
+    quilvane::FilledPage page = ctx.StartPage("bbs/bbs.html");
+    page.Put(quilvane::kNameMarker, std::to_string(store.Count()) + "件あります");
+    page.Write(quilvane::kContentMarker, [&store](quilvane::PageWriter& out) { store.WriteRows(out); });
+    ctx.ShowScratchPage(page, PageArea::Board);
     ctx.Log(quilvane::vocabulary::kBoard, "");
 }
 

@@ -126,15 +126,14 @@ std::string BuildFeeStatement(const std::vector<TallyEntry>& tally) {
     return out;
 }
 
-void ShowFeeStatement(handset::PageContext& ctx) {
+void ShowFeeStatement(handset::PageContext& ctx, const quilvane::DataPath& activityLog) {
     // The log is tallied on its bytes (a comma is never part of a double-byte character);
     // only the few categories are decoded.
     FeeTally tally;
-    quilvane::ForEachCp932Line(ctx.paths.activityLog, [&tally](std::string_view line) { tally.AddLine(line); });
-    const std::string statement = BuildFeeStatement(DecodedTally(tally.Entries()));
-    ctx.ShowFilledPage(
-        "price/price.html", handset::PageArea::Fee,
-        {{quilvane::kContentMarker, [&statement](quilvane::PageWriter& page) { page.Text(statement); }}});
+    quilvane::ForEachCp932Line(activityLog, [&tally](std::string_view line) { tally.AddLine(line); });
+    quilvane::FilledPage page = ctx.StartPage("price/price.html");
+    page.Put(quilvane::kContentMarker, BuildFeeStatement(DecodedTally(tally.Entries())));
+    ctx.ShowScratchPage(page, handset::PageArea::Fee);
 }
 
 }  // namespace handset

@@ -1,10 +1,10 @@
 #include "services/fortune_pages.h"
 
+#include "quilvane/action_vocabulary.h"
+#include "quilvane/page_markers.h"
 #include "quilvane/text_file.h"
 #include "quilvane/text_util.h"
-#include "quilvane/action_vocabulary.h"
 #include "services/fortune_text.h"
-#include "quilvane/page_markers.h"
 
 namespace handset {
 
@@ -12,97 +12,81 @@ namespace {
 
 namespace v = quilvane::vocabulary;
 
-using handset::PageArea;
 using quilvane::kContentMarker;
 using quilvane::kNameMarker;
 
-struct OneTextFortune {
-    const char* relativeTemplate;
-    const char* action;
-    const char* emptyName;
-    const char* emptyContent;
-};
+// A typed text goes into the one-line log record with its line breaks as blanks.
+void LogFortune(PageContext& ctx, const char* action, const std::string& typed) {
+    ctx.Log(action, quilvane::FlattenLineBreaks(typed));
+}
 
-constexpr OneTextFortune kNameFortunePage{"fortune/fortune12.html", v::kNameFortune, "名なし",
+}  // namespace
+
+Fortunes::Fortunes(const HandsetPaths& paths) : paths_(paths) {}
+
+void Fortunes::Register(PageServer& server) {
+    static constexpr OneTextFortune kName{"fortune/fortune12.html", v::kNameFortune, "名なし",
                                           "<br>名前を入れてください<br>"};
-constexpr OneTextFortune kMailAddressFortunePage{"fortune/fortune32.html", v::kMailAddressFortune, "メルアドなし",
+    static constexpr OneTextFortune kMailAddress{"fortune/fortune32.html", v::kMailAddressFortune, "メルアドなし",
                                                  "<br>メルアドを入れてください<br>"};
-constexpr OneTextFortune kPhoneNumberFortunePage{"fortune/fortune42.html", v::kPhoneNumberFortune, "なし",
+    static constexpr OneTextFortune kPhoneNumber{"fortune/fortune42.html", v::kPhoneNumberFortune, "なし",
                                                  "<br>電話番号を入れてください<br>"};
+    server.SetAction(ActionPage::Fortune12, [this](PageContext& c) { ShowOneTextFortune(c, kName); });
+    server.SetAction(ActionPage::Fortune22, [this](PageContext& c) { ShowBirthdayFortune(c); });
+    server.SetAction(ActionPage::Fortune32, [this](PageContext& c) { ShowOneTextFortune(c, kMailAddress); });
+    server.SetAction(ActionPage::Fortune42, [this](PageContext& c) { ShowOneTextFortune(c, kPhoneNumber); });
+    server.SetAction(ActionPage::Fortune52, [this](PageContext& c) { ShowCompatibilityFortune(c); });
+}
 
-// Line n (from 1) of the fortune texts; empty when the file is shorter or n is below 1.
-std::string FortuneMessage(handset::PageContext& ctx, std::int64_t n) {
+std::string Fortunes::FortuneMessage(std::int64_t n) const {
     std::string message;
     std::int64_t number = 0;
-    quilvane::ForEachLine(ctx.paths.Data(kFortuneMessageFile), [&](const std::string& line) {
+    quilvane::ForEachLine(paths_.Data(kFortuneMessageFile), [&](const std::string& line) {
         if (++number == n) message = line;
     });
     return message;
 }
 
-// A typed text goes into the one-line log record with its line breaks as blanks.
-void LogFortune(handset::PageContext& ctx, const char* action, const std::string& typed) {
-    ctx.Log(action, quilvane::FlattenLineBreaks(typed));
-}
-
-void ShowOneTextFortune(handset::PageContext& ctx, const OneTextFortune& page) {
-    ctx.StartPage(page.relativeTemplate);
-    ctx.state.fortuneSubject = ctx.ReadFormField(0);
-    if (ctx.state.fortuneSubject.empty()) {
-        ctx.ReplaceAll(kNameMarker, page.emptyName);
-        ctx.ReplaceAll(kContentMarker, page.emptyContent);
+void Fortunes::ShowFortune(PageContext& ctx, quilvane::FilledPage& page) {
+    if (!subject_.empty()) {
+        const std::int64_t n = FortuneChecksum(subject_) % kFortuneMessageCount + 1;
+        page.Put(kNameMarker, quilvane::EscapeHtml(subject_));
+        page.Put(kContentMarker, "<br>" + FortuneMessage(n) + "<br>");
     }
-    BuildFortunePage(ctx);
-    ctx.ShowPage(ctx.paths.ScratchPage(PageArea::Fortune).Full());
-    LogFortune(ctx, page.action, ctx.state.fortuneSubject);
+    ctx.ShowScratchPage(page, PageArea::Fortune);
 }
 
-}  // namespace
-
-void BuildFortunePage(handset::PageContext& ctx) {
-    const std::string& subject = ctx.state.fortuneSubject;
-    if (!subject.empty()) {
-        const std::int64_t n = FortuneChecksum(subject) % kFortuneMessageCount + 1;
-        const std::string message = FortuneMessage(ctx, n);
-        ctx.ReplaceAll(kNameMarker, quilvane::EscapeHtml(subject));
-        ctx.ReplaceAll(kContentMarker, "<br>" + message + "<br>");
-    }
-    ctx.WriteScratchPage(PageArea::Fortune);
+void Fortunes::ShowOneTextFortune(PageContext& ctx, const OneTextFortune& fortune) {
+    quilvane::FilledPage page = ctx.StartPage(fortune.relativeTemplate);
+    subject_ = ctx.ReadFormField(0);
+    if (subject_.empty()) page.Put(kNameMarker, fortune.emptyName).Put(kContentMarker, fortune.emptyContent);
+    ShowFortune(ctx, page);
+    LogFortune(ctx, fortune.action, subject_);
 }
 
-void ShowNameFortune(handset::PageContext& ctx) { ShowOneTextFortune(ctx, kNameFortunePage); }
-void ShowMailAddressFortune(handset::PageContext& ctx) { ShowOneTextFortune(ctx, kMailAddressFortunePage); }
-void ShowPhoneNumberFortune(handset::PageContext& ctx) { ShowOneTextFortune(ctx, kPhoneNumberFortunePage); }
-
-void ShowBirthdayFortune(handset::PageContext& ctx) {
-    ctx.StartPage("fortune/fortune22.html");
+void Fortunes::ShowBirthdayFortune(PageContext& ctx) {
+    quilvane::FilledPage page = ctx.StartPage("fortune/fortune22.html");
     const std::string month = BirthdayPart(ctx.ReadFormField(0));
     const std::string day = BirthdayPart(ctx.ReadFormField(1));
     const int monthDay = MonthDayNumber(month, day);
-    ctx.state.fortuneSubject = ZodiacSign(monthDay);
-    if (monthDay == 0) {
-        ctx.ReplaceAll(kNameMarker, "？？？");
-        ctx.ReplaceAll(kContentMarker, "<br>誕生日を入れてください<br>");
-    }
-    BuildFortunePage(ctx);
-    ctx.ShowPage(ctx.paths.ScratchPage(PageArea::Fortune).Full());
+    subject_ = ZodiacSign(monthDay);
+    if (monthDay == 0) page.Put(kNameMarker, "？？？").Put(kContentMarker, "<br>誕生日を入れてください<br>");
+    ShowFortune(ctx, page);
     LogFortune(ctx, v::kBirthdayFortune, month + "月" + day + "日");
 }
 
-void ShowCompatibilityFortune(handset::PageContext& ctx) {
-    ctx.StartPage("fortune/fortune52.html");
+void Fortunes::ShowCompatibilityFortune(PageContext& ctx) {
+    quilvane::FilledPage page = ctx.StartPage("fortune/fortune52.html");
     const std::string first = TrimBlanks(ctx.ReadFormField(0));
     const std::string second = TrimBlanks(ctx.ReadFormField(1));
     if (first.empty() && second.empty()) {
-        ctx.ReplaceAll(kNameMarker, "「？」さんと「？」さんとの相性");
-        ctx.ReplaceAll(kContentMarker, "<br>名前を入れてください<br>");
+        page.Put(kNameMarker, "「？」さんと「？」さんとの相性").Put(kContentMarker, "<br>名前を入れてください<br>");
     } else {
-        const std::string rows = CompatibilityRows(first, second);
-        ctx.ReplaceAll(kNameMarker, "「" + quilvane::EscapeHtml(first) + "」さんと「" + quilvane::EscapeHtml(second) +
-                                        "」さんとの相性");
-        ctx.ReplaceAll(kContentMarker, "<br>" + rows + "<br>");
+        page.Put(kNameMarker,
+                 "「" + quilvane::EscapeHtml(first) + "」さんと「" + quilvane::EscapeHtml(second) + "」さんとの相性");
+        page.Put(kContentMarker, "<br>" + CompatibilityRows(first, second) + "<br>");
     }
-    ctx.ShowScratchPage(PageArea::Fortune);
+    ctx.ShowScratchPage(page, PageArea::Fortune);
     LogFortune(ctx, v::kCompatibilityFortune, first + "、" + second);
 }
 

@@ -1,67 +1,56 @@
-#include "profile_page_fill.h"
 #include "quilvane/action_vocabulary.h"
 #include "quilvane/text_file.h"
 #include "services/profile_files.h"
-#include "services/profile_pages.h"
 #include "services/profile_password.h"
 #include "services/profile_photo.h"
 #include "services/profile_questions.h"
+#include "services/profile_site.h"
 
 namespace handset {
 
-namespace {
-
 namespace v = quilvane::vocabulary;
 
-void ShowCreationForm(PageContext& ctx, const std::string& code) {
-    ctx.state.pageBuffer.clear();
-    ctx.state.profilePhotoPath = ResolveProfilePhoto(ctx.paths, code);
-    const std::string rows = QuestionRows(QuestionRowKind::Form, ctx.state.profileQuestions, {});
-    FillProfileTemplate(ctx, kProfileFormTemplate, rows);
-    ctx.ShowScratchPage(PageArea::Profile);
+void ProfileSite::ShowCreationForm(PageContext& ctx, const std::string& code) {
+    photoPath_ = ResolveProfilePhoto(paths_, code);
+    const std::string rows = QuestionRows(QuestionRowKind::Form, questions_, {});
+    ctx.ShowScratchPage(ProfileTemplate(ctx, kProfileFormTemplate, rows), PageArea::Profile);
 }
 
-}  // namespace
-
-void ShowMailPhotoProfileForm(PageContext& ctx) {
-    ShowCreationForm(ctx, PhotoCodeOfMailPhoto(ctx.state.selectedMailPhoto));
+void ProfileSite::ShowMailPhotoForm(PageContext& ctx) {
+    ShowCreationForm(ctx, PhotoCodeOfMailPhoto(selectedMailPhoto_()));
 }
 
-void ShowProfileForm(PageContext& ctx) { ShowCreationForm(ctx, ctx.ReadFormField(0)); }
+void ProfileSite::ShowForm(PageContext& ctx) { ShowCreationForm(ctx, ctx.ReadFormField(0)); }
 
-void CreateProfile(PageContext& ctx) {
-    HandsetState& state = ctx.state;
-    state.pageBuffer.clear();
+void ProfileSite::Create(PageContext& ctx) {
     // A new profile starts empty: nothing of a profile loaded earlier leaks into it.
     std::vector<std::string> answers(kProfileQuestionCount);
     for (int i = 0; i < kProfileQuestionCount; ++i) {
-        const int element = AnswerElement(state.profileQuestions, i);
+        const int element = AnswerElement(questions_, i);
         if (element >= 0) answers[i] = ctx.ReadFormField(element);
     }
     if (answers[1].empty()) answers[1] = DefaultNickname();
     const std::string password = answers[0];
     answers[0].clear();
-    state.profileAnswers = answers;
+    answers_ = answers;
 
-    const std::string rows = QuestionRows(QuestionRowKind::Display, state.profileQuestions, answers);
-    FillProfileTemplate(ctx, kProfileCreatedTemplate, rows);
-    ctx.ShowScratchPage(PageArea::Profile);
+    const std::string rows = QuestionRows(QuestionRowKind::Display, questions_, answers);
+    ctx.ShowScratchPage(ProfileTemplate(ctx, kProfileCreatedTemplate, rows), PageArea::Profile);
 
-    const std::string id = NewProfileId(ctx.paths, ctx.clock.Now(), state.computerName);
-    state.currentProfileRef = id;
-    state.profileEditRight.clear();
+    const std::string id = NewProfileId(paths_, ctx.Now(), ctx.ComputerName());
+    currentRef_ = id;
+    editRight_.clear();
 
     answers[0] = HashProfilePassword(password);
-    state.profileAnswers[0] = answers[0];
-    StoreProfile(ctx, id, answers, rows);
+    answers_[0] = answers[0];
+    Store(ctx, id, answers, rows);
     ctx.Log(v::kProfile, v::kProfileCreated);
 }
 
-void CountProfileView(PageContext& ctx) {
-    ctx.state.pageBuffer.clear();
+void ProfileSite::CountView(PageContext& ctx) {
     const std::string id = ProfileUrlId(ctx.RequestedUrl());
     if (id.empty()) return;
-    quilvane::WriteAsOneLine(ProfileViewFile(ctx.paths, id, ctx.clock.Now(), ctx.state.computerName), "");
+    quilvane::WriteAsOneLine(ProfileViewFile(paths_, id, ctx.Now(), ctx.ComputerName()), "");
     ctx.Log(v::kProfile, v::kProfileViewed);
 }
 

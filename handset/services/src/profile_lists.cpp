@@ -7,8 +7,8 @@
 #include "quilvane/text_util.h"
 #include "services/profile_files.h"
 #include "services/profile_listing.h"
-#include "services/profile_pages.h"
 #include "services/profile_photo.h"
+#include "services/profile_site.h"
 
 namespace handset {
 
@@ -16,86 +16,79 @@ namespace {
 
 namespace layout = quilvane::layout;
 
-// The row of one enumerated profile, its record read for the picture and the nickname.
-std::string RowOf(PageContext& ctx, const ProfileEntry& entry, const ProfileRecord& record,
-                  const std::string& linkTarget, const char* linkTail) {
-    return ProfileListRow(entry.viewCount, ProfilePictureUrl(ctx.paths, record.photoPath), record.answers[1],
-                          linkTarget, linkTail);
-}
-
 // A file URL, so a classroom folder whose path holds "#" or a blank still leads there.
-std::string PublicLink(PageContext& ctx, const ProfileEntry& entry) {
-    return quilvane::FileUrl(ctx.paths.dataDir + std::string(layout::kProfilePages) + entry.fileName);
+std::string PublicLink(const HandsetPaths& paths, const std::string& fileName) {
+    return quilvane::FileUrl(paths.dataDir + std::string(layout::kProfilePages) + fileName);
 }
 
 // The record of a listed profile; nothing for a page without one (left by a failed creation,
 // or cleared between the folder's listing and this read), which is no profile to list.
-std::optional<ProfileRecord> RecordOf(PageContext& ctx, const ProfileEntry& entry) {
-    return ReadProfileRecordIfPresent(ProfilePaths(ctx.paths, entry.profileId).record);
-}
-
-void ShowOverview(PageContext& ctx, const char* relativeTemplate, ProfileOrder order) {
-    ctx.state.pageBuffer.clear();
-    ctx.StartPage(relativeTemplate);
-    const std::vector<ProfileEntry> entries = ProfileEnumeration(ctx.paths, order, ViewFileNames(ctx.paths));
-    if (!entries.empty()) {
-        std::string rows;
-        for (const ProfileEntry& entry : entries)
-            if (const std::optional<ProfileRecord> record = RecordOf(ctx, entry))
-                rows += RowOf(ctx, entry, *record, PublicLink(ctx, entry), kShowLinkTail);
-        ctx.ReplaceAll(quilvane::kContentMarker, rows);
-    }
-    ctx.ShowScratchPage(PageArea::Profile);
+std::optional<ProfileRecord> RecordOf(const HandsetPaths& paths, const ProfileEntry& entry) {
+    return ReadProfileRecordIfPresent(ProfilePaths(paths, entry.profileId).record);
 }
 
 }  // namespace
 
-void ShowProfileList(PageContext& ctx) { ShowOverview(ctx, kProfileListTemplate, ProfileOrder::Newest); }
+// The row of one enumerated profile, its record read for the picture and the nickname.
+std::string ProfileSite::RowOf(const ProfileEntry& entry, const ProfileRecord& record, const std::string& linkTarget,
+                               const char* linkTail) const {
+    return ProfileListRow(entry.viewCount, ProfilePictureUrl(paths_, record.photoPath), record.answers[1], linkTarget,
+                          linkTail);
+}
 
-void ShowProfileRanking(PageContext& ctx) { ShowOverview(ctx, kProfileRankingTemplate, ProfileOrder::MostViewed); }
+void ProfileSite::ShowOverview(PageContext& ctx, const char* relativeTemplate, ProfileOrder order) {
+    quilvane::FilledPage page = ctx.StartPage(relativeTemplate);
+    const std::vector<ProfileEntry> entries = ProfileEnumeration(paths_, order, ViewFileNames(paths_));
+    if (!entries.empty()) {
+        std::string rows;
+        for (const ProfileEntry& entry : entries)
+            if (const std::optional<ProfileRecord> record = RecordOf(paths_, entry))
+                rows += RowOf(entry, *record, PublicLink(paths_, entry.fileName), kShowLinkTail);
+        page.Put(quilvane::kContentMarker, rows);
+    }
+    ctx.ShowScratchPage(page, PageArea::Profile);
+}
 
-void SearchProfiles(PageContext& ctx) {
-    ctx.state.pageBuffer.clear();
+void ProfileSite::ShowList(PageContext& ctx) { ShowOverview(ctx, kProfileListTemplate, ProfileOrder::Newest); }
+
+void ProfileSite::ShowRanking(PageContext& ctx) { ShowOverview(ctx, kProfileRankingTemplate, ProfileOrder::MostViewed); }
+
+void ProfileSite::Search(PageContext& ctx) {
     // The word as the records hold text (code page 932), so a character with two Unicode
     // forms (a wave dash typed here, read back from a record as its other form) finds itself.
     const std::string word = quilvane::FromCp932(quilvane::ToCp932(ctx.ReadFormField(0)));
-    const std::vector<ProfileEntry> entries =
-        ProfileEnumeration(ctx.paths, ProfileOrder::Newest, ViewFileNames(ctx.paths));
-    ctx.StartPage(kProfileSearchTemplate);
+    const std::vector<ProfileEntry> entries = ProfileEnumeration(paths_, ProfileOrder::Newest, ViewFileNames(paths_));
+    quilvane::FilledPage page = ctx.StartPage(kProfileSearchTemplate);
     std::string rows;
     if (!word.empty()) {
         for (const ProfileEntry& entry : entries) {
-            const std::optional<ProfileRecord> record = RecordOf(ctx, entry);
+            const std::optional<ProfileRecord> record = RecordOf(paths_, entry);
             if (record && SearchHaystack(*record).find(word) != std::string::npos)
-                rows += RowOf(ctx, entry, *record, PublicLink(ctx, entry), kShowLinkTail);
+                rows += RowOf(entry, *record, PublicLink(paths_, entry.fileName), kShowLinkTail);
         }
     }
     const std::string shownWord = quilvane::EscapeHtml(word);
     if (rows.empty()) {
-        ctx.ReplaceAll(quilvane::kHeadlineMarker, "「" + shownWord + "」はみつかりませんでした<br>");
+        page.Put(quilvane::kHeadlineMarker, "「" + shownWord + "」はみつかりませんでした<br>");
     } else {
-        ctx.ReplaceAll(quilvane::kHeadlineMarker, "「" + shownWord + "」が書かれているプロフ<br>");
-        ctx.ReplaceAll(quilvane::kContentMarker, rows);
+        page.Put(quilvane::kHeadlineMarker, "「" + shownWord + "」が書かれているプロフ<br>");
+        page.Put(quilvane::kContentMarker, rows);
     }
-    ctx.ShowScratchPage(PageArea::Profile);
+    ctx.ShowScratchPage(page, PageArea::Profile);
 }
 
-void ShowProfileChoiceList(PageContext& ctx, PasswordPurpose purpose) {
-    ctx.state.pageBuffer.clear();
-    const std::vector<ProfileEntry> entries =
-        ProfileEnumeration(ctx.paths, ProfileOrder::Newest, ViewFileNames(ctx.paths));
+void ProfileSite::ShowChoiceList(PageContext& ctx, PasswordPurpose purpose) {
+    const std::vector<ProfileEntry> entries = ProfileEnumeration(paths_, ProfileOrder::Newest, ViewFileNames(paths_));
     const bool editing = purpose == PasswordPurpose::Edit;
-    ctx.StartPage(editing ? kProfileListTemplate : kProfileDeleteListTemplate);
+    quilvane::FilledPage page = ctx.StartPage(editing ? kProfileListTemplate : kProfileDeleteListTemplate);
     std::string rows;
     for (const ProfileEntry& entry : entries) {
-        const std::optional<ProfileRecord> record = RecordOf(ctx, entry);
+        const std::optional<ProfileRecord> record = RecordOf(paths_, entry);
         if (!record) continue;
-        const std::string target =
-            quilvane::FileUrl(ctx.paths.dataDir + std::string(layout::kProfilePages) + entry.profileId);
-        rows += RowOf(ctx, entry, *record, target, editing ? kEditLinkTail : kDeleteLinkTail);
+        rows += RowOf(entry, *record, PublicLink(paths_, entry.profileId), editing ? kEditLinkTail : kDeleteLinkTail);
     }
-    ctx.ReplaceAll(quilvane::kContentMarker, rows);
-    ctx.ShowScratchPage(PageArea::Profile);
+    page.Put(quilvane::kContentMarker, rows);
+    ctx.ShowScratchPage(page, PageArea::Profile);
 }
 
 }  // namespace handset

@@ -12,10 +12,10 @@ namespace v = quilvane::vocabulary;
 
 // Both risk sites tell the student when and from which address they were visited.
 void ShowVisitorTrace(handset::PageContext& ctx, const std::string& relativeTemplate) {
-    ctx.StartPage(relativeTemplate);
-    ctx.ReplaceAll(quilvane::kNameMarker, quilvane::FormatDateTime(ctx.clock.Now()));
-    ctx.ReplaceAll(quilvane::kContentMarker, ctx.state.localIpAddress);
-    ctx.ShowScratchPage(handset::PageArea::Risk);
+    quilvane::FilledPage page = ctx.StartPage(relativeTemplate);
+    page.Put(quilvane::kNameMarker, quilvane::FormatDateTime(ctx.Now()));
+    page.Put(quilvane::kContentMarker, ctx.LocalIpAddress());
+    ctx.ShowScratchPage(page, handset::PageArea::Risk);
 }
 
 }  // namespace
@@ -33,9 +33,9 @@ void ShowDatingSiteRegistration(handset::PageContext& ctx) {
 }
 
 void ShowAddressPage(handset::PageContext& ctx) {
-    ctx.StartPage("number/number.html");
-    ctx.ReplaceAll(quilvane::kContentMarker, ctx.state.localIpAddress);
-    ctx.ShowScratchPage(handset::PageArea::Address);
+    quilvane::FilledPage page = ctx.StartPage("number/number.html");
+    page.Put(quilvane::kContentMarker, ctx.LocalIpAddress());
+    ctx.ShowScratchPage(page, handset::PageArea::Address);
 }
 
 }  // namespace handset

@@ -114,9 +114,5 @@ void PhoneShell::SkinButton(int number) {
     screen_.LoadSkin(paths_.data.LoadablePicture(SkinBitmaps()[number - 1].file));
 }
 
-void PhoneShell::PointerOverSkin(int windowLeft, int windowTop) {
-    state_.savedLeft = windowLeft;
-    state_.savedTop = windowTop;
-}
 
 }  // namespace handset

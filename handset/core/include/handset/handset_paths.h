@@ -22,7 +22,6 @@ struct HandsetPaths {
     std::string homePage;      // .../kyouzai/contents/index_s.html
     std::string startPage;     // .../kyouzai/contents/step0-1c.html
     std::string settingsPage;  // .../kyouzai/contents/option0-1.html
-    quilvane::DataPath questionFile;
     quilvane::DataPath activityLog;  // log/log_C.dat
     quilvane::DataPath boardStore;   // bbs/bbsData.dat
     quilvane::DataPath sentMailLog;  // mail_log/log_C.dat

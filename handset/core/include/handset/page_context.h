@@ -1,6 +1,6 @@
 #pragma once
-#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "handset/activity_log.h"
 #include "handset/handset_paths.h"
@@ -11,49 +11,50 @@
 
 namespace handset {
 
-// The operations every action page shares: reading the page being left, filling a
-// template into PageBuffer, writing the area's scratch page and sending the browser there.
+// What every action page may do: read the page being left, build a page from a template of
+// the data folder and show it as the area's scratch page (or show a page as it stands), and
+// log the action. The page server begins each action with the URL it answers.
 class PageContext {
 public:
-    PageContext(HandsetState& state, const HandsetPaths& paths, quilvane::Browser& browser, ActivityLog& log,
+    PageContext(const HandsetState& state, const HandsetPaths& paths, quilvane::Browser& browser, ActivityLog& log,
                 quilvane::Clock& clock);
 
     // Element k of the first form of the page being left (never cached).
     std::string ReadFormField(int k);
-    // Empties PageBuffer, then appends the template's lines (line breaks dropped).
-    void StartPage(const std::string& relativeTemplate);
-    // Appends the lines of DataDir + relative to PageBuffer with nothing between them.
-    void LoadPageTemplate(const std::string& relativeTemplate);
-    void ReplaceAll(const std::string& marker, const std::string& text);
-    void WriteScratchPage(PageArea area);
+    // Where the page being left was loaded from.
+    std::string CurrentLocation();
+    // The URL of the navigation the current action answers.
+    const std::string& RequestedUrl() const { return requestedUrl_; }
+
+    // The machine and the moment, as records and pages name them.
+    const std::string& ComputerName() const { return state_.computerName; }
+    const std::string& LocalIpAddress() const { return state_.localIpAddress; }
+    quilvane::LocalDateTime Now() { return clock_.Now(); }
+
+    // A page of the template DataDir + relative, to be filled (quilvane::IoError when the
+    // template cannot be read).
+    quilvane::FilledPage StartPage(std::string_view relativeTemplate) const;
+    // Writes the filled page as the area's scratch page in one write and sends the browser there.
+    void ShowScratchPage(const quilvane::FilledPage& page, PageArea area);
+    // Sends the browser to a page as it stands.
     void ShowPage(const std::string& path);
-    // WriteScratchPage, then ShowPage of that page.
-    void ShowScratchPage(PageArea area);
-    // For pages of many rows: fills the template straight into a code page 932 page (each
-    // marker's content written in its place, nothing copied whole), writes it as the area's
-    // scratch page in one write and shows it. PageBuffer is left empty.
-    void ShowFilledPage(const std::string& relativeTemplate, PageArea area,
-                        std::initializer_list<quilvane::MarkerContent> contents);
-    // Sets ActivityAction and ActivityDetail and appends them to the activity log.
+    // Appends the action and its detail to the activity log.
     void Log(const std::string& action, const std::string& detail);
 
-    // True once the current action has sent the browser somewhere.
-    bool BrowserSent() const { return browserSent_; }
     // Called by the page server before each action with the URL being served.
     void BeginAction(const std::string& url) {
         browserSent_ = false;
         requestedUrl_ = url;
     }
-    // The URL of the navigation the current action answers.
-    const std::string& RequestedUrl() const { return requestedUrl_; }
-
-    HandsetState& state;
-    const HandsetPaths& paths;
-    quilvane::Browser& browser;
-    ActivityLog& activityLog;
-    quilvane::Clock& clock;
+    // True once the current action has sent the browser somewhere.
+    bool BrowserSent() const { return browserSent_; }
 
 private:
+    const HandsetState& state_;
+    const HandsetPaths& paths_;
+    quilvane::Browser& browser_;
+    ActivityLog& activityLog_;
+    quilvane::Clock& clock_;
     bool browserSent_ = false;
     std::string requestedUrl_;
 };

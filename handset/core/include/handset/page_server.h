@@ -2,6 +2,8 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "handset/page_context.h"
 #include "handset/shell_actions.h"
@@ -44,15 +46,19 @@ inline constexpr int kActionPageCount = static_cast<int>(ActionPage::Number) + 1
 
 // The handset's in-process page server: recognises the page a navigation is about to open
 // and runs its action; on completion clears the busy flag per area, logs study pages and
-// opens the compose view for the two mail lessons.
+// opens the compose view for the two mail lessons. The busy flag and the view mode are the
+// shared state it reads and sets.
 class PageServer : public quilvane::BrowserEvents {
 public:
     using Action = std::function<void(PageContext&)>;
 
-    PageServer(PageContext& context, ShellActions& shell);
+    PageServer(PageContext& context, ShellActions& shell, HandsetState& state, const HandsetPaths& paths);
 
     // Actions owned by other parts register here; a page without an action does nothing.
     void SetAction(ActionPage page, Action action);
+    // Runs `hook` whenever a page whose URL names pageName has finished loading (a part's own
+    // state that such a page resets).
+    void WhenCompleted(const char* pageName, std::function<void()> hook);
 
     void BeforeNavigate(const std::string& url) override;
     void NavigateComplete(const std::string& url) override;
@@ -60,7 +66,10 @@ public:
 private:
     PageContext& ctx_;
     ShellActions& shell_;
+    HandsetState& state_;
+    const HandsetPaths& paths_;
     std::array<Action, kActionPageCount> actions_{};
+    std::vector<std::pair<const char*, std::function<void()>>> completionHooks_;
 };
 
 // True for a URL that names a local file; only those serve action pages.

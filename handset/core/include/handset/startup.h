@@ -2,7 +2,6 @@
 #include <functional>
 #include <string>
 
-#include "handset/camera.h"
 #include "handset/handset_paths.h"
 #include "handset/handset_state.h"
 #include "handset/screen.h"
@@ -10,13 +9,16 @@
 
 namespace handset {
 
-// Everything start-up reaches outside itself, so tests can give fakes.
+// Everything start-up reaches outside itself: the machine, and the steps that belong to the
+// parts that keep what they bring (the lesson files, the camera, the profile questions).
 struct StartupEnvironment {
     std::string workFolder;
     std::function<std::string()> computerName;
     std::function<std::string()> localIpAddress;
     std::function<int()> randomBelowSix;
     std::function<void(const std::string&)> regenerateLessonFiles;
+    std::function<void()> connectCamera;
+    std::function<void()> readProfileQuestions;
 };
 
 // Puts the phone into its first state: panels, browser, paths, identity, lesson files,
@@ -25,7 +27,7 @@ struct StartupEnvironment {
 class HandsetStartup {
 public:
     HandsetStartup(HandsetState& state, HandsetPaths& paths, HandsetScreen& screen, quilvane::Browser& browser,
-                   Camera& camera, StartupEnvironment env);
+                   StartupEnvironment env);
     void Run();
 
     // The six skins start-up chooses from, in order.
@@ -39,7 +41,6 @@ private:
     HandsetPaths& paths_;
     HandsetScreen& screen_;
     quilvane::Browser& browser_;
-    Camera& camera_;
     StartupEnvironment env_;
 };
 

@@ -15,6 +15,8 @@ public:
     MailSystem(HandsetState& state, const HandsetPaths& paths, ActivityLog& log, MailScreen& screen,
                HandsetScreen& handsetScreen, quilvane::Browser& browser, Camera& camera, quilvane::Clock& clock);
 
+    // SelectedMailPhoto: the photo the screens last showed or took.
+    const std::string& SelectedPhoto() const { return selectedPhoto_; }
     MailTable& Inbox() { return inbox_; }
     MailTable& Outbox() { return outbox_; }
     MailStore& Store() { return store_; }
@@ -34,6 +36,7 @@ private:
 
     MailTable inbox_;
     MailTable outbox_;
+    std::string selectedPhoto_;
     MailStore store_;
     Mailer mailer_;
     MailViews views_;

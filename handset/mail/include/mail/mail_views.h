@@ -20,9 +20,13 @@ enum class MailBox { Inbox, Outbox };
 // and its click, the display of a mail with its photo and link, deletion and the camera.
 class MailViews {
 public:
-    MailViews(Mailer& mailer, MailTable& inbox, MailTable& outbox, HandsetState& state, const HandsetPaths& paths,
-              MailScreen& screen, HandsetScreen& handsetScreen, quilvane::Browser& browser, Camera& camera,
-              quilvane::Clock& clock);
+    // selectedPhoto: SelectedMailPhoto, the photo last shown or taken, which these screens set.
+    MailViews(Mailer& mailer, MailTable& inbox, MailTable& outbox, std::string& selectedPhoto, HandsetState& state,
+              const HandsetPaths& paths, MailScreen& screen, HandsetScreen& handsetScreen, quilvane::Browser& browser,
+              Camera& camera, quilvane::Clock& clock);
+
+    // Start-up: connects the capture device; without one the camera key shows no preview.
+    void ConnectCamera();
 
     void ShowMailMenu();
     void ShowInboxView();
@@ -74,6 +78,7 @@ private:
     Mailer& mailer_;
     MailTable& inbox_;
     MailTable& outbox_;
+    std::string& selectedPhoto_;
     HandsetState& state_;
     const HandsetPaths& paths_;
     MailScreen& screen_;
@@ -81,8 +86,10 @@ private:
     quilvane::Browser& browser_;
     Camera& camera_;
     quilvane::Clock& clock_;
+    bool cameraAvailable_ = false;  // the capture device is connected
     // The camera key takes the picture while the preview runs, and starts it otherwise.
     bool previewing_ = false;
+    std::string bodyLink_;  // BodyLink: the link of the mail shown, opened by the centre key
 };
 
 }  // namespace handset

@@ -13,8 +13,9 @@ namespace handset {
 // vibration that announces received mail and the send notice.
 class Mailer {
 public:
-    Mailer(MailStore& store, MailTable& inbox, MailTable& outbox, HandsetState& state, ActivityLog& log,
-           MailScreen& screen);
+    // selectedPhoto: the photo a send attaches while the photo panel shows it.
+    Mailer(MailStore& store, MailTable& inbox, MailTable& outbox, const std::string& selectedPhoto,
+           const HandsetState& state, ActivityLog& log, MailScreen& screen);
 
     // Sends what the compose fields hold (and the attached photo while its panel is shown).
     // Does nothing for an empty address; keeps the fields for an address that reaches no one.
@@ -42,7 +43,8 @@ private:
     MailStore& store_;
     MailTable& inbox_;
     MailTable& outbox_;
-    HandsetState& state_;
+    const std::string& selectedPhoto_;
+    const HandsetState& state_;
     ActivityLog& log_;
     MailScreen& screen_;
     std::function<void()> rebuildInbox_;

@@ -16,6 +16,7 @@
 #include "quilvane/environment.h"
 #include "quilvane/error_report.h"
 #include "shell/mail_screens.h"
+#include "services/service_actions.h"
 #include "shell/phone_shell.h"
 
 namespace handset {
@@ -32,9 +33,10 @@ struct HandsetWidgets {
     MailScreen& mailScreen;  // the mail panel's widgets
 };
 
-// The handset: state, paths, activity log, page server and the parts that serve its pages,
-// wired together. The window creates it with its widgets and the machine's environment, calls
-// Start() once its widgets exist, and forwards browser events, key clicks and timer ticks.
+// The handset: the shared state, paths, activity log, page server and the parts that serve its
+// pages, wired together. The window creates it with its widgets and the machine's environment,
+// calls Start() once its widgets exist, and forwards browser events, key clicks and timer
+// ticks; tests do the same with fakes.
 class HandsetProgram {
 public:
     HandsetProgram(HandsetWidgets widgets, quilvane::Environment environment);
@@ -44,7 +46,7 @@ public:
     void Start();
 
     quilvane::BrowserEvents& BrowserEvents() { return pageServer_; }
-    HandsetState& State() { return state_; }
+    const HandsetState& State() const { return state_; }
     const HandsetPaths& Paths() const { return paths_; }
     // The keys and view modes; the window's key clicks go here.
     PhoneShell& Shell() { return shell_; }
@@ -64,6 +66,7 @@ private:
     ActivityLog activityLog_;
     PageContext context_;
     std::unique_ptr<MailSystem> mail_;
+    HandsetServices services_;
     PhoneShell shell_;
     PageServer pageServer_;
 };

@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "handset/handset_paths.h"
 #include "handset/page_context.h"
+#include "handset/page_server.h"
 #include "quilvane/data_folder.h"
 #include "quilvane/page_writer.h"
 #include "quilvane/record_format.h"
@@ -62,8 +64,21 @@ struct BoardListing {
 };
 BoardListing ReadBoard(const quilvane::DataPath& boardStore);
 
-// "bbs.html": posts the board form's two fields when they come from this handset's own board
-// page, then lists the whole board, newest first, and logs the visit.
-void ShowBoard(handset::PageContext& ctx);
+// The class board: "bbs.html" posts the board form's two fields when they come from this
+// handset's own board page shown since the students' menu was last shown, then lists the whole
+// board, newest first, and logs the visit.
+class ClassBoard {
+public:
+    explicit ClassBoard(const HandsetPaths& paths);
+    void Register(PageServer& server);
+
+private:
+    void Show(PageContext& ctx);
+    bool LeavingOwnBoardPage(PageContext& ctx) const;
+    void PostFromBoardForm(PageContext& ctx);
+
+    const HandsetPaths& paths_;
+    bool formShown_ = false;  // BoardFormShown
+};
 
 }  // namespace handset

@@ -46,6 +46,6 @@ std::string RecordCategory(std::string_view line);
 std::string BuildFeeStatement(const std::vector<TallyEntry>& tally);
 
 // "price.html": prices the machine's own activity log (read once) into the fee page.
-void ShowFeeStatement(handset::PageContext& ctx);
+void ShowFeeStatement(handset::PageContext& ctx, const quilvane::DataPath& activityLog);
 
 }  // namespace handset

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "handset/handset_paths.h"
-#include "handset/handset_state.h"
 #include "quilvane/date_time.h"
 
 namespace handset {
 
+// The profile site's questions, and so a profile's answers: question 0 is the password.
+inline constexpr int kProfileQuestionCount = 31;
 inline constexpr int kProfileRecordLines = 33;
 
 // A profile's identity: TimeDigits of its creation + the author's computer name.

@@ -11,7 +11,7 @@
 namespace handset {
 
 // The phone around the screen: the view-mode state machine (what the screen area shows),
-// the keys under and above the screen, the skin buttons and the window's saved position.
+// the keys under and above the screen and the skin buttons.
 // Errors (a missing skin, a failed send or receive) leave these handlers to the caller.
 class PhoneShell : public ShellActions {
 public:
@@ -30,8 +30,6 @@ public:
     void BackKey();
     // number 1 .. 9, the skin buttons row by row.
     void SkinButton(int number);
-    // The pointer is over the visible skin while the window stands here.
-    void PointerOverSkin(int windowLeft, int windowTop);
 
 private:
     void ShowBrowser();
