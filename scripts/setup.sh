@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the project needs on Debian 12 and builds it into build/.
+# Installs what the project needs on Debian 12, configures build/ and builds everything there,
+# or only the targets named as arguments (scripts/run-demo.sh needs just the two programs and
+# the demo data folder, not the tests and benchmarks).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 packages=(build-essential cmake pkg-config git
@@ -20,4 +22,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build "$here/build" -j "$(nproc)"
+if [ $# -gt 0 ]; then
+  cmake --build "$here/build" -j "$(nproc)" --target "$@"
+else
+  cmake --build "$here/build" -j "$(nproc)"
+fi

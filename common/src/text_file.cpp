@@ -151,7 +151,13 @@ void ReplaceFileAtomically(const DataPath& path, std::string_view cp932Bytes) {
     std::optional<DataPath> temp;
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
-        temp = path.Folder() / ("." + path.Name() + "." + std::to_string(random()) + ".tmp");
+        // Appended piece by piece: GCC 12 at -O3 falsely reports -Wrestrict on "literal" + std::string&&.
+        std::string name = ".";
+        name += path.Name();
+        name += '.';
+        name += std::to_string(random());
+        name += ".tmp";
+        temp = path.Folder() / name;
         fd = OpenBelow(*temp, O_WRONLY | O_CREAT | O_EXCL);
         if (fd < 0 && (errno != EEXIST || attempt > 100))
             throw IoError(DataIoErrorText("Cannot create file", *temp, errno));

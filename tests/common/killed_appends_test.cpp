@@ -17,8 +17,15 @@ namespace {
 // A record that shows whether it arrived whole: writer, number, payload length, the payload
 // (one repeated letter) and an end mark.
 std::string Record(int writer, int number, std::size_t length) {
-    return "W" + std::to_string(writer) + "#c#" + std::to_string(number) + "#c#" + std::to_string(length) + "#c#" +
-           std::string(length, static_cast<char>('a' + writer % 26)) + "#c#end";
+    // Appended piece by piece: GCC 12 at -O3 falsely reports -Wrestrict on "literal" + std::string&&.
+    std::string record = "W";
+    for (const std::string& field : {std::to_string(writer), std::to_string(number), std::to_string(length),
+                                     std::string(length, static_cast<char>('a' + writer % 26))}) {
+        record += field;
+        record += "#c#";
+    }
+    record += "end";
+    return record;
 }
 
 bool IsWholeRecord(const std::string& line) {

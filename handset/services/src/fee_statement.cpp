@@ -117,7 +117,10 @@ std::string BuildFeeStatement(const std::vector<TallyEntry>& tally) {
         total += fee;
         out += "<tr color=\"#ffffcc\"><td><font size = \"2\">";
         out += quilvane::EscapeHtml(entry.category);
-        out += "(" + std::to_string(entry.count) + "回)";
+        // Appended piece by piece: GCC 12 at -O3 falsely reports -Wrestrict on "literal" + std::string&&.
+        out += '(';
+        out += std::to_string(entry.count);
+        out += "回)";
         out += "</font></td><td align=\"right\"><font size = \"2\">\u3000";
         out += std::to_string(fee) + "円</font></td></tr>";
     }
