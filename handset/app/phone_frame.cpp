@@ -38,11 +38,11 @@ PhoneFrame::PhoneFrame(const quilvane::Environment& environment)
     handset::CaptureCamera* preview = camera.get();
     camera_ = std::move(camera);
     mailPanel_ = new MailPanel(skin_, handset::kMailPanel.GetPosition(),
-                               {[this] { Handle([&] { program_->MailView().ChooseListRow(); }); },
+                               {[this] { Handle([&] { program_->Mail().Views().ChooseListRow(); }); },
                                 [this] { Handle([&] { program_->Shell().MailKeyAction(); }); },
-                                [this] { Handle([&] { program_->MailView().DeleteMailOrCapture(); }); },
+                                [this] { Handle([&] { program_->Mail().Views().DeleteMailOrCapture(); }); },
                                 [this] { Handle([&] { program_->Shell().StepBack(); }); },
-                                [this] { Handle([&] { program_->MailView().OpenBodyLink(); }); },
+                                [this] { Handle([&] { program_->Mail().Views().OpenBodyLink(); }); },
                                 [this](int ms) { vibrationTimer_.Start(ms); }, [this] { vibrationTimer_.Stop(); },
                                 [this](int ms) { noticeTimer_.Start(ms); }, [this] { noticeTimer_.Stop(); }},
                                preview);
@@ -123,23 +123,6 @@ void PhoneFrame::ShowSkinPanel(bool shown) { skinChoice_->Show(shown); }
 
 void PhoneFrame::ShowMailPanel(bool shown) { mailPanel_->Show(shown); }
 
-void PhoneFrame::ShowPhotoPanels(bool shown) {
-    mailPanel_->SetShown(handset::MailWidget::CameraPanel, shown);
-    mailPanel_->SetShown(handset::MailWidget::PhotoPanel, shown);
-}
-
-void PhoneFrame::ShowMailSendLabel(bool shown) { mailPanel_->SetShown(handset::MailWidget::SendNotice, shown); }
-
-void PhoneFrame::SetComposeAddress(const std::string& text) {
-    mailPanel_->SetText(handset::MailWidget::AddressBox, text);
-}
-
-void PhoneFrame::SetComposeSubject(const std::string& text) {
-    mailPanel_->SetText(handset::MailWidget::SubjectField, text);
-}
-
-void PhoneFrame::SetComposeBody(const std::string& text) { mailPanel_->SetText(handset::MailWidget::BodyField, text); }
-
 void PhoneFrame::LoadSkin(const std::string& path) {
     // Loaded whole before anything changes: a skin that cannot be read leaves the shown one.
     wxImage image;
@@ -161,9 +144,5 @@ void PhoneFrame::LoadSkin(const std::string& path) {
 }
 
 void PhoneFrame::StartMailPoll(int intervalMs) { pollTimer_.Start(intervalMs); }
-
-void PhoneFrame::StopVibrationTimer() { vibrationTimer_.Stop(); }
-
-void PhoneFrame::StopNoticeTimer() { noticeTimer_.Stop(); }
 
 }  // namespace handset

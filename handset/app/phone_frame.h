@@ -36,15 +36,8 @@ public:
     // HandsetScreen
     void ShowSkinPanel(bool shown) override;
     void ShowMailPanel(bool shown) override;
-    void ShowPhotoPanels(bool shown) override;
-    void ShowMailSendLabel(bool shown) override;
-    void SetComposeAddress(const std::string& text) override;
-    void SetComposeSubject(const std::string& text) override;
-    void SetComposeBody(const std::string& text) override;
     void LoadSkin(const std::string& path) override;
     void StartMailPoll(int intervalMs) override;
-    void StopVibrationTimer() override;
-    void StopNoticeTimer() override;
 
 private:
     void CreateKeys();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "handset/camera.h"
-#include "mail/mail_screen.h"
+#include "handset/mail_screen.h"
 #include "quilvane/errors.h"
 
 namespace fakes {

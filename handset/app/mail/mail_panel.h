@@ -6,7 +6,7 @@
 #include <string>
 
 #include "mail/capture.h"
-#include "mail/mail_screen.h"
+#include "handset/mail_screen.h"
 
 class wxComboBox;
 class wxListBox;

@@ -13,8 +13,13 @@ const char* const HandsetStartup::kStartSkins[6] = {
 constexpr int kMailPollMs = 25000;
 
 HandsetStartup::HandsetStartup(HandsetState& state, HandsetPaths& paths, HandsetScreen& screen,
-                               quilvane::Browser& browser, StartupEnvironment env)
-    : state_(state), paths_(paths), screen_(screen), browser_(browser), env_(std::move(env)) {}
+                               MailScreen& mailScreen, quilvane::Browser& browser, StartupEnvironment env)
+    : state_(state),
+      paths_(paths),
+      screen_(screen),
+      mailScreen_(mailScreen),
+      browser_(browser),
+      env_(std::move(env)) {}
 
 void HandsetStartup::Run() {
     try {
@@ -38,15 +43,16 @@ void HandsetStartup::WearFirstSkin() noexcept {
 void HandsetStartup::RunSteps() {
     screen_.ShowSkinPanel(false);
     screen_.ShowMailPanel(false);
-    screen_.ShowPhotoPanels(false);
-    screen_.ShowMailSendLabel(false);
+    mailScreen_.SetShown(MailWidget::CameraPanel, false);
+    mailScreen_.SetShown(MailWidget::PhotoPanel, false);
+    mailScreen_.SetShown(MailWidget::SendNotice, false);
     browser_.Place(screen_area::kLeft, screen_area::kTop, screen_area::kBrowserWidth, screen_area::kBrowserHeight);
-    screen_.SetComposeSubject("");
-    screen_.SetComposeBody("");
+    mailScreen_.SetText(MailWidget::SubjectField, "");
+    mailScreen_.SetText(MailWidget::BodyField, "");
     state_.viewMode = ViewMode::Web;
     screen_.StartMailPoll(kMailPollMs);
-    screen_.StopVibrationTimer();
-    screen_.StopNoticeTimer();
+    mailScreen_.StopVibrationTimer();
+    mailScreen_.StopNoticeTimer();
 
     paths_ = HandsetPaths(env_.workFolder, "");
     browser_.Navigate(paths_.startPage);

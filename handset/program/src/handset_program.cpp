@@ -14,7 +14,7 @@ HandsetProgram::HandsetProgram(HandsetWidgets widgets, quilvane::Environment env
       mail_(std::make_unique<MailSystem>(state_, paths_, activityLog_, widgets_.mailScreen, widgets_.screen,
                                          widgets_.browser, widgets_.camera, environment_.clock)),
       services_(paths_, [this] { return mail_->SelectedPhoto(); }),
-      shell_(state_, paths_, widgets_.screen, widgets_.browser, *mail_),
+      shell_(state_, paths_, widgets_.screen, widgets_.mailScreen, widgets_.browser, *mail_),
       pageServer_(context_, shell_, state_, paths_) {
     services_.Register(pageServer_);
 }
@@ -35,7 +35,7 @@ void HandsetProgram::Start() {
     env.connectCamera = [this] { mail_->Views().ConnectCamera(); };
     env.readProfileQuestions = [this] { services_.ReadProfileQuestions(); };
     quilvane::RunReported(widgets_.errors,
-                          [&] { HandsetStartup(state_, paths_, widgets_.screen, widgets_.browser, env).Run(); });
+                          [&] { HandsetStartup(state_, paths_, widgets_.screen, widgets_.mailScreen, widgets_.browser, env).Run(); });
 }
 
 }  // namespace handset

@@ -8,9 +8,9 @@
 
 namespace handset {
 
-PhoneShell::PhoneShell(HandsetState& state, const HandsetPaths& paths, HandsetScreen& screen,
+PhoneShell::PhoneShell(HandsetState& state, const HandsetPaths& paths, HandsetScreen& screen, MailScreen& mailScreen,
                        quilvane::Browser& browser, MailScreens& mail)
-    : state_(state), paths_(paths), screen_(screen), browser_(browser), mail_(mail) {}
+    : state_(state), paths_(paths), screen_(screen), mailScreen_(mailScreen), browser_(browser), mail_(mail) {}
 
 void PhoneShell::ShowBrowser() {
     browser_.Place(screen_area::kLeft, screen_area::kTop, screen_area::kBrowserWidth, screen_area::kBrowserHeight);
@@ -48,7 +48,7 @@ void PhoneShell::StepBack() {
         ShowWebPage(paths_.homePage);
     } else {
         state_.viewMode = ViewMode::MailMenu;
-        screen_.SetComposeAddress("");
+        mailScreen_.SetText(MailWidget::AddressBox, "");
         mail_.ShowMailMenu();
     }
 }
@@ -68,16 +68,16 @@ void PhoneShell::MailKeyAction() {
         const auto mail = mail_.SelectedReceivedMail();
         if (!mail) return;
         mail_.ShowComposeView();
-        screen_.SetComposeSubject("Re:" + mail->subject);
+        mailScreen_.SetText(MailWidget::SubjectField, "Re:" + mail->subject);
         state_.viewMode = ViewMode::Compose;
-        screen_.SetComposeAddress(mail->party);
+        mailScreen_.SetText(MailWidget::AddressBox, mail->party);
     } else if (mode == ViewMode::Sent) {
         const auto mail = mail_.SelectedSentMail();
         if (!mail) return;
-        screen_.SetComposeSubject(mail->subject);
+        mailScreen_.SetText(MailWidget::SubjectField, mail->subject);
         mail_.ShowComposeView();
         state_.viewMode = ViewMode::Compose;
-        screen_.SetComposeAddress(mail->party);
+        mailScreen_.SetText(MailWidget::AddressBox, mail->party);
     } else if (mode == ViewMode::Compose) {
         // A send that fails throws before the menu: the new-mail screen stays.
         mail_.SendMail();
@@ -92,9 +92,9 @@ void PhoneShell::PrefillCompose(const std::string& address, const std::string& s
     mail_.ShowComposeView();
     ParkBrowser();
     state_.viewMode = ViewMode::Compose;
-    screen_.SetComposeAddress(address);
-    screen_.SetComposeSubject(subject);
-    screen_.SetComposeBody(body);
+    mailScreen_.SetText(MailWidget::AddressBox, address);
+    mailScreen_.SetText(MailWidget::SubjectField, subject);
+    mailScreen_.SetText(MailWidget::BodyField, body);
 }
 
 void PhoneShell::HomeKey() { ShowWebPage(paths_.homePage); }

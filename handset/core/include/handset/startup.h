@@ -4,6 +4,7 @@
 
 #include "handset/handset_paths.h"
 #include "handset/handset_state.h"
+#include "handset/mail_screen.h"
 #include "handset/screen.h"
 #include "quilvane/browser.h"
 
@@ -26,8 +27,8 @@ struct StartupEnvironment {
 // ends start-up; what was done stays done, and the phone wears the first of the six skins.
 class HandsetStartup {
 public:
-    HandsetStartup(HandsetState& state, HandsetPaths& paths, HandsetScreen& screen, quilvane::Browser& browser,
-                   StartupEnvironment env);
+    HandsetStartup(HandsetState& state, HandsetPaths& paths, HandsetScreen& screen, MailScreen& mailScreen,
+                   quilvane::Browser& browser, StartupEnvironment env);
     void Run();
 
     // The six skins start-up chooses from, in order.
@@ -40,6 +41,7 @@ private:
     HandsetState& state_;
     HandsetPaths& paths_;
     HandsetScreen& screen_;
+    MailScreen& mailScreen_;
     quilvane::Browser& browser_;
     StartupEnvironment env_;
 };

@@ -6,7 +6,7 @@
 #include "handset/handset_paths.h"
 #include "handset/handset_state.h"
 #include "handset/screen.h"
-#include "mail/mail_screen.h"
+#include "handset/mail_screen.h"
 #include "mail/mail_table.h"
 #include "mail/mailer.h"
 #include "quilvane/browser.h"

@@ -3,7 +3,7 @@
 
 #include "handset/activity_log.h"
 #include "handset/handset_state.h"
-#include "mail/mail_screen.h"
+#include "handset/mail_screen.h"
 #include "mail/mail_store.h"
 #include "mail/mail_table.h"
 

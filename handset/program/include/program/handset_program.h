@@ -10,7 +10,7 @@
 #include "handset/page_server.h"
 #include "handset/screen.h"
 #include "handset/shell_actions.h"
-#include "mail/mail_screen.h"
+#include "handset/mail_screen.h"
 #include "mail/mail_system.h"
 #include "quilvane/browser.h"
 #include "quilvane/environment.h"
@@ -50,8 +50,8 @@ public:
     const HandsetPaths& Paths() const { return paths_; }
     // The keys and view modes; the window's key clicks go here.
     PhoneShell& Shell() { return shell_; }
-    // The mail screens; the mail panel's list, up key and centre key go here.
-    MailViews& MailView() { return mail_->Views(); }
+    // The mail: its screens take the mail panel's list, up key and centre key.
+    MailSystem& Mail() { return *mail_; }
 
     // Timer ticks: the mail poll, the vibration and the send notice.
     void MailPollTick();

@@ -3,6 +3,7 @@
 
 #include "handset/handset_paths.h"
 #include "handset/handset_state.h"
+#include "handset/mail_screen.h"
 #include "handset/screen.h"
 #include "handset/shell_actions.h"
 #include "quilvane/browser.h"
@@ -15,8 +16,8 @@ namespace handset {
 // Errors (a missing skin, a failed send or receive) leave these handlers to the caller.
 class PhoneShell : public ShellActions {
 public:
-    PhoneShell(HandsetState& state, const HandsetPaths& paths, HandsetScreen& screen, quilvane::Browser& browser,
-               MailScreens& mail);
+    PhoneShell(HandsetState& state, const HandsetPaths& paths, HandsetScreen& screen, MailScreen& mailScreen,
+               quilvane::Browser& browser, MailScreens& mail);
 
     // One screen back: "もどる" on the mail panel, "メニューを表示" on the skin panel.
     void StepBack() override;
@@ -39,6 +40,7 @@ private:
     HandsetState& state_;
     const HandsetPaths& paths_;
     HandsetScreen& screen_;
+    MailScreen& mailScreen_;  // the compose fields
     quilvane::Browser& browser_;
     MailScreens& mail_;
 };
