@@ -25,11 +25,11 @@ TEST_F(PageContextTest, TemplateLinesRunTogetherAndEveryMarkerIsFilled) {
     folder.WriteText("data/bbs/bbs.html",
                      "<html>\r\n<p><!--quilvaneName-->件あります</p>\r\n<table><!--quilvaneLAN--></table>\n"
                      "<!--quilvaneLAN--></html>");
-    state.pageBuffer = "left over";
-    context.StartPage("bbs\\bbs.html");
-    context.ReplaceAll(quilvane::kNameMarker, "3");
-    context.ReplaceAll(quilvane::kContentMarker, "<tr><td>行</td></tr>\r\n");
-    context.ShowScratchPage(handset::PageArea::Board);
+    quilvane::FilledPage page = context.StartPage("bbs\\bbs.html");
+    page.Put(quilvane::kNameMarker, "3");
+    page.Put(quilvane::kContentMarker, "<tr><td>行</td></tr>\r\n");
+    page.Put(quilvane::kNameMarker, "given twice: the first stays");
+    context.ShowScratchPage(page, handset::PageArea::Board);
 
     EXPECT_EQ(folder.ReadText("data/bbs/tmpPC01bbs.html"),
               "<html><p>3件あります</p><table><tr><td>行</td></tr>\r\n</table><tr><td>行</td></tr>\r\n</html>\r\n");
@@ -51,7 +51,6 @@ TEST_F(PageContextTest, LogRecreatesTheMachinesOwnLogAfterAClearing) {
     EXPECT_EQ(folder.ReadBytes("data/log/log_PC01.dat"),
               quilvane::ToCp932("\r\nPC01,192.168.1.20,2026/12/17 9:05:07,掲示板,閲覧\r\n"
                                 "PC01,192.168.1.20,2026/12/17 9:05:07,掲示板,\r\n"));
-    EXPECT_EQ(state.activityAction, "掲示板");
 }
 
 }  // namespace

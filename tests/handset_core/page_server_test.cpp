@@ -43,7 +43,7 @@ protected:
     handset::ActivityLog log{paths, state, clock};
     handset::PageContext context{state, paths, browser, log, clock};
     fakes::FakeShellActions shell;
-    handset::PageServer server{context, shell};
+    handset::PageServer server{context, shell, state, paths};
     std::vector<int> ran;
 };
 
@@ -139,8 +139,7 @@ TEST_F(PageServerTest, BoardRoundTripKeepsTheGeneratedPageFromRunningTheActionAg
     int boardRuns = 0;
     server.SetAction(ActionPage::Board, [&](handset::PageContext& ctx) {
         ++boardRuns;
-        state.pageBuffer = "<html>board</html>";
-        ctx.ShowScratchPage(PageArea::Board);
+        ctx.ShowPage(paths.ScratchPage(PageArea::Board).Full());
     });
     server.BeforeNavigate(Url("bbs/bbs.html"));
     ASSERT_EQ(browser.navigations, std::vector<std::string>{paths.ScratchPage(PageArea::Board).Full()});
@@ -216,12 +215,15 @@ TEST_F(PageServerTest, CompletionClearsTheFlagPerArea) {
     }
 }
 
-TEST_F(PageServerTest, OnlyTheStudentMenuResetsTheBoardForm) {
-    state.boardFormShown = true;
+// A part's own state that a page resets (the board form by the students' menu) is reset only
+// when that page completes.
+TEST_F(PageServerTest, ACompletionHookRunsOnlyForItsPage) {
+    int resets = 0;
+    server.WhenCompleted("index.html", [&] { ++resets; });
     server.NavigateComplete(paths.homePage);
-    EXPECT_TRUE(state.boardFormShown);
+    EXPECT_EQ(resets, 0);
     server.NavigateComplete(Url("index.html"));
-    EXPECT_FALSE(state.boardFormShown);
+    EXPECT_EQ(resets, 1);
 }
 
 TEST_F(PageServerTest, StudyPagesAreLoggedWithTheirAction) {
@@ -234,7 +236,6 @@ TEST_F(PageServerTest, StudyPagesAreLoggedWithTheirAction) {
 }
 
 TEST_F(PageServerTest, UnknownStudyPageLogsNothing) {
-    state.activityAction = "アダルトサイト";
     server.NavigateComplete(Url("study/menu.html"));
     EXPECT_FALSE(folder.Exists("data/log/log_PC01.dat"));
 }

@@ -7,8 +7,8 @@
 #include <map>
 
 #include "fake_browser.h"
-#include "fake_camera.h"
 #include "fake_handset_screen.h"
+#include "fake_mail_screen.h"
 #include "quilvane/errors.h"
 #include "temp_folder.h"
 
@@ -30,24 +30,36 @@ protected:
     }
 
     void Run() {
-        handset::StartupEnvironment env{folder.path(), [] { return std::string("PC0123456789ABC"); },
-                                        [] { return std::string("10.1.2.3"); }, [this] { return skinChoice; },
-                                        [this](const std::string& f) { regenerated.push_back(f); }};
-        handset::HandsetStartup(state, paths, screen, browser, camera, env).Run();
+        handset::StartupEnvironment env{folder.path(),
+                                        [] { return std::string("PC0123456789ABC"); },
+                                        [] { return std::string("10.1.2.3"); },
+                                        [this] { return skinChoice; },
+                                        [this](const std::string& f) { steps.push_back("lessons:" + f); },
+                                        [this] { steps.push_back("camera"); },
+                                        [this] {
+                                            steps.push_back("questions");
+                                            if (questionsFail) throw quilvane::IoError("Cannot open file prof_quest.txt");
+                                        }};
+        handset::HandsetStartup(state, paths, screen, mailScreen, browser, env).Run();
     }
 
     fakes::TempFolder folder;
     handset::HandsetState state;
     handset::HandsetPaths paths;
     fakes::FakeHandsetScreen screen;
+    fakes::FakeMailScreen mailScreen;
     fakes::FakeBrowser browser;
-    fakes::FakeCamera camera;
     int skinChoice = 4;
-    std::vector<std::string> regenerated;
+    bool questionsFail = false;
+    std::vector<std::string> steps;  // the other parts' steps, in order
 };
 
 TEST_F(StartupTest, PreparesTheFirstStateAndTheMachinesFiles) {
     state.viewMode = handset::ViewMode::MailMenu;
+    mailScreen.texts[handset::MailWidget::SubjectField] = "left";
+    mailScreen.texts[handset::MailWidget::BodyField] = "left";
+    mailScreen.texts[handset::MailWidget::AddressBox] = "kept";
+    mailScreen.vibrationTimer = mailScreen.noticeTimer = true;
     Run();
     EXPECT_EQ(state.viewMode, handset::ViewMode::Web);
     EXPECT_EQ(browser.place.left, 30);
@@ -55,19 +67,21 @@ TEST_F(StartupTest, PreparesTheFirstStateAndTheMachinesFiles) {
     EXPECT_EQ(browser.navigations, std::vector<std::string>{folder / "data/kyouzai/contents/step0-1c.html"});
     EXPECT_EQ(state.computerName, "PC0123456789ABC");
     EXPECT_EQ(state.localIpAddress, "10.1.2.3");
-    EXPECT_EQ(regenerated, std::vector<std::string>{folder.path()});
-    EXPECT_FALSE(state.cameraAvailable);
-    EXPECT_EQ(state.profileQuestions.size(), 31u);
-    EXPECT_EQ(state.profileQuestions[11], "質問11");
-    EXPECT_EQ(state.profileQuestions[12], "");
+    EXPECT_EQ(steps, (std::vector<std::string>{"lessons:" + folder.path(), "camera", "questions"}));
     for (const char* file : {"data/log/log_PC0123456789ABC.dat", "data/bbs/bbsData.dat",
                              "data/mail_log/log_PC0123456789ABC.dat", "data/mail_box/log_PC0123456789ABC.dat"})
         EXPECT_EQ(folder.ReadBytes(file), "\r\n") << file;
     EXPECT_EQ(screen.skin, folder / "data/body_picture/smartphoneY.bmp");
     EXPECT_EQ(paths.homePage, folder / "data/kyouzai/contents/index_s.html");
-    const std::vector<std::string> first{"skinPanel:0", "mailPanel:0", "photo:0",       "sendLabel:0", "subject:",
-                                         "body:",       "poll:25000",  "stopVibration", "stopNotice"};
-    EXPECT_EQ(screen.calls, first);
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"skinPanel:0", "mailPanel:0", "poll:25000"}));
+    for (handset::MailWidget hidden :
+         {handset::MailWidget::CameraPanel, handset::MailWidget::PhotoPanel, handset::MailWidget::SendNotice})
+        EXPECT_EQ(mailScreen.shown.at(hidden), false);
+    EXPECT_EQ(mailScreen.Text(handset::MailWidget::SubjectField), "");
+    EXPECT_EQ(mailScreen.Text(handset::MailWidget::BodyField), "");
+    EXPECT_EQ(mailScreen.Text(handset::MailWidget::AddressBox), "kept");
+    EXPECT_FALSE(mailScreen.vibrationTimer);
+    EXPECT_FALSE(mailScreen.noticeTimer);
 }
 
 // The random choice 0 .. 5 picks the skins of the first six skin buttons, never
@@ -100,7 +114,7 @@ TEST_F(StartupTest, MissingFolderStopsAtThatFileAndCreatesNothingAfterIt) {
 }
 
 TEST_F(StartupTest, MissingQuestionsStopBeforeTheMachinesFiles) {
-    std::filesystem::remove(folder / "data/prof/prof_quest.txt");
+    questionsFail = true;
     EXPECT_THROW(Run(), quilvane::IoError);
     EXPECT_FALSE(folder.Exists("data/log/log_PC0123456789ABC.dat"));
     EXPECT_FALSE(folder.Exists("data/bbs/bbsData.dat"));
@@ -117,7 +131,7 @@ TEST_F(StartupTest, MissingChosenSkinKeepsTheFilesAndWearsTheFirstSkin) {
 // With the first skin gone as well, the step's own error is the one reported.
 TEST_F(StartupTest, MissingFirstSkinLeavesThePhoneUndressedAndReportsTheStepsError) {
     std::filesystem::remove(folder / "data/body_picture/smartphoneK.bmp");
-    std::filesystem::remove(folder / "data/prof/prof_quest.txt");
+    questionsFail = true;
     try {
         Run();
         ADD_FAILURE() << "start-up did not stop";
@@ -133,12 +147,16 @@ TEST(StartupWithoutData, StopsAtTheLessonFilesAndCreatesNoMachineFile) {
     handset::HandsetPaths paths;
     fakes::FakeHandsetScreen screen;
     screen.skinFilesMustExist = true;
+    fakes::FakeMailScreen mailScreen;
     fakes::FakeBrowser browser;
-    fakes::FakeCamera camera;
-    handset::StartupEnvironment env{folder.path(), [] { return std::string("PC01"); },
-                                    [] { return std::string("127.0.0.1"); }, [] { return 0; },
-                                    [](const std::string& f) { handset::RegenerateLessonFiles(f); }};
-    EXPECT_THROW(handset::HandsetStartup(state, paths, screen, browser, camera, env).Run(), quilvane::IoError);
+    handset::StartupEnvironment env{folder.path(),
+                                    [] { return std::string("PC01"); },
+                                    [] { return std::string("127.0.0.1"); },
+                                    [] { return 0; },
+                                    [](const std::string& f) { handset::RegenerateLessonFiles(f); },
+                                    [] {},
+                                    [] {}};
+    EXPECT_THROW(handset::HandsetStartup(state, paths, screen, mailScreen, browser, env).Run(), quilvane::IoError);
     EXPECT_EQ(browser.navigations.size(), 1u);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }

@@ -53,6 +53,18 @@ public:
         screen.texts[handset::MailWidget::SubjectField] = subject;
         screen.texts[handset::MailWidget::BodyField] = body;
     }
+    // Shows a photo mail of the store through the received-mail screen, which selects its photo
+    // (the photo a send attaches and the profile form starts with); the inbox keeps the mail.
+    void SelectPhotoByShowingIt(const std::string& name) {
+        folder.WriteBytes("data/mail_photo/" + name, "JPEG");
+        mail.Inbox().Add({"PC09", "2026/12/17 8:00:00", "写真", "{Photo}" + name});
+        state.viewMode = handset::ViewMode::MailMenu;
+        mail.Views().ShowMailMenu();
+        screen.Select(0);
+        mail.Views().ChooseListRow();
+        state.viewMode = handset::ViewMode::MailMenu;
+        mail.Views().ShowMailMenu();
+    }
     // A mail line as another handset would append it.
     void Deliver(const std::string& relative, const std::string& line) const {
         quilvane::AppendLine(folder.File(relative), line);

@@ -22,6 +22,16 @@ protected:
     void Receive(const std::string& subject, const std::string& body) {
         inbox.Add({"PC02", "2026/12/17 9:0" + std::to_string(inbox.Count()) + ":00", subject, body});
     }
+    // Detects the link of a body as the screens do when they show a mail.
+    void FindLink(const std::string& body) {
+        screen.texts[MailWidget::BodyField] = body;
+        views.DetectBodyLink();
+    }
+    // Where the centre key sends the browser.
+    std::string OpenedLink() {
+        views.OpenBodyLink();
+        return browser.navigations.back();
+    }
     void OpenMenuChoice(int item) {
         state.viewMode = handset::ViewMode::MailMenu;
         views.ShowMailMenu();
@@ -80,8 +90,7 @@ TEST_F(MailViewsTest, MenuChoiceSendsAMailLeftInTheFieldsOnceItsAddressExists) {
     folder.WriteBytes("data/mail_box/log_PC09.dat", "\r\n");
     // The mail left in the fields goes out without the photo that was attached to it.
     state.viewMode = handset::ViewMode::MailMenu;
-    views.ShowMailMenu();
-    state.selectedMailPhoto = "PC0190507.jpg";
+    SelectPhotoByShowingIt("PC0190507.jpg");
     screen.shown[MailWidget::PhotoPanel] = true;
     screen.Select(2);
     views.ChooseListRow();
@@ -109,17 +118,18 @@ TEST_F(MailViewsTest, PhotoMailShowsItsPictureAndTheTextBeforeTheToken) {
     EXPECT_EQ(screen.Text(MailWidget::BodyField), "見てね");
     EXPECT_EQ(screen.loadedPhoto, folder / "data/mail_photo/PC0290000.jpg");
     EXPECT_TRUE(screen.IsShown(MailWidget::PhotoPanel));
-    EXPECT_EQ(state.selectedMailPhoto, "PC0290000.jpg");
+    EXPECT_EQ(mail.SelectedPhoto(), "PC0290000.jpg");
 }
 
 TEST_F(MailViewsTest, PhotoNameWithAPathLoadsNothing) {
-    state.selectedMailPhoto = "PC0100000.jpg";
+    SelectPhotoByShowingIt("PC0100000.jpg");
+    screen.loadedPhoto.clear();
     Receive("罠", "本文{Photo}../../secret.jpg");
     OpenMenuChoice(0);
     EXPECT_EQ(screen.Text(MailWidget::BodyField), "本文");
     EXPECT_TRUE(screen.loadedPhoto.empty());
     EXPECT_FALSE(screen.IsShown(MailWidget::PhotoPanel));
-    EXPECT_EQ(state.selectedMailPhoto, "PC0100000.jpg");
+    EXPECT_EQ(mail.SelectedPhoto(), "PC0100000.jpg");
 }
 
 TEST_F(MailViewsTest, MissingPhotoIsAnErrorThatLeavesThePanelHidden) {
@@ -161,16 +171,17 @@ const LinkCase kLinkCases[] = {
     {"http://quilvane.invalid/risk/..", ""},
 };
 
+// The link a body's centre key opens; a body without a usable link keeps the link before it.
 TEST_F(MailViewsTest, BodyLinksAreFoundAndConfinedToTheDataFolder) {
     for (const LinkCase& c : kLinkCases) {
         SCOPED_TRACE(c.body);
-        state.bodyLink = "before";
+        FindLink("http://quilvane.invalid/before.html");
         screen.texts[MailWidget::BodyField] = c.body;
         views.DetectBodyLink();
         std::string expected = c.link;
         if (!expected.empty() && expected[0] == '@') expected = paths.dataDir + expected.substr(1);
         EXPECT_EQ(screen.IsShown(MailWidget::CenterKey), !expected.empty());
-        EXPECT_EQ(state.bodyLink, expected.empty() ? "before" : expected);
+        EXPECT_EQ(OpenedLink(), expected.empty() ? paths.dataDir + "before.html" : expected);
         EXPECT_TRUE(screen.IsShown(MailWidget::UpKey));
     }
 }
@@ -180,11 +191,11 @@ TEST_F(MailViewsTest, ALinkThroughASymbolicLinkOutOfTheDataFolderIsNoLink) {
     folder.WriteBytes("outside/secret.html", "x");
     std::filesystem::create_directory_symlink(folder / "outside", folder / "data/risk_out");
     for (const char* body : {"http://quilvane.invalid/risk_out/secret.html", "http://quilvane.invalid/risk_out"}) {
-        state.bodyLink = "before";
+        FindLink("http://quilvane.invalid/before.html");
         screen.texts[MailWidget::BodyField] = body;
         views.DetectBodyLink();
         EXPECT_FALSE(screen.IsShown(MailWidget::CenterKey)) << body;
-        EXPECT_EQ(state.bodyLink, "before") << body;
+        EXPECT_EQ(OpenedLink(), paths.dataDir + "before.html") << body;
     }
 }
 
@@ -278,7 +289,7 @@ TEST_F(MailViewsTest, SendNoticeSurvivesTheLayoutAfterTheSend) {
 }
 
 TEST_F(MailViewsTest, WithoutACaptureDeviceTheCameraKeyShowsOnlyTheEmptyPanel) {
-    state.cameraAvailable = false;
+    views.ConnectCamera();  // no capture device
     OpenMenuChoice(2);
     screen.shown[MailWidget::PhotoPanel] = true;
     views.DeleteMailOrCapture();
@@ -289,7 +300,8 @@ TEST_F(MailViewsTest, WithoutACaptureDeviceTheCameraKeyShowsOnlyTheEmptyPanel) {
 }
 
 TEST_F(MailViewsTest, SnapshotIsStoredAsJpegAndAttachedUnderANewName) {
-    state.cameraAvailable = true;
+    camera.present = true;
+    views.ConnectCamera();
     OpenMenuChoice(2);
     views.DeleteMailOrCapture();
     EXPECT_EQ(screen.Caption(MailWidget::UpKey), "撮影");
@@ -300,7 +312,7 @@ TEST_F(MailViewsTest, SnapshotIsStoredAsJpegAndAttachedUnderANewName) {
     EXPECT_FALSE(screen.IsShown(MailWidget::CameraPanel));
     EXPECT_TRUE(screen.IsShown(MailWidget::PhotoPanel));
     EXPECT_TRUE(screen.snapshotShown);
-    EXPECT_EQ(state.selectedMailPhoto, "PC0190507-2.jpg");
+    EXPECT_EQ(mail.SelectedPhoto(), "PC0190507-2.jpg");
     EXPECT_EQ(camera.disconnects, 1);
     const std::string jpeg = folder.ReadBytes("data/tmp_photo/PC01.jpg");
     ASSERT_GT(jpeg.size(), 4u);
@@ -317,15 +329,16 @@ TEST_F(MailViewsTest, SnapshotIsStoredAsJpegAndAttachedUnderANewName) {
 }
 
 TEST_F(MailViewsTest, SnapshotThatCannotBeWrittenIsNotAttached) {
-    state.cameraAvailable = true;
-    state.selectedMailPhoto = "PC0100000.jpg";
+    camera.present = true;
+    views.ConnectCamera();
+    SelectPhotoByShowingIt("PC0100000.jpg");
     std::filesystem::remove_all(folder / "data/tmp_photo");
     OpenMenuChoice(2);
     views.DeleteMailOrCapture();
     EXPECT_THROW(views.DeleteMailOrCapture(), quilvane::IoError);
     EXPECT_EQ(screen.Caption(MailWidget::UpKey), "カメラ");
     EXPECT_FALSE(screen.IsShown(MailWidget::PhotoPanel));
-    EXPECT_EQ(state.selectedMailPhoto, "PC0100000.jpg");
+    EXPECT_EQ(mail.SelectedPhoto(), "PC0100000.jpg");
 }
 
 TEST(PhotoName, UsesTheTwentyFourHourTimeAndNeverReusesAName) {

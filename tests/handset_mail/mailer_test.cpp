@@ -21,9 +21,18 @@ protected:
     handset::MailTable& inbox = mail.Inbox();
     handset::MailTable& outbox = mail.Outbox();
 
+    // Takes a snapshot on the new-mail screen, as the camera key twice does; the clock names it.
     void AttachPhoto(const std::string& name) {
-        state.selectedMailPhoto = name;
-        screen.shown[MailWidget::PhotoPanel] = true;
+        camera.present = true;
+        mail.Views().ConnectCamera();
+        state.viewMode = handset::ViewMode::MailMenu;
+        mail.Views().ShowMailMenu();
+        screen.Select(2);
+        mail.Views().ChooseListRow();
+        mail.Views().DeleteMailOrCapture();
+        mail.Views().DeleteMailOrCapture();
+        ASSERT_EQ(mail.SelectedPhoto(), name);
+        ASSERT_TRUE(screen.IsShown(MailWidget::PhotoPanel));
     }
 };
 

@@ -11,18 +11,6 @@ namespace {
 using handset::MailWidget;
 using handset::ViewMode;
 
-// The compose fields the shell fills are the mail panel's own, as the window wires them.
-class PanelComposeFields : public fakes::FakeHandsetScreen {
-public:
-    explicit PanelComposeFields(fakes::FakeMailScreen& panel) : panel_(panel) {}
-    void SetComposeAddress(const std::string& text) override { panel_.texts[MailWidget::AddressBox] = text; }
-    void SetComposeSubject(const std::string& text) override { panel_.texts[MailWidget::SubjectField] = text; }
-    void SetComposeBody(const std::string& text) override { panel_.texts[MailWidget::BodyField] = text; }
-
-private:
-    fakes::FakeMailScreen& panel_;
-};
-
 // The shell's mail key on the real mail screens: the received- and sent-mail screens show a
 // mail, the key opens the new-mail screen with it.
 class ReplyAndReEditTest : public ::testing::Test, protected MailClassroom {
@@ -36,8 +24,7 @@ protected:
         mail.Views().ChooseListRow();
     }
 
-    PanelComposeFields fields{screen};
-    handset::PhoneShell shell{state, paths, fields, browser, mail};
+    handset::PhoneShell shell{state, paths, handsetScreen, screen, browser, mail};
 };
 
 TEST_F(ReplyAndReEditTest, ReplyAndReEditKeepTheBodyTheMailScreenShowed) {

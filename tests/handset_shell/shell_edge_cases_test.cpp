@@ -5,6 +5,7 @@
 
 #include "fake_browser.h"
 #include "fake_handset_screen.h"
+#include "fake_mail_screen.h"
 #include "fake_mail_screens.h"
 #include "quilvane/errors.h"
 #include "shell/phone_shell.h"
@@ -14,9 +15,15 @@
 
 namespace {
 
+using handset::MailWidget;
+
 class PhoneShellTest : public testing::Test {
 protected:
-    PhoneShellTest() : paths_(folder_.path(), "PC01"), mail_(state_), shell_(state_, paths_, screen_, browser_, mail_) {
+    PhoneShellTest()
+        : paths_(folder_.path(), "PC01"), mail_(state_), shell_(state_, paths_, screen_, mailScreen_, browser_, mail_) {
+        mailScreen_.texts[MailWidget::AddressBox] = "typed@address";
+        mailScreen_.texts[MailWidget::SubjectField] = "typed subject";
+        mailScreen_.texts[MailWidget::BodyField] = "typed body";
         for (const char* skin : {"smartphoneK", "smartphoneW", "smartphoneB", "smartphoneR", "smartphoneY",
                                  "smartphoneG", "chocolate", "slaim", "transparency"})
             folder_.WriteBytes(std::string("data/body_picture/") + skin + ".bmp", "BM");
@@ -27,6 +34,7 @@ protected:
     handset::HandsetPaths paths_;
     fakes::FakeBrowser browser_;
     fakes::FakeHandsetScreen screen_;
+    fakes::FakeMailScreen mailScreen_;
     fakes::FakeMailScreens mail_;
     handset::PhoneShell shell_;
 };
@@ -45,7 +53,7 @@ TEST_F(PhoneShellTest, ReplySubjectPutsReInFrontOfWhateverWasReceived) {
         state_.viewMode = handset::ViewMode::Received;
         mail_.received = handset::MailHeading{"PC07", c.received};
         shell_.MailKeyAction();
-        EXPECT_EQ(screen_.subject, c.reply) << c.received;
+        EXPECT_EQ(mailScreen_.Text(MailWidget::SubjectField), c.reply) << c.received;
         EXPECT_EQ(state_.viewMode, handset::ViewMode::Compose);
     }
 }
@@ -59,8 +67,8 @@ TEST_F(PhoneShellTest, ReplyOrReEditWithNothingSelectedStaysOnTheList) {
         shell_.MailKeyAction();
         EXPECT_EQ(state_.viewMode, mode);
         EXPECT_TRUE(mail_.calls.empty()) << fakes::ViewModeName(mode);
-        EXPECT_EQ(screen_.address, "typed@address");
-        EXPECT_EQ(screen_.subject, "typed subject");
+        EXPECT_EQ(mailScreen_.Text(MailWidget::AddressBox), "typed@address");
+        EXPECT_EQ(mailScreen_.Text(MailWidget::SubjectField), "typed subject");
     }
 }
 
@@ -82,7 +90,7 @@ TEST_F(PhoneShellTest, FailingSendKeepsTheNewMailScreen) {
     EXPECT_THROW(shell_.MailKeyAction(), quilvane::IoError);
     EXPECT_EQ(state_.viewMode, handset::ViewMode::Compose);
     EXPECT_EQ(mail_.calls, std::vector<std::string>{"SendMail@Compose"});
-    EXPECT_EQ(screen_.address, "typed@address");
+    EXPECT_EQ(mailScreen_.Text(MailWidget::AddressBox), "typed@address");
 }
 
 TEST_F(PhoneShellTest, PrefillOpensTheFilledNewMailScreenFromAnyMode) {
@@ -98,9 +106,9 @@ TEST_F(PhoneShellTest, PrefillOpensTheFilledNewMailScreenFromAnyMode) {
         EXPECT_EQ(screen_.mailPanel, true);
         EXPECT_EQ(browser_.place.left, 500);
         EXPECT_EQ(mail_.calls, std::vector<std::string>{std::string("ShowComposeView@") + fakes::ViewModeName(mode)});
-        EXPECT_EQ(screen_.address, "spam_Mail");
-        EXPECT_EQ(screen_.subject, "会員登録します");
-        EXPECT_EQ(screen_.body, "メールを送ります");
+        EXPECT_EQ(mailScreen_.Text(MailWidget::AddressBox), "spam_Mail");
+        EXPECT_EQ(mailScreen_.Text(MailWidget::SubjectField), "会員登録します");
+        EXPECT_EQ(mailScreen_.Text(MailWidget::BodyField), "メールを送ります");
     }
 }
 
@@ -139,14 +147,6 @@ TEST_F(PhoneShellTest, MissingSkinFileIsReportedAndTheModeStays) {
     EXPECT_THROW(shell_.SkinButton(10), std::out_of_range);
 }
 
-TEST_F(PhoneShellTest, PointerOverTheSkinRemembersTheWindowPlace) {
-    EXPECT_EQ(state_.savedLeft, 0);
-    EXPECT_EQ(state_.savedTop, 0);
-    shell_.PointerOverSkin(488, 0);
-    shell_.PointerOverSkin(-20, 340);
-    EXPECT_EQ(state_.savedLeft, -20);
-    EXPECT_EQ(state_.savedTop, 340);
-}
 
 TEST(WindowDrag, TheWindowKeepsItsOffsetToThePointerUntilRelease) {
     handset::WindowDrag drag;
