@@ -125,18 +125,6 @@ std::optional<std::string> DataFolder::PictureUrl(std::string_view relative) con
     return FileUrl(*file);
 }
 
-UniqueFd::~UniqueFd() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = other.Release();
-    }
-    return *this;
-}
-
 int OpenBelow(const DataPath& path, int flags, unsigned mode) {
     if (path.Relative().empty()) {
         errno = EISDIR;

@@ -54,34 +54,14 @@ public:
     // when it is a regular file inside this folder; nothing otherwise (outside, a folder, a
     // device, a pipe, missing).
     std::optional<std::string> PictureUrl(std::string_view relative) const;
-    // The same picture's path, for a program that loads it itself.
-    std::optional<std::string> PictureFile(std::string_view relative) const;
-    // The same, or an IoError saying why there is no picture to load (missing, outside the
-    // folder, not a regular file).
+    // The same picture's path, for a program that loads it itself, or an IoError saying why
+    // there is no picture to load (missing, outside the folder, not a regular file).
     std::string LoadablePicture(std::string_view relative) const;
 
 private:
+    std::optional<std::string> PictureFile(std::string_view relative) const;
+
     std::string root_;
-};
-
-// An open file descriptor, closed with its owner.
-class UniqueFd {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    ~UniqueFd();
-    UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept;
-    int Get() const { return fd_; }
-    int Release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-    explicit operator bool() const { return fd_ >= 0; }
-
-private:
-    int fd_ = -1;
 };
 
 // Opens a file below the data folder with open(2) flags (O_NOFOLLOW and O_CLOEXEC added): -1

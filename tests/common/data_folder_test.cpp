@@ -1,0 +1,98 @@
+#include "quilvane/data_folder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "quilvane/errors.h"
+#include "quilvane/file_search.h"
+#include "quilvane/paths.h"
+#include "quilvane/text_file.h"
+#include "temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quilvane::DataFolder;
+
+TEST(DataFolder, PathsStayBelowTheFolder) {
+    const DataFolder data("/classroom/data");
+    EXPECT_EQ(data.Root(), "/classroom/data/");
+    EXPECT_EQ(data.At("log/log_PC01.dat").Full(), "/classroom/data/log/log_PC01.dat");
+    EXPECT_EQ(data.At("prof\\illustration\\a.jpg").Relative(), "prof/illustration/a.jpg");
+    EXPECT_EQ(data.At("mail_box/").Relative(), "mail_box");
+    EXPECT_EQ((data.At("mail_box") / "log_PC02.dat").Name(), "log_PC02.dat");
+    EXPECT_EQ(data.At("mail_box/log_PC02.dat").Folder().Relative(), "mail_box");
+    for (const char* climbing : {"../x", "a/../b", "/etc/passwd", "a//b", ".", "a/./b", "..\\x"})
+        EXPECT_THROW(data.At(climbing), quilvane::IoError) << climbing;
+    EXPECT_THROW(data.At("mail_box") / "..", quilvane::IoError);
+}
+
+// A link planted anywhere on a file's way is never followed, whether it stands for the file or
+// for a folder above it, and whether its target exists or not.
+TEST(DataFolder, ALinkOnTheWayIsNeverFollowed) {
+    fakes::TempFolder folder;
+    folder.WriteBytes("outside/secret.dat", "secret\r\n");
+    folder.MakeFolder("data/log");
+    const DataFolder data(folder / "data");
+    fs::create_symlink(folder / "outside/secret.dat", folder / "data/log/log_PC01.dat");
+    fs::create_directory_symlink(folder / "outside", folder / "data/mail_box");
+    fs::create_symlink(folder / "nowhere.dat", folder / "data/log/log_PC02.dat");
+    for (const char* planted : {"log/log_PC01.dat", "mail_box/secret.dat", "log/log_PC02.dat"}) {
+        const quilvane::DataPath file = data.At(planted);
+        EXPECT_THROW(quilvane::ReadBytes(file), quilvane::LinkRefused) << planted;
+        EXPECT_THROW(quilvane::AppendLine(file, "x"), quilvane::LinkRefused) << planted;
+        EXPECT_THROW(quilvane::AppendLineCreating(file, "x"), quilvane::LinkRefused) << planted;
+        EXPECT_THROW(quilvane::WriteAsOneLine(file, "x"), quilvane::LinkRefused) << planted;
+        EXPECT_FALSE(quilvane::AppendLineIfPresent(file, "x")) << planted;
+        EXPECT_FALSE(quilvane::FileExists(file)) << planted;
+    }
+    EXPECT_TRUE(quilvane::FindFiles(data.At("log"), "*.dat").empty());
+    EXPECT_TRUE(quilvane::FindFiles(data.At("mail_box"), "*.*").empty());
+    EXPECT_EQ(folder.ReadBytes("outside/secret.dat"), "secret\r\n");
+    EXPECT_FALSE(folder.Exists("nowhere.dat"));
+}
+
+// What a page may show: a regular file inside the folder, as the browser would read the text
+// (every "\" a "/", dots resolved, links followed).
+TEST(DataFolder, APictureIsARegularFileInsideTheFolder) {
+    fakes::TempFolder folder;
+    folder.WriteBytes("outside.jpg", "JPEG");
+    folder.WriteBytes("data/prof/illustration/illustration03.jpg", "JPEG");
+    folder.MakeFolder("data/mail_photo");
+    fs::create_symlink(folder / "data/prof/illustration/illustration03.jpg", folder / "data/mail_photo/in.jpg");
+    fs::create_symlink(folder / "outside.jpg", folder / "data/mail_photo/out.jpg");
+    ASSERT_EQ(::mkfifo((folder / "data/mail_photo/pipe.jpg").c_str(), 0666), 0);
+    const DataFolder data(folder / "data");
+    const struct {
+        const char* line;
+        const char* shown;  // relative to the data folder; nullptr: no picture
+    } cases[] = {
+        {"prof/illustration/illustration03.jpg", "prof/illustration/illustration03.jpg"},
+        {"prof\\illustration\\illustration03.jpg", "prof/illustration/illustration03.jpg"},
+        {"mail_photo/../prof/illustration/illustration03.jpg", "prof/illustration/illustration03.jpg"},
+        {"mail_photo/in.jpg", "mail_photo/in.jpg"},
+        {"mail_photo/out.jpg", nullptr},
+        {"../outside.jpg", nullptr},
+        {"mail_photo\\..\\..\\outside.jpg", nullptr},
+        {"/dev/zero", nullptr},
+        {"../../../../../../../../dev/zero", nullptr},
+        {"mail_photo/pipe.jpg", nullptr},
+        {"prof", nullptr},
+        {"prof/illustration/missing.jpg", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto url = data.PictureUrl(c.line);
+        if (c.shown)
+            EXPECT_EQ(url, quilvane::FileUrl(folder / "data/" + c.shown)) << c.line;
+        else
+            EXPECT_FALSE(url) << c.line << " -> " << *url;
+    }
+    EXPECT_THROW(data.LoadablePicture("mail_photo/pipe.jpg"), quilvane::IoError);
+    EXPECT_EQ(data.LoadablePicture("mail_photo/in.jpg"), folder / "data/mail_photo/in.jpg");
+}
+
+}  // namespace
