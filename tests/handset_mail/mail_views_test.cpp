@@ -118,7 +118,7 @@ TEST_F(MailViewsTest, PhotoMailShowsItsPictureAndTheTextBeforeTheToken) {
     EXPECT_EQ(screen.Text(MailWidget::BodyField), "見てね");
     EXPECT_EQ(screen.loadedPhoto, folder / "data/mail_photo/PC0290000.jpg");
     EXPECT_TRUE(screen.IsShown(MailWidget::PhotoPanel));
-    EXPECT_EQ(mail.SelectedPhoto(), "PC0290000.jpg");
+    EXPECT_EQ(mail.SelectedMailPhoto(), "PC0290000.jpg");
 }
 
 TEST_F(MailViewsTest, PhotoNameWithAPathLoadsNothing) {
@@ -129,7 +129,7 @@ TEST_F(MailViewsTest, PhotoNameWithAPathLoadsNothing) {
     EXPECT_EQ(screen.Text(MailWidget::BodyField), "本文");
     EXPECT_TRUE(screen.loadedPhoto.empty());
     EXPECT_FALSE(screen.IsShown(MailWidget::PhotoPanel));
-    EXPECT_EQ(mail.SelectedPhoto(), "PC0100000.jpg");
+    EXPECT_EQ(mail.SelectedMailPhoto(), "PC0100000.jpg");
 }
 
 TEST_F(MailViewsTest, MissingPhotoIsAnErrorThatLeavesThePanelHidden) {
@@ -312,7 +312,7 @@ TEST_F(MailViewsTest, SnapshotIsStoredAsJpegAndAttachedUnderANewName) {
     EXPECT_FALSE(screen.IsShown(MailWidget::CameraPanel));
     EXPECT_TRUE(screen.IsShown(MailWidget::PhotoPanel));
     EXPECT_TRUE(screen.snapshotShown);
-    EXPECT_EQ(mail.SelectedPhoto(), "PC0190507-2.jpg");
+    EXPECT_EQ(mail.SelectedMailPhoto(), "PC0190507-2.jpg");
     EXPECT_EQ(camera.disconnects, 1);
     const std::string jpeg = folder.ReadBytes("data/tmp_photo/PC01.jpg");
     ASSERT_GT(jpeg.size(), 4u);
@@ -338,7 +338,7 @@ TEST_F(MailViewsTest, SnapshotThatCannotBeWrittenIsNotAttached) {
     EXPECT_THROW(views.DeleteMailOrCapture(), quilvane::IoError);
     EXPECT_EQ(screen.Caption(MailWidget::UpKey), "カメラ");
     EXPECT_FALSE(screen.IsShown(MailWidget::PhotoPanel));
-    EXPECT_EQ(mail.SelectedPhoto(), "PC0100000.jpg");
+    EXPECT_EQ(mail.SelectedMailPhoto(), "PC0100000.jpg");
 }
 
 TEST(PhotoName, UsesTheTwentyFourHourTimeAndNeverReusesAName) {

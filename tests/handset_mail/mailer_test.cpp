@@ -31,7 +31,7 @@ protected:
         mail.Views().ChooseListRow();
         mail.Views().DeleteMailOrCapture();
         mail.Views().DeleteMailOrCapture();
-        ASSERT_EQ(mail.SelectedPhoto(), name);
+        ASSERT_EQ(mail.SelectedMailPhoto(), name);
         ASSERT_TRUE(screen.IsShown(MailWidget::PhotoPanel));
     }
 };

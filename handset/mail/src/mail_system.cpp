@@ -5,8 +5,8 @@ namespace handset {
 MailSystem::MailSystem(HandsetState& state, const HandsetPaths& paths, ActivityLog& log, MailScreen& screen,
                        HandsetScreen& handsetScreen, quilvane::Browser& browser, Camera& camera, quilvane::Clock& clock)
     : store_(paths, state, clock),
-      mailer_(store_, inbox_, outbox_, selectedPhoto_, state, log, screen),
-      views_(mailer_, inbox_, outbox_, selectedPhoto_, state, paths, screen, handsetScreen, browser, camera, clock) {
+      mailer_(store_, inbox_, outbox_, selectedMailPhoto_, state, log, screen),
+      views_(mailer_, inbox_, outbox_, selectedMailPhoto_, state, paths, screen, handsetScreen, browser, camera, clock) {
     mailer_.SetInboxRebuild([this] { views_.RebuildInbox(); });
 }
 

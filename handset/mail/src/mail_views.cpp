@@ -21,13 +21,13 @@ const char* PartyLabel(MailBox box) { return box == MailBox::Inbox ? "差出人 
 
 }  // namespace
 
-MailViews::MailViews(Mailer& mailer, MailTable& inbox, MailTable& outbox, std::string& selectedPhoto, HandsetState& state,
+MailViews::MailViews(Mailer& mailer, MailTable& inbox, MailTable& outbox, std::string& selectedMailPhoto, HandsetState& state,
                      const HandsetPaths& paths, MailScreen& screen, HandsetScreen& handsetScreen,
                      quilvane::Browser& browser, Camera& camera, quilvane::Clock& clock)
     : mailer_(mailer),
       inbox_(inbox),
       outbox_(outbox),
-      selectedPhoto_(selectedPhoto),
+      selectedMailPhoto_(selectedMailPhoto),
       state_(state),
       paths_(paths),
       screen_(screen),
@@ -148,7 +148,7 @@ void MailViews::ShowSelectedMail(MailBox box) {
         const std::optional<std::string> photo =
             quilvane::IsPlainFileName(name) ? quilvane::ConfinedPath(paths_.dataDir, relative) : std::nullopt;
         if (photo) {
-            selectedPhoto_ = name;
+            selectedMailPhoto_ = name;
             // Only a regular file is read: a pipe or a device in its place would hold the handset.
             screen_.LoadPhoto(paths_.data.LoadablePicture(relative));
             screen_.SetShown(MailWidget::PhotoPanel, true);
@@ -282,7 +282,7 @@ void MailViews::TakeSnapshot() {
     // is not there.
     if (failure) std::rethrow_exception(failure);
     screen_.SetShown(MailWidget::PhotoPanel, true);
-    selectedPhoto_ = name;
+    selectedMailPhoto_ = name;
     camera_.Disconnect();
 }
 

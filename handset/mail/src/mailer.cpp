@@ -20,12 +20,12 @@ constexpr Jump kJumps[8] = {{15, -15}, {0, 0}, {-15, 15}, {0, 0}, {-15, -15}, {0
 
 }  // namespace
 
-Mailer::Mailer(MailStore& store, MailTable& inbox, MailTable& outbox, const std::string& selectedPhoto,
+Mailer::Mailer(MailStore& store, MailTable& inbox, MailTable& outbox, const std::string& selectedMailPhoto,
                const HandsetState& state, ActivityLog& log, MailScreen& screen)
     : store_(store),
       inbox_(inbox),
       outbox_(outbox),
-      selectedPhoto_(selectedPhoto),
+      selectedMailPhoto_(selectedMailPhoto),
       state_(state),
       log_(log),
       screen_(screen) {}
@@ -37,7 +37,7 @@ void Mailer::SendMail() {
                       quilvane::DefuseTokens(screen_.Text(MailWidget::SubjectField)),
                       quilvane::DefuseTokens(screen_.Text(MailWidget::BodyField)), std::nullopt};
     if (mail.address.empty()) return;
-    if (screen_.IsShown(MailWidget::PhotoPanel)) mail.photo = selectedPhoto_;
+    if (screen_.IsShown(MailWidget::PhotoPanel)) mail.photo = selectedMailPhoto_;
 
     const Delivery delivery = store_.Deliver(mail);
     const DeliveryRule rule = delivery.rule;

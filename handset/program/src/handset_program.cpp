@@ -13,7 +13,7 @@ HandsetProgram::HandsetProgram(HandsetWidgets widgets, quilvane::Environment env
       context_(state_, paths_, widgets_.browser, activityLog_, environment_.clock),
       mail_(std::make_unique<MailSystem>(state_, paths_, activityLog_, widgets_.mailScreen, widgets_.screen,
                                          widgets_.browser, widgets_.camera, environment_.clock)),
-      services_(paths_, [this] { return mail_->SelectedPhoto(); }),
+      services_(paths_, [this] { return mail_->SelectedMailPhoto(); }),
       shell_(state_, paths_, widgets_.screen, widgets_.mailScreen, widgets_.browser, *mail_),
       pageServer_(context_, shell_, state_, paths_) {
     services_.Register(pageServer_);

@@ -113,7 +113,7 @@ ClassBoard::ClassBoard(const HandsetPaths& paths) : paths_(paths) {}
 void ClassBoard::Register(PageServer& server) {
     server.SetAction(ActionPage::Board, [this](PageContext& c) { Show(c); });
     // The students' menu ends the board's round: the next visit only lists.
-    server.WhenCompleted("index.html", [this] { formShown_ = false; });
+    server.WhenCompleted("index.html", [this] { boardFormShown_ = false; });
 }
 
 // Only a form on this handset's own board page feeds a post: a phone number typed into a
@@ -136,8 +136,8 @@ void ClassBoard::PostFromBoardForm(PageContext& ctx) {
 }
 
 void ClassBoard::Show(PageContext& ctx) {
-    if (formShown_ && LeavingOwnBoardPage(ctx)) PostFromBoardForm(ctx);
-    formShown_ = true;
+    if (boardFormShown_ && LeavingOwnBoardPage(ctx)) PostFromBoardForm(ctx);
+    boardFormShown_ = true;
     const BoardStoreView store(paths_.boardStore);
     quilvane::FilledPage page = ctx.StartPage("bbs/bbs.html");
     page.Put(quilvane::kNameMarker, std::to_string(store.Count()) + "件あります");

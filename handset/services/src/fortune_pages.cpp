@@ -48,9 +48,9 @@ std::string Fortunes::FortuneMessage(std::int64_t n) const {
 }
 
 void Fortunes::ShowFortune(PageContext& ctx, quilvane::FilledPage& page) {
-    if (!subject_.empty()) {
-        const std::int64_t n = FortuneChecksum(subject_) % kFortuneMessageCount + 1;
-        page.Put(kNameMarker, quilvane::EscapeHtml(subject_));
+    if (!fortuneSubject_.empty()) {
+        const std::int64_t n = FortuneChecksum(fortuneSubject_) % kFortuneMessageCount + 1;
+        page.Put(kNameMarker, quilvane::EscapeHtml(fortuneSubject_));
         page.Put(kContentMarker, "<br>" + FortuneMessage(n) + "<br>");
     }
     ctx.ShowScratchPage(page, PageArea::Fortune);
@@ -58,10 +58,10 @@ void Fortunes::ShowFortune(PageContext& ctx, quilvane::FilledPage& page) {
 
 void Fortunes::ShowOneTextFortune(PageContext& ctx, const OneTextFortune& fortune) {
     quilvane::FilledPage page = ctx.StartPage(fortune.relativeTemplate);
-    subject_ = ctx.ReadFormField(0);
-    if (subject_.empty()) page.Put(kNameMarker, fortune.emptyName).Put(kContentMarker, fortune.emptyContent);
+    fortuneSubject_ = ctx.ReadFormField(0);
+    if (fortuneSubject_.empty()) page.Put(kNameMarker, fortune.emptyName).Put(kContentMarker, fortune.emptyContent);
     ShowFortune(ctx, page);
-    LogFortune(ctx, fortune.action, subject_);
+    LogFortune(ctx, fortune.action, fortuneSubject_);
 }
 
 void Fortunes::ShowBirthdayFortune(PageContext& ctx) {
@@ -69,7 +69,7 @@ void Fortunes::ShowBirthdayFortune(PageContext& ctx) {
     const std::string month = BirthdayPart(ctx.ReadFormField(0));
     const std::string day = BirthdayPart(ctx.ReadFormField(1));
     const int monthDay = MonthDayNumber(month, day);
-    subject_ = ZodiacSign(monthDay);
+    fortuneSubject_ = ZodiacSign(monthDay);
     if (monthDay == 0) page.Put(kNameMarker, "？？？").Put(kContentMarker, "<br>誕生日を入れてください<br>");
     ShowFortune(ctx, page);
     LogFortune(ctx, v::kBirthdayFortune, month + "月" + day + "日");

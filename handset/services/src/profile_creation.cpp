@@ -11,8 +11,8 @@ namespace handset {
 namespace v = quilvane::vocabulary;
 
 void ProfileSite::ShowCreationForm(PageContext& ctx, const std::string& code) {
-    photoPath_ = ResolveProfilePhoto(paths_, code);
-    const std::string rows = QuestionRows(QuestionRowKind::Form, questions_, {});
+    profilePhotoPath_ = ResolveProfilePhoto(paths_, code);
+    const std::string rows = QuestionRows(QuestionRowKind::Form, profileQuestions_, {});
     ctx.ShowScratchPage(ProfileTemplate(ctx, kProfileFormTemplate, rows), PageArea::Profile);
 }
 
@@ -26,23 +26,23 @@ void ProfileSite::Create(PageContext& ctx) {
     // A new profile starts empty: nothing of a profile loaded earlier leaks into it.
     std::vector<std::string> answers(kProfileQuestionCount);
     for (int i = 0; i < kProfileQuestionCount; ++i) {
-        const int element = AnswerElement(questions_, i);
+        const int element = AnswerElement(profileQuestions_, i);
         if (element >= 0) answers[i] = ctx.ReadFormField(element);
     }
     if (answers[1].empty()) answers[1] = DefaultNickname();
     const std::string password = answers[0];
     answers[0].clear();
-    answers_ = answers;
+    profileAnswers_ = answers;
 
-    const std::string rows = QuestionRows(QuestionRowKind::Display, questions_, answers);
+    const std::string rows = QuestionRows(QuestionRowKind::Display, profileQuestions_, answers);
     ctx.ShowScratchPage(ProfileTemplate(ctx, kProfileCreatedTemplate, rows), PageArea::Profile);
 
     const std::string id = NewProfileId(paths_, ctx.Now(), ctx.ComputerName());
-    currentRef_ = id;
-    editRight_.clear();
+    currentProfileRef_ = id;
+    profileEditRight_.clear();
 
     answers[0] = HashProfilePassword(password);
-    answers_[0] = answers[0];
+    profileAnswers_[0] = answers[0];
     Store(ctx, id, answers, rows);
     ctx.Log(v::kProfile, v::kProfileCreated);
 }

@@ -42,19 +42,19 @@ void ProfileSite::ShowWithPasswordForm(PageContext& ctx, const std::string& prof
     ctx.ShowScratchPage(page, PageArea::Profile);
 }
 
-bool ProfileSite::HoldsEditRight() const { return !editRight_.empty() && editRight_ == currentRef_; }
+bool ProfileSite::HoldsEditRight() const { return !profileEditRight_.empty() && profileEditRight_ == currentProfileRef_; }
 
 // An edit step without a passed check: the profile's password page once more, nothing written.
 void ProfileSite::RefuseEdit(PageContext& ctx) {
-    if (!IsPlainProfileId(currentRef_)) return;
-    ShowWithPasswordForm(ctx, currentRef_, PasswordPurpose::Edit, kPrompt);
+    if (!IsPlainProfileId(currentProfileRef_)) return;
+    ShowWithPasswordForm(ctx, currentProfileRef_, PasswordPurpose::Edit, kPrompt);
 }
 
 // Reads the record of CurrentProfileRef and checks the typed password against it; on a
 // mismatch the password page comes back with the error texts. Nothing is loaded either way.
 std::optional<ProfileRecord> ProfileSite::CheckedRecord(PageContext& ctx, PasswordPurpose purpose) {
     const std::string typed = ctx.ReadFormField(0);
-    const std::string id = currentRef_;
+    const std::string id = currentProfileRef_;
     if (!IsPlainProfileId(id)) return std::nullopt;
     ProfileRecord record = ReadProfileRecord(ProfilePaths(paths_, id).record);
     if (CheckProfilePassword(typed, record.answers[0])) return record;
@@ -63,7 +63,7 @@ std::optional<ProfileRecord> ProfileSite::CheckedRecord(PageContext& ctx, Passwo
 }
 
 void ProfileSite::ShowPhotoStep(PageContext& ctx) {
-    const std::string code = PhotoCodeOfPath(photoPath_);
+    const std::string code = PhotoCodeOfPath(profilePhotoPath_);
     ctx.ShowScratchPage(
         ProfileTemplate(ctx, kProfilePhotoStepTemplate,
                         "<input type=\"text\" name=\"PhotoPassword\" value=\"" + quilvane::EscapeHtml(code) + "\">"),
@@ -73,35 +73,35 @@ void ProfileSite::ShowPhotoStep(PageContext& ctx) {
 void ProfileSite::ShowPasswordPage(PageContext& ctx, PasswordPurpose purpose) {
     const std::string id = ProfileUrlId(ctx.RequestedUrl());
     if (id.empty()) return;
-    currentRef_ = id;
-    editRight_.clear();
+    currentProfileRef_ = id;
+    profileEditRight_.clear();
     ShowWithPasswordForm(ctx, id, purpose, kPrompt);
 }
 
 void ProfileSite::CheckPasswordForEdit(PageContext& ctx) {
     const std::optional<ProfileRecord> record = CheckedRecord(ctx, PasswordPurpose::Edit);
     if (!record) return;
-    answers_ = record->answers;
-    photoPath_ = record->photoPath;
-    editRight_ = currentRef_;
+    profileAnswers_ = record->answers;
+    profilePhotoPath_ = record->photoPath;
+    profileEditRight_ = currentProfileRef_;
     ShowPhotoStep(ctx);
 }
 
 void ProfileSite::ShowEditForm(PageContext& ctx) {
     if (!HoldsEditRight()) return RefuseEdit(ctx);
-    photoPath_ = ResolveProfilePhoto(paths_, ctx.ReadFormField(0));
+    profilePhotoPath_ = ResolveProfilePhoto(paths_, ctx.ReadFormField(0));
     // The template's empty password input stays as it is: no password is ever put in a page.
     ctx.ShowScratchPage(ProfileTemplate(ctx, kProfileEditFormTemplate,
-                                        QuestionRows(QuestionRowKind::Prefilled, questions_, answers_)),
+                                        QuestionRows(QuestionRowKind::Prefilled, profileQuestions_, profileAnswers_)),
                         PageArea::Profile);
 }
 
 void ProfileSite::SaveEdited(PageContext& ctx) {
     if (!HoldsEditRight()) return RefuseEdit(ctx);
-    std::vector<std::string> answers = answers_;
+    std::vector<std::string> answers = profileAnswers_;
     answers.resize(kProfileQuestionCount);
     for (int i = 0; i < kProfileQuestionCount; ++i) {
-        const int element = AnswerElement(questions_, i);
+        const int element = AnswerElement(profileQuestions_, i);
         if (element < 0) continue;
         std::string typed = ctx.ReadFormField(element);
         if (i > 0) {
@@ -113,13 +113,13 @@ void ProfileSite::SaveEdited(PageContext& ctx) {
     // An older record's plain-text password is stored hashed from now on.
     if (!IsPasswordHashForm(answers[0])) answers[0] = HashProfilePassword(answers[0]);
     if (answers[1].empty()) answers[1] = DefaultNickname();
-    answers_ = answers;
+    profileAnswers_ = answers;
 
-    const std::string rows = QuestionRows(QuestionRowKind::Display, questions_, answers);
+    const std::string rows = QuestionRows(QuestionRowKind::Display, profileQuestions_, answers);
     ctx.ShowScratchPage(ProfileTemplate(ctx, kProfileSavedTemplate, rows), PageArea::Profile);
 
-    Store(ctx, currentRef_, answers, rows);
-    editRight_.clear();
+    Store(ctx, currentProfileRef_, answers, rows);
+    profileEditRight_.clear();
     ctx.Log(v::kProfile, v::kProfileEdited);
 }
 
@@ -127,7 +127,7 @@ void ProfileSite::CheckPasswordAndDelete(PageContext& ctx) {
     if (!CheckedRecord(ctx, PasswordPurpose::Delete)) return;
     // A page already gone is no failure: the notice is shown all the same. A page that stays
     // (no right to delete it, another program holds it) is reported instead of the notice.
-    quilvane::RemoveFile(ProfilePaths(paths_, currentRef_).page);
+    quilvane::RemoveFile(ProfilePaths(paths_, currentProfileRef_).page);
     ctx.ShowPage(paths_.Data(kProfileDeletedPage).Full());
 }
 

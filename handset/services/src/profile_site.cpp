@@ -20,7 +20,7 @@ void ProfileSite::ReadQuestions() {
         if (index < questions.size()) questions[index] = line;
         ++index;
     });
-    questions_ = std::move(questions);
+    profileQuestions_ = std::move(questions);
 }
 
 void ProfileSite::Register(PageServer& server) {
@@ -52,7 +52,7 @@ void ProfileSite::Register(PageServer& server) {
 quilvane::FilledPage ProfileSite::ProfileTemplate(PageContext& ctx, const char* relativeTemplate,
                                                   const std::string& content) {
     quilvane::FilledPage page = ctx.StartPage(relativeTemplate);
-    page.Put(quilvane::kNameMarker, quilvane::EscapeHtml(ProfilePictureUrl(paths_, photoPath_)));
+    page.Put(quilvane::kNameMarker, quilvane::EscapeHtml(ProfilePictureUrl(paths_, profilePhotoPath_)));
     page.Put(quilvane::kContentMarker, content);
     return page;
 }
@@ -64,7 +64,7 @@ void ProfileSite::Store(PageContext& ctx, const std::string& profileId, const st
     // without its record. Both are renamed into place, so a failed write never leaves a cut one.
     ProfileRecord record;
     record.computer = ctx.ComputerName();
-    record.photoPath = photoPath_;
+    record.photoPath = profilePhotoPath_;
     record.answers = answers;
     WriteProfileRecord(files.record, record);
     const quilvane::FilledPage page = ProfileTemplate(ctx, kProfilePageTemplate, displayRows);

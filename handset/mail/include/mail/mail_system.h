@@ -15,8 +15,8 @@ public:
     MailSystem(HandsetState& state, const HandsetPaths& paths, ActivityLog& log, MailScreen& screen,
                HandsetScreen& handsetScreen, quilvane::Browser& browser, Camera& camera, quilvane::Clock& clock);
 
-    // SelectedMailPhoto: the photo the screens last showed or took.
-    const std::string& SelectedPhoto() const { return selectedPhoto_; }
+    // The photo the screens last showed or took.
+    const std::string& SelectedMailPhoto() const { return selectedMailPhoto_; }
     MailTable& Inbox() { return inbox_; }
     MailTable& Outbox() { return outbox_; }
     MailStore& Store() { return store_; }
@@ -36,7 +36,7 @@ private:
 
     MailTable inbox_;
     MailTable outbox_;
-    std::string selectedPhoto_;
+    std::string selectedMailPhoto_;
     MailStore store_;
     Mailer mailer_;
     MailViews views_;

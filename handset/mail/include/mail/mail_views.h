@@ -20,8 +20,8 @@ enum class MailBox { Inbox, Outbox };
 // and its click, the display of a mail with its photo and link, deletion and the camera.
 class MailViews {
 public:
-    // selectedPhoto: SelectedMailPhoto, the photo last shown or taken, which these screens set.
-    MailViews(Mailer& mailer, MailTable& inbox, MailTable& outbox, std::string& selectedPhoto, HandsetState& state,
+    // selectedMailPhoto: the photo last shown or taken, which these screens set.
+    MailViews(Mailer& mailer, MailTable& inbox, MailTable& outbox, std::string& selectedMailPhoto, HandsetState& state,
               const HandsetPaths& paths, MailScreen& screen, HandsetScreen& handsetScreen, quilvane::Browser& browser,
               Camera& camera, quilvane::Clock& clock);
 
@@ -78,7 +78,7 @@ private:
     Mailer& mailer_;
     MailTable& inbox_;
     MailTable& outbox_;
-    std::string& selectedPhoto_;
+    std::string& selectedMailPhoto_;
     HandsetState& state_;
     const HandsetPaths& paths_;
     MailScreen& screen_;

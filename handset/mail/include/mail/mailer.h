@@ -13,8 +13,8 @@ namespace handset {
 // vibration that announces received mail and the send notice.
 class Mailer {
 public:
-    // selectedPhoto: the photo a send attaches while the photo panel shows it.
-    Mailer(MailStore& store, MailTable& inbox, MailTable& outbox, const std::string& selectedPhoto,
+    // selectedMailPhoto: the photo a send attaches while the photo panel shows it.
+    Mailer(MailStore& store, MailTable& inbox, MailTable& outbox, const std::string& selectedMailPhoto,
            const HandsetState& state, ActivityLog& log, MailScreen& screen);
 
     // Sends what the compose fields hold (and the attached photo while its panel is shown).
@@ -43,7 +43,7 @@ private:
     MailStore& store_;
     MailTable& inbox_;
     MailTable& outbox_;
-    const std::string& selectedPhoto_;
+    const std::string& selectedMailPhoto_;
     const HandsetState& state_;
     ActivityLog& log_;
     MailScreen& screen_;

@@ -78,7 +78,7 @@ private:
     void PostFromBoardForm(PageContext& ctx);
 
     const HandsetPaths& paths_;
-    bool formShown_ = false;  // BoardFormShown
+    bool boardFormShown_ = false;  // BoardFormShown
 };
 
 }  // namespace handset

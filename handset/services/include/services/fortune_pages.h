@@ -38,7 +38,7 @@ private:
     std::string FortuneMessage(std::int64_t n) const;
 
     const HandsetPaths& paths_;
-    std::string subject_;  // FortuneSubject
+    std::string fortuneSubject_;  // FortuneSubject
 };
 
 }  // namespace handset

@@ -67,7 +67,7 @@ private:
     void ShowOverview(PageContext& ctx, const char* relativeTemplate, ProfileOrder order);
     std::string RowOf(const ProfileEntry& entry, const ProfileRecord& record, const std::string& linkTarget,
                       const char* linkTail) const;
-    // A profile template with the picture of photoPath_ at the name marker and `content` at the
+    // A profile template with the picture of profilePhotoPath_ at the name marker and `content` at the
     // content marker.
     quilvane::FilledPage ProfileTemplate(PageContext& ctx, const char* relativeTemplate, const std::string& content);
     // Stores a created or edited profile: its record, then its public page, then its own view file.
@@ -82,13 +82,13 @@ private:
 
     const HandsetPaths& paths_;
     std::function<std::string()> selectedMailPhoto_;
-    std::vector<std::string> questions_ = std::vector<std::string>(kProfileQuestionCount);
-    std::vector<std::string> answers_ = std::vector<std::string>(kProfileQuestionCount);
-    std::string photoPath_;      // ProfilePhotoPath, relative to DataDir
-    std::string currentRef_;     // CurrentProfileRef
+    std::vector<std::string> profileQuestions_ = std::vector<std::string>(kProfileQuestionCount);
+    std::vector<std::string> profileAnswers_ = std::vector<std::string>(kProfileQuestionCount);
+    std::string profilePhotoPath_;      // ProfilePhotoPath, relative to DataDir
+    std::string currentProfileRef_;     // CurrentProfileRef
     // The ProfileId whose edit password check passed; only that profile may be edited, and
     // only until its save completes or CurrentProfileRef changes.
-    std::string editRight_;
+    std::string profileEditRight_;
 };
 
 }  // namespace handset
