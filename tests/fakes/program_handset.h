@@ -11,7 +11,9 @@
 #include "fake_mail_screen.h"
 #include "program/handset_program.h"
 #include "quilvane/date_time.h"
+#include "quilvane/mail_record.h"
 #include "quilvane/paths.h"
+#include "quilvane/text_file.h"
 #include "temp_folder.h"
 
 namespace fakes {
@@ -74,6 +76,18 @@ public:
         mailScreen.texts[handset::MailWidget::SubjectField] = subject;
         mailScreen.texts[handset::MailWidget::BodyField] = body;
         program.Mail().Delivery().SendMail();
+    }
+
+    // A click on an item of the mail panel's list.
+    void ChooseMailItem(int item) {
+        mailScreen.Select(item);
+        program.Mail().Views().ChooseListRow();
+    }
+    // A mail another handset appended to this machine's mailbox; the next receive takes it.
+    void MailArrives(const std::string& sender, const std::string& subject, const std::string& body = "") {
+        const quilvane::MailRecord mail{sender, "192.168.0.99", "2026/12/17 8:00:00", State().computerName, subject,
+                                        body};
+        quilvane::AppendLine(Paths().mailboxFile, quilvane::FormatMailRecord(mail));
     }
 
     const handset::HandsetPaths& Paths() const { return program.Paths(); }

@@ -1,374 +1,420 @@
-// Every row of the view-mode transition table that the shell drives, from every mode it
-// names: what the screen area shows afterwards, where the browser went and what the mail
-// side was asked to do.
+// Every row of the view-mode transition table, on the handset as the program wires it: each
+// row's starting mode is reached as a user reaches it, then one event fires, and the row says
+// what the screen area shows afterwards, where the browser went, and what the mail panel
+// shows, sends and receives.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <ostream>
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <optional>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "fake_browser.h"
 #include "fake_clock.h"
 #include "fake_handset_screen.h"
+#include "fake_mail_screen.h"
 #include "fake_mail_screens.h"
-#include "view_mode_name.h"
-#include "handset/activity_log.h"
-#include "handset/page_context.h"
-#include "handset/page_server.h"
+#include "program_handset.h"
+#include "quilvane/errors.h"
 #include "shell/phone_shell.h"
+#include "temp_folder.h"
+#include "view_mode_name.h"
 
 namespace {
 
-using handset::HandsetPaths;
+using handset::MailWidget;
+using handset::ViewMode;
 
 enum class Event { StepBack, MailKey, HomeKey, SettingsKey, BackKey, KisekaePage, MailStartPage };
 enum class Place { Untouched, OnScreen, Parked };
 enum class Panel { Untouched, Shown, Hidden };
-
-using handset::ViewMode;
+// The mail panel's title and list afterwards.
+enum class MailView { AsBefore, Menu, Compose };
 
 const ViewMode kAllModes[] = {ViewMode::Web,      ViewMode::SkinPanel, ViewMode::MailMenu,
                               ViewMode::Received, ViewMode::Sent,      ViewMode::Compose};
 const ViewMode kMailModes[] = {ViewMode::Received, ViewMode::Sent, ViewMode::Compose};
+
+// What the compose fields hold when the event comes: on the new-mail screen the mail being
+// typed, elsewhere one typed earlier and left there (the home key keeps it).
+const std::string kTypedAddress = "PC12";
+const std::string kTypedSubject = "typed subject";
 
 struct Row {
     std::string name;
     Event event;
     ViewMode from;
     ViewMode to;
-    Panel skinPanel;
-    Panel mailPanel;
-    Place browser;
-    std::vector<std::string> navigations;  // "home", "settings" or a URL, in order
-    std::vector<std::string> mailCalls;    // with the mode at the moment of the call
-    std::optional<std::string> address;    // the address field afterwards, when it matters
-    std::optional<std::string> subject;
+    Panel skinPanel = Panel::Untouched;
+    Panel mailPanel = Panel::Untouched;
+    Place browser = Place::Untouched;
+    std::vector<std::string> navigations = {};  // "home", "settings" or a URL, in order
+    MailView mailView = MailView::AsBefore;
+    bool refreshes = false;                   // the address box lists a classmate new since; waiting mail comes in
+    bool sends = false;                       // the typed mail reaches its recipient's mailbox
+    bool hidesPhotoAndKeys = false;           // the camera and photo panels, the up and centre keys
+    std::optional<std::string> address = {};  // the compose fields afterwards, when they matter
+    std::optional<std::string> subject = {};
 };
 
 std::vector<Row> TransitionRows() {
     std::vector<Row> rows;
     for (const ViewMode m : kAllModes) {
         const std::string name = fakes::ViewModeName(m);
-        rows.push_back({"HomeKey_" + name,
-                        Event::HomeKey,
-                        m,
-                        ViewMode::Web,
-                        Panel::Hidden,
-                        Panel::Hidden,
-                        Place::OnScreen,
-                        {"home"},
-                        {},
-                        "typed@address",
-                        "typed subject"});
-        rows.push_back({"SettingsKey_" + name,
-                        Event::SettingsKey,
-                        m,
-                        ViewMode::Web,
-                        Panel::Hidden,
-                        Panel::Hidden,
-                        Place::OnScreen,
-                        {"settings"},
-                        {},
-                        {},
-                        {}});
+        rows.push_back({.name = "HomeKey_" + name,
+                        .event = Event::HomeKey,
+                        .from = m,
+                        .to = ViewMode::Web,
+                        .skinPanel = Panel::Hidden,
+                        .mailPanel = Panel::Hidden,
+                        .browser = Place::OnScreen,
+                        .navigations = {"home"},
+                        .address = kTypedAddress,
+                        .subject = kTypedSubject});
+        rows.push_back({.name = "SettingsKey_" + name,
+                        .event = Event::SettingsKey,
+                        .from = m,
+                        .to = ViewMode::Web,
+                        .skinPanel = Panel::Hidden,
+                        .mailPanel = Panel::Hidden,
+                        .browser = Place::OnScreen,
+                        .navigations = {"settings"}});
         // On a mail screen the parked browser steps back unseen; nothing on screen changes.
-        rows.push_back({"BackKey_" + name,
-                        Event::BackKey,
-                        m,
-                        m,
-                        Panel::Untouched,
-                        Panel::Untouched,
-                        Place::Untouched,
-                        {},
-                        {},
-                        "typed@address",
-                        {}});
-        rows.push_back({"Kisekae_" + name,
-                        Event::KisekaePage,
-                        m,
-                        ViewMode::SkinPanel,
-                        Panel::Shown,
-                        Panel::Hidden,
-                        Place::Parked,
-                        {},
-                        {"HidePhotoPanelsAndKeys@Web"},
-                        {},
-                        {}});
+        rows.push_back(
+            {.name = "BackKey_" + name, .event = Event::BackKey, .from = m, .to = m, .address = kTypedAddress});
+        rows.push_back({.name = "Kisekae_" + name,
+                        .event = Event::KisekaePage,
+                        .from = m,
+                        .to = ViewMode::SkinPanel,
+                        .skinPanel = Panel::Shown,
+                        .mailPanel = Panel::Hidden,
+                        .browser = Place::Parked,
+                        .hidesPhotoAndKeys = true});
     }
-    rows.push_back({"StepBack_MailMenu",
-                    Event::StepBack,
-                    ViewMode::MailMenu,
-                    ViewMode::Web,
-                    Panel::Hidden,
-                    Panel::Hidden,
-                    Place::OnScreen,
-                    {},
-                    {"HidePhotoPanelsAndKeys@MailMenu"},
-                    {},
-                    {}});
-    rows.push_back({"StepBack_Web",
-                    Event::StepBack,
-                    ViewMode::Web,
-                    ViewMode::SkinPanel,
-                    Panel::Shown,
-                    Panel::Hidden,
-                    Place::Parked,
-                    {},
-                    {"HidePhotoPanelsAndKeys@Web"},
-                    {},
-                    {}});
-    rows.push_back({"StepBack_SkinPanel",
-                    Event::StepBack,
-                    ViewMode::SkinPanel,
-                    ViewMode::Web,
-                    Panel::Hidden,
-                    Panel::Hidden,
-                    Place::OnScreen,
-                    {"home"},
-                    {"HidePhotoPanelsAndKeys@SkinPanel"},
-                    {},
-                    {}});
+    rows.push_back({.name = "StepBack_MailMenu",
+                    .event = Event::StepBack,
+                    .from = ViewMode::MailMenu,
+                    .to = ViewMode::Web,
+                    .skinPanel = Panel::Hidden,
+                    .mailPanel = Panel::Hidden,
+                    .browser = Place::OnScreen,
+                    .hidesPhotoAndKeys = true});
+    rows.push_back({.name = "StepBack_Web",
+                    .event = Event::StepBack,
+                    .from = ViewMode::Web,
+                    .to = ViewMode::SkinPanel,
+                    .skinPanel = Panel::Shown,
+                    .mailPanel = Panel::Hidden,
+                    .browser = Place::Parked,
+                    .hidesPhotoAndKeys = true});
+    rows.push_back({.name = "StepBack_SkinPanel",
+                    .event = Event::StepBack,
+                    .from = ViewMode::SkinPanel,
+                    .to = ViewMode::Web,
+                    .skinPanel = Panel::Hidden,
+                    .mailPanel = Panel::Hidden,
+                    .browser = Place::OnScreen,
+                    .navigations = {"home"},
+                    .hidesPhotoAndKeys = true});
+    // Back to the menu, which puts its panel up again; the address goes, the subject stays.
     for (const ViewMode m : kMailModes) {
-        const std::string name = fakes::ViewModeName(m);
-        rows.push_back({"StepBack_" + name,
-                        Event::StepBack,
-                        m,
-                        ViewMode::MailMenu,
-                        Panel::Untouched,
-                        Panel::Untouched,
-                        Place::Untouched,
-                        {},
-                        {"HidePhotoPanelsAndKeys@" + name, "ShowMailMenu@MailMenu"},
-                        "",
-                        "typed subject"});
+        rows.push_back({.name = std::string("StepBack_") + fakes::ViewModeName(m),
+                        .event = Event::StepBack,
+                        .from = m,
+                        .to = ViewMode::MailMenu,
+                        .mailPanel = Panel::Shown,
+                        .mailView = MailView::Menu,
+                        .hidesPhotoAndKeys = true,
+                        .address = "",
+                        .subject = kTypedSubject});
     }
+    const std::size_t firstMailKeyRow = rows.size();
     for (const ViewMode m : {ViewMode::Web, ViewMode::SkinPanel}) {
-        const std::string name = fakes::ViewModeName(m);
-        rows.push_back({"MailKey_" + name,
-                        Event::MailKey,
-                        m,
-                        ViewMode::MailMenu,
-                        Panel::Hidden,
-                        Panel::Shown,
-                        Place::Parked,
-                        {},
-                        {"RefreshAddressesAndReceive@MailMenu", "ShowMailMenu@MailMenu"},
-                        "typed@address",
-                        {}});
+        rows.push_back({.name = std::string("MailKey_") + fakes::ViewModeName(m),
+                        .event = Event::MailKey,
+                        .from = m,
+                        .to = ViewMode::MailMenu,
+                        .skinPanel = Panel::Hidden,
+                        .mailPanel = Panel::Shown,
+                        .browser = Place::Parked,
+                        .mailView = MailView::Menu,
+                        .refreshes = true,
+                        .address = kTypedAddress});
     }
-    rows.push_back({"MailKey_Received",
-                    Event::MailKey,
-                    ViewMode::Received,
-                    ViewMode::Compose,
-                    Panel::Hidden,
-                    Panel::Shown,
-                    Place::Parked,
-                    {},
-                    {"ShowComposeView@Received"},
-                    "PC07",
-                    "Re:Hello"});
-    rows.push_back({"MailKey_Sent",
-                    Event::MailKey,
-                    ViewMode::Sent,
-                    ViewMode::Compose,
-                    Panel::Hidden,
-                    Panel::Shown,
-                    Place::Parked,
-                    {},
-                    {"ShowComposeView@Sent"},
-                    "PC09",
-                    "Homework"});
-    rows.push_back({"MailKey_Compose",
-                    Event::MailKey,
-                    ViewMode::Compose,
-                    ViewMode::MailMenu,
-                    Panel::Hidden,
-                    Panel::Shown,
-                    Place::Parked,
-                    {},
-                    {"SendMail@Compose", "ShowMailMenu@Compose"},
-                    {},
-                    {}});
-    rows.push_back({"MailKey_MailMenu",
-                    Event::MailKey,
-                    ViewMode::MailMenu,
-                    ViewMode::MailMenu,
-                    Panel::Hidden,
-                    Panel::Shown,
-                    Place::Parked,
-                    {},
-                    {},
-                    "typed@address",
-                    "typed subject"});
+    // A reply to the selected received mail, a re-edit of the selected sent one.
+    rows.push_back({.name = "MailKey_Received",
+                    .event = Event::MailKey,
+                    .from = ViewMode::Received,
+                    .to = ViewMode::Compose,
+                    .skinPanel = Panel::Hidden,
+                    .mailPanel = Panel::Shown,
+                    .browser = Place::Parked,
+                    .mailView = MailView::Compose,
+                    .address = "PC07",
+                    .subject = "Re:Hello"});
+    rows.push_back({.name = "MailKey_Sent",
+                    .event = Event::MailKey,
+                    .from = ViewMode::Sent,
+                    .to = ViewMode::Compose,
+                    .skinPanel = Panel::Hidden,
+                    .mailPanel = Panel::Shown,
+                    .browser = Place::Parked,
+                    .mailView = MailView::Compose,
+                    .address = "PC09",
+                    .subject = "Homework"});
+    rows.push_back({.name = "MailKey_Compose",
+                    .event = Event::MailKey,
+                    .from = ViewMode::Compose,
+                    .to = ViewMode::MailMenu,
+                    .skinPanel = Panel::Hidden,
+                    .mailPanel = Panel::Shown,
+                    .browser = Place::Parked,
+                    .mailView = MailView::Menu,
+                    .sends = true,
+                    .address = "",
+                    .subject = ""});
+    rows.push_back({.name = "MailKey_MailMenu",
+                    .event = Event::MailKey,
+                    .from = ViewMode::MailMenu,
+                    .to = ViewMode::MailMenu,
+                    .skinPanel = Panel::Hidden,
+                    .mailPanel = Panel::Shown,
+                    .browser = Place::Parked,
+                    .address = kTypedAddress,
+                    .subject = kTypedSubject});
     // The mail-start page first sends the browser home, then acts as the mail key.
-    rows.push_back({"MailStart_Web",
-                    Event::MailStartPage,
-                    ViewMode::Web,
-                    ViewMode::MailMenu,
-                    Panel::Hidden,
-                    Panel::Shown,
-                    Place::Parked,
-                    {"home"},
-                    {"RefreshAddressesAndReceive@MailMenu", "ShowMailMenu@MailMenu"},
-                    {},
-                    {}});
-    rows.push_back({"MailStart_SkinPanel",
-                    Event::MailStartPage,
-                    ViewMode::SkinPanel,
-                    ViewMode::MailMenu,
-                    Panel::Hidden,
-                    Panel::Shown,
-                    Place::Parked,
-                    {"home"},
-                    {"RefreshAddressesAndReceive@MailMenu", "ShowMailMenu@MailMenu"},
-                    {},
-                    {}});
-    rows.push_back({"MailStart_Received",
-                    Event::MailStartPage,
-                    ViewMode::Received,
-                    ViewMode::Compose,
-                    Panel::Hidden,
-                    Panel::Shown,
-                    Place::Parked,
-                    {"home"},
-                    {"ShowComposeView@Received"},
-                    "PC07",
-                    "Re:Hello"});
-    rows.push_back({"MailStart_Compose",
-                    Event::MailStartPage,
-                    ViewMode::Compose,
-                    ViewMode::MailMenu,
-                    Panel::Hidden,
-                    Panel::Shown,
-                    Place::Parked,
-                    {"home"},
-                    {"SendMail@Compose", "ShowMailMenu@Compose"},
-                    {},
-                    {}});
-    rows.push_back({"MailStart_Sent",
-                    Event::MailStartPage,
-                    ViewMode::Sent,
-                    ViewMode::Compose,
-                    Panel::Hidden,
-                    Panel::Shown,
-                    Place::Parked,
-                    {"home"},
-                    {"ShowComposeView@Sent"},
-                    "PC09",
-                    "Homework"});
-    rows.push_back({"MailStart_MailMenu",
-                    Event::MailStartPage,
-                    ViewMode::MailMenu,
-                    ViewMode::MailMenu,
-                    Panel::Hidden,
-                    Panel::Shown,
-                    Place::Parked,
-                    {"home"},
-                    {},
-                    "typed@address",
-                    "typed subject"});
+    const std::size_t lastMailKeyRow = rows.size();
+    for (std::size_t k = firstMailKeyRow; k < lastMailKeyRow; ++k) {
+        Row row = rows[k];
+        row.name.replace(0, std::string("MailKey").size(), "MailStart");
+        row.event = Event::MailStartPage;
+        row.navigations = {"home"};
+        rows.push_back(row);
+    }
     return rows;
 }
 
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
+// The mail panel's title and its list, as the user reads them.
+struct MailPanelLook {
+    std::string title;
+    std::vector<std::string> list;
+    bool listShown = false;
+    bool operator==(const MailPanelLook&) const = default;
+};
+
+void PrintTo(const MailPanelLook& look, std::ostream* out) {
+    *out << '"' << look.title << "\" list" << (look.listShown ? "" : " (hidden)") << ':';
+    for (const std::string& item : look.list) *out << " \"" << item << '"';
+}
+
+const MailWidget kPhotoAndKeys[] = {MailWidget::CameraPanel, MailWidget::PhotoPanel, MailWidget::UpKey,
+                                    MailWidget::CenterKey};
+
+// The handset PC01 on a classroom where PC07, PC09 and PC12 have mailboxes, started up: it
+// shows its first page, with pages visited before it.
 class ViewModeTransitions : public testing::TestWithParam<Row> {
 protected:
-    ViewModeTransitions()
-        : paths_("/classroom", "PC01"),
-          log_(paths_, state_, clock_),
-          context_(state_, paths_, browser_, log_, clock_),
-          mail_(state_),
-          shell_(state_, paths_, screen_, browser_, mail_),
-          server_(context_, shell_) {
-        browser_.canGoBack = true;
+    ViewModeTransitions() {
+        fakes::FurnishForStartUp(folder_);
+        for (const std::string classmate : {"PC07", "PC09", "PC12"})
+            folder_.WriteText("data/mail_box/log_" + classmate + ".dat", "\r\n");
+        handset_.Start();
+        handset_.browser.canGoBack = true;
+    }
+
+    handset::PhoneShell& Shell() { return handset_.program.Shell(); }
+    const handset::HandsetState& State() const { return handset_.State(); }
+    fakes::FakeMailScreen& MailPanel() { return handset_.mailScreen; }
+
+    // One helper per mode, each going the way a user goes there.
+    void Reach(ViewMode mode) {
+        switch (mode) {
+            case ViewMode::Web:
+                break;  // start-up's first page
+            case ViewMode::SkinPanel:
+                handset_.Open("kyouzai/contents/kisekae.html");
+                break;
+            case ViewMode::MailMenu:
+                Shell().MailKeyAction();
+                break;
+            case ViewMode::Received:
+                ReachReceived();
+                break;
+            case ViewMode::Sent:
+                ReachSent();
+                break;
+            case ViewMode::Compose:
+                ReachCompose();
+                break;
+        }
+    }
+    // PC07's mail arrives with the mail key; the received box shows it, selected.
+    void ReachReceived() {
+        handset_.MailArrives("PC07", "Hello", "see you");
+        Shell().MailKeyAction();
+        handset_.ChooseMailItem(0);
+        handset_.ChooseMailItem(0);
+    }
+    // The mail key sends "Homework" to PC09; the sent box shows it, selected.
+    void ReachSent() {
+        ReachCompose();
+        Type("PC09", "Homework", "page 12");
+        Shell().MailKeyAction();
+        handset_.ChooseMailItem(1);
+        handset_.ChooseMailItem(0);
+    }
+    void ReachCompose() {
+        Shell().MailKeyAction();
+        handset_.ChooseMailItem(2);
+    }
+
+    void Type(const std::string& address, const std::string& subject, const std::string& body) {
+        MailPanel().texts[MailWidget::AddressBox] = address;
+        MailPanel().texts[MailWidget::SubjectField] = subject;
+        MailPanel().texts[MailWidget::BodyField] = body;
+    }
+
+    // So that a row checks only what its event did.
+    void ForgetWhatWasSeen() {
+        handset_.browser.navigations.clear();
+        handset_.browser.place = {};
+        handset_.screen.calls.clear();
+        handset_.screen.skinPanel.reset();
+        handset_.screen.mailPanel.reset();
     }
 
     void Fire(Event event) {
-        const std::string pages = "file://" + paths_.dataDir + "kyouzai/contents/";
         switch (event) {
             case Event::StepBack:
-                shell_.StepBack();
+                Shell().StepBack();
                 break;
             case Event::MailKey:
-                shell_.MailKeyAction();
+                Shell().MailKeyAction();
                 break;
             case Event::HomeKey:
-                shell_.HomeKey();
+                Shell().HomeKey();
                 break;
             case Event::SettingsKey:
-                shell_.SettingsKey();
+                Shell().SettingsKey();
                 break;
             case Event::BackKey:
-                shell_.BackKey();
+                Shell().BackKey();
                 break;
             case Event::KisekaePage:
-                server_.BeforeNavigate(pages + "kisekae.html");
+                handset_.Open("kyouzai/contents/kisekae.html");
                 break;
             case Event::MailStartPage:
-                server_.BeforeNavigate(pages + "MailStart.html");
+                handset_.Open("kyouzai/contents/MailStart.html");
                 break;
         }
     }
 
-    std::string Named(const std::string& target) const {
-        if (target == paths_.homePage) return "home";
-        if (target == paths_.settingsPage) return "settings";
-        return target;
+    std::vector<std::string> Navigations() const {
+        std::vector<std::string> named;
+        for (const std::string& target : handset_.browser.navigations) {
+            if (target == handset_.Paths().homePage)
+                named.push_back("home");
+            else if (target == handset_.Paths().settingsPage)
+                named.push_back("settings");
+            else
+                named.push_back(target);
+        }
+        return named;
     }
 
-    handset::HandsetState state_;
-    HandsetPaths paths_;
+    MailPanelLook Look() {
+        return {MailPanel().Caption(MailWidget::Title), MailPanel().listItems,
+                MailPanel().IsShown(MailWidget::MailList)};
+    }
+    std::vector<bool> PhotoAndKeysShown() {
+        std::vector<bool> shown;
+        for (const MailWidget w : kPhotoAndKeys) shown.push_back(MailPanel().IsShown(w));
+        return shown;
+    }
+    std::string Mailbox(const std::string& machine) const {
+        return folder_.ReadText("data/mail_box/log_" + machine + ".dat");
+    }
+    static bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+    fakes::TempFolder folder_;
     fakes::FakeClock clock_;
-    fakes::FakeBrowser browser_;
-    handset::ActivityLog log_;
-    handset::PageContext context_;
-    fakes::FakeHandsetScreen screen_;
-    fakes::FakeMailScreens mail_;
-    handset::PhoneShell shell_;
-    handset::PageServer server_;
+    fakes::ProgramHandset handset_{folder_.path(), "PC01", "192.168.0.11", clock_};
 };
 
 TEST_P(ViewModeTransitions, LeavesTheScreenAsTheTableSays) {
     const Row& row = GetParam();
-    state_.viewMode = row.from;
-    const fakes::FakeBrowser::Rect untouched{-1, -1, 0, 0};
-    browser_.place = untouched;
+    Reach(row.from);
+    ASSERT_EQ(State().viewMode, row.from);
+    Type(kTypedAddress, kTypedSubject, "typed body");
+    // Only a refresh lists the classmate who started since, and only a receive takes the
+    // mail waiting for this machine.
+    folder_.WriteText("data/mail_box/log_PC15.dat", "\r\n");
+    handset_.MailArrives("PC09", "Waiting");
+    const MailPanelLook lookBefore = Look();
+    const std::vector<bool> photoAndKeysBefore = PhotoAndKeysShown();
+    ForgetWhatWasSeen();
 
     Fire(row.event);
 
-    EXPECT_EQ(state_.viewMode, row.to);
+    EXPECT_EQ(State().viewMode, row.to);
     auto panel = [](const std::optional<bool>& shown) {
         return !shown ? Panel::Untouched : *shown ? Panel::Shown : Panel::Hidden;
     };
-    EXPECT_EQ(panel(screen_.skinPanel), row.skinPanel) << "skin panel";
-    EXPECT_EQ(panel(screen_.mailPanel), row.mailPanel) << "mail panel";
+    EXPECT_EQ(panel(handset_.screen.skinPanel), row.skinPanel) << "skin panel";
+    EXPECT_EQ(panel(handset_.screen.mailPanel), row.mailPanel) << "mail panel";
+    const fakes::FakeBrowser::Rect& place = handset_.browser.place;
     switch (row.browser) {
         case Place::Untouched:
-            EXPECT_EQ(browser_.place.left, -1);
+            EXPECT_EQ(place.width, 0) << "the browser was placed";
             break;
         case Place::OnScreen:
-            EXPECT_EQ(browser_.place.left, 30);
-            EXPECT_EQ(browser_.place.top, 57);
-            EXPECT_EQ(browser_.place.width, 343);
-            EXPECT_EQ(browser_.place.height, 550);
+            EXPECT_EQ(place.left, 30);
+            EXPECT_EQ(place.top, 57);
+            EXPECT_EQ(place.width, 343);
+            EXPECT_EQ(place.height, 550);
             break;
         case Place::Parked:
-            EXPECT_EQ(browser_.place.left, 500);
-            EXPECT_EQ(browser_.place.top, 57);
+            EXPECT_EQ(place.left, 500);
+            EXPECT_EQ(place.top, 57);
             break;
     }
-    std::vector<std::string> navigations;
-    for (const auto& target : browser_.navigations) navigations.push_back(Named(target));
-    EXPECT_EQ(navigations, row.navigations);
-    EXPECT_EQ(mail_.calls, row.mailCalls);
+    EXPECT_EQ(Navigations(), row.navigations);
+
+    switch (row.mailView) {
+        case MailView::AsBefore:
+            EXPECT_EQ(Look(), lookBefore);
+            break;
+        case MailView::Menu:
+            EXPECT_EQ(Look(),
+                      (MailPanelLook{"メール PC01", {"メール受信 Box", "メール送信 Box", "新規メール作成"}, true}));
+            break;
+        case MailView::Compose:
+            EXPECT_EQ(Look().title, "新規メール作成 PC01");
+            EXPECT_FALSE(Look().listShown);
+            break;
+    }
+    if (row.hidesPhotoAndKeys) {
+        EXPECT_EQ(PhotoAndKeysShown(), std::vector<bool>(std::size(kPhotoAndKeys), false));
+    } else if (row.mailView == MailView::AsBefore) {
+        EXPECT_EQ(PhotoAndKeysShown(), photoAndKeysBefore);
+    }
+    const std::vector<std::string>& addresses = MailPanel().addressItems;
+    EXPECT_EQ(std::find(addresses.begin(), addresses.end(), "PC15") != addresses.end(), row.refreshes)
+        << "the address box lists the classmate who started since";
+    EXPECT_EQ(!Holds(Mailbox("PC01"), "Waiting"), row.refreshes) << "the waiting mail came in";
+    EXPECT_EQ(Holds(Mailbox(kTypedAddress), kTypedSubject), row.sends) << "the typed mail reached " << kTypedAddress;
+
     if (row.address) {
-        EXPECT_EQ(screen_.address, *row.address);
+        EXPECT_EQ(MailPanel().Text(MailWidget::AddressBox), *row.address);
     }
     if (row.subject) {
-        EXPECT_EQ(screen_.subject, *row.subject);
+        EXPECT_EQ(MailPanel().Text(MailWidget::SubjectField), *row.subject);
     }
 }
 
@@ -378,27 +424,30 @@ INSTANTIATE_TEST_SUITE_P(EveryRow, ViewModeTransitions, testing::ValuesIn(Transi
 // The mail-start page sends the browser home before the mail key's work, so a receive that
 // fails still leaves the home page behind the mail menu.
 TEST_F(ViewModeTransitions, MailStartGoesHomeBeforeAFailingReceive) {
-    state_.viewMode = ViewMode::Web;
-    mail_.receiveFails = true;
-    EXPECT_THROW(Fire(Event::MailStartPage), quilvane::IoError);
-    ASSERT_EQ(browser_.navigations.size(), 1u);
-    EXPECT_EQ(Named(browser_.navigations[0]), "home");
-    EXPECT_EQ(state_.viewMode, ViewMode::MailMenu);
-    EXPECT_FALSE(state_.navigationBusy);
+    // A folder where this machine's mailbox belongs: no receive can read it.
+    const std::string mailbox = handset_.Paths().mailboxFile.Full();
+    std::filesystem::remove(mailbox);
+    std::filesystem::create_directory(mailbox);
+    ForgetWhatWasSeen();
+
+    EXPECT_THROW(handset_.Open("kyouzai/contents/MailStart.html"), quilvane::IoError);
+
+    EXPECT_EQ(Navigations(), std::vector<std::string>{"home"});
+    EXPECT_EQ(State().viewMode, ViewMode::MailMenu);
+    EXPECT_FALSE(State().navigationBusy);
 }
 
 // The back key steps the browser back and only falls back to the home page without history.
 TEST_F(ViewModeTransitions, BackKeyStepsBackInHistoryOrGoesHome) {
-    browser_.canGoBack = true;
-    shell_.BackKey();
-    EXPECT_EQ(browser_.backSteps, 1);
-    EXPECT_TRUE(browser_.navigations.empty());
+    ForgetWhatWasSeen();
+    Shell().BackKey();
+    EXPECT_EQ(handset_.browser.backSteps, 1);
+    EXPECT_EQ(Navigations(), std::vector<std::string>{});
 
-    browser_.canGoBack = false;
-    shell_.BackKey();
-    EXPECT_EQ(browser_.backSteps, 1);
-    ASSERT_EQ(browser_.navigations.size(), 1u);
-    EXPECT_EQ(Named(browser_.navigations[0]), "home");
+    handset_.browser.canGoBack = false;
+    Shell().BackKey();
+    EXPECT_EQ(handset_.browser.backSteps, 1);
+    EXPECT_EQ(Navigations(), std::vector<std::string>{"home"});
 }
 
 // Any error of the back step, not only the missing-history one, sends the browser home.
@@ -408,10 +457,11 @@ TEST(BackKey, AnyBrowserErrorFallsBackToTheHomePage) {
         void GoBack() override { throw std::runtime_error("the view is gone"); }
     } browser;
     handset::HandsetState state;
-    HandsetPaths paths("/classroom", "PC01");
+    handset::HandsetPaths paths("/classroom", "PC01");
     fakes::FakeHandsetScreen screen;
+    fakes::FakeMailScreen mailScreen;
     fakes::FakeMailScreens mail(state);
-    handset::PhoneShell shell(state, paths, screen, browser, mail);
+    handset::PhoneShell shell(state, paths, screen, mailScreen, browser, mail);
 
     shell.BackKey();
 
