@@ -1,29 +1,38 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
-#include "fake_browser.h"
 #include "fake_clock.h"
-#include "handset/activity_log.h"
-#include "handset/page_context.h"
+#include "program_handset.h"
 
 namespace bench_support {
 
-// One handset's logic on a data folder, with a fake browser and clock: what a request needs.
-struct BenchHandset {
-    BenchHandset(const std::string& dataDir, const std::string& computer)
-        : paths(std::filesystem::path(dataDir).parent_path().string(), computer),
-          log(paths, state, clock),
-          ctx(state, paths, browser, log, clock) {
-        state.computerName = computer;
-        state.localIpAddress = "192.168.0.101";
-    }
-    handset::HandsetState state;
-    handset::HandsetPaths paths;
-    fakes::FakeBrowser browser;
+// The clock a handset is built with: a base, so that it exists before the program does.
+struct BenchClock {
     fakes::FakeClock clock;
-    handset::ActivityLog log;
-    handset::PageContext ctx;
+};
+
+// One handset of the real program on a class-year folder, started as the window starts it,
+// with fakes for its widgets; a request is a navigation through it. The machine files that
+// start-up creates for it (its logs and mailbox) go again with it, so no report of the class
+// year counts it; the lesson files start-up rewrites are the classroom's and stay.
+class BenchHandset : public BenchClock, public fakes::ProgramHandset {
+public:
+    BenchHandset(const std::string& dataDir, const std::string& computer)
+        : fakes::ProgramHandset(std::filesystem::path(dataDir).parent_path().string(), computer, "192.168.0.101",
+                                clock) {
+        const handset::HandsetPaths own(std::filesystem::path(dataDir).parent_path().string(), computer);
+        for (const quilvane::DataPath* file : {&own.activityLog, &own.boardStore, &own.sentMailLog, &own.mailboxFile})
+            if (!std::filesystem::exists(file->Full())) created_.push_back(file->Full());
+        Start();
+    }
+    ~BenchHandset() {
+        for (const std::string& file : created_) std::filesystem::remove(file);
+    }
+
+private:
+    std::vector<std::string> created_;
 };
 
 }  // namespace bench_support

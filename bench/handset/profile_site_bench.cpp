@@ -16,7 +16,6 @@
 
 #include "bench_handset.h"
 #include "class_year_folder.h"
-#include "services/profile_pages.h"
 
 namespace {
 
@@ -29,24 +28,22 @@ bench_support::ClassYearFolder& Folder() {
     return folder;
 }
 
-void Request(benchmark::State& run, void (*action)(handset::PageContext&), const std::string& word) {
+// The page asked for from a form holding `word`, and the generated page loaded, each time.
+void Request(benchmark::State& run, const char* page, const std::string& word) {
     bench_support::BenchHandset handset(Folder().Data(), "BENCH");
-    handset.browser.formFields = {word};
-    for (auto _ : run) {
-        handset.state.navigationBusy = false;
-        action(handset.ctx);
-    }
+    handset.Fill({word});
+    for (auto _ : run) handset.Open(page);
     run.counters["peak_MB"] = bench_support::PeakMemoryMB();
-    std::filesystem::remove(handset.paths.ScratchPage(handset::PageArea::Profile).Full());
+    std::filesystem::remove(handset.ScratchPage(handset::PageArea::Profile));
 }
 
-void ProfileList(benchmark::State& run) { Request(run, handset::ShowProfileList, ""); }
+void ProfileList(benchmark::State& run) { Request(run, "prof/prof_list.html", ""); }
 BENCHMARK(ProfileList)->Name("Page/prof_list.html")->Unit(benchmark::kMillisecond);
 
-void ProfileRanking(benchmark::State& run) { Request(run, handset::ShowProfileRanking, ""); }
+void ProfileRanking(benchmark::State& run) { Request(run, "prof/prof_best.html", ""); }
 BENCHMARK(ProfileRanking)->Name("Page/prof_best.html")->Unit(benchmark::kMillisecond);
 
-void ProfileSearch(benchmark::State& run) { Request(run, handset::SearchProfiles, kSearchWord); }
+void ProfileSearch(benchmark::State& run) { Request(run, "prof/prof_search2.html", kSearchWord); }
 BENCHMARK(ProfileSearch)->Name("Page/prof_search2.html")->Unit(benchmark::kMillisecond);
 
 // Names of a folder with the given ending, and for the pages their modification times.

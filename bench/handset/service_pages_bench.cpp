@@ -9,9 +9,6 @@
 
 #include "bench_handset.h"
 #include "class_year_folder.h"
-#include "quilvane/text_file.h"
-#include "services/board.h"
-#include "services/fee_statement.h"
 
 namespace {
 
@@ -23,9 +20,9 @@ bench_support::ClassYearFolder& Folder() {
 
 void FeeStatementOf100000Records(benchmark::State& run) {
     bench_support::BenchHandset handset(Folder().Data(), "PC01");
-    for (auto _ : run) handset::ShowFeeStatement(handset.ctx);
+    for (auto _ : run) handset.Open("price/price.html");
     run.counters["peak_MB"] = bench_support::PeakMemoryMB();
-    std::filesystem::remove(handset.paths.ScratchPage(handset::PageArea::Fee).Full());
+    std::filesystem::remove(handset.ScratchPage(handset::PageArea::Fee));
 }
 BENCHMARK(FeeStatementOf100000Records)->Name("Page/price.html")->Unit(benchmark::kMillisecond);
 
@@ -38,11 +35,16 @@ BENCHMARK(FloorOfFeeStatement)->Name("Floor/price.html")->Unit(benchmark::kMilli
 void BoardOf10000Posts(benchmark::State& run) {
     // A handset of its own, so the visits it logs touch no log of the class year.
     bench_support::BenchHandset handset(Folder().Data(), "BENCH");
-    quilvane::WriteAsOneLine(handset.paths.activityLog, "");
-    for (auto _ : run) handset::ShowBoard(handset.ctx);  // lists only: the page being left is no board form
+    for (auto _ : run) {
+        // Asked for from the students' menu, the board only lists: the page being left is no
+        // board form.
+        run.PauseTiming();
+        handset.Open("index.html");
+        run.ResumeTiming();
+        handset.Open("bbs/bbs.html");
+    }
     run.counters["peak_MB"] = bench_support::PeakMemoryMB();
-    std::filesystem::remove(handset.paths.activityLog.Full());
-    std::filesystem::remove(handset.paths.ScratchPage(handset::PageArea::Board).Full());
+    std::filesystem::remove(handset.ScratchPage(handset::PageArea::Board));
 }
 BENCHMARK(BoardOf10000Posts)->Name("Page/bbs.html")->Unit(benchmark::kMillisecond);
 

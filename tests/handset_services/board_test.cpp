@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "handset_fixture.h"
 #include "quilvane/paths.h"
 
@@ -65,29 +67,32 @@ protected:
     void SetUp() override {
         PrepareDataFolder(folder);
         folder.WriteText("data/bbs/bbs.html", MarkedTemplate("掲示板"));
+        handset.Start();
     }
-    std::string Page(const TestHandset& h) const {
-        return folder.ReadText("data/bbs/tmp" + h.paths.computerName + "bbs.html");
+    std::string Page(const ServiceHandset& h) const {
+        return folder.ReadText("data/bbs/tmp" + h.Paths().computerName + "bbs.html");
     }
-    // Submits the handset's own board page with the two fields.
-    void PostFromBoardPage(TestHandset& h, const std::string& name, const std::string& message) {
-        h.browser.location = h.FileUrl(h.ScratchPage(PageArea::Board));
-        h.browser.formFields = {name, message, "書き込む"};
-        handset::ShowBoard(h.ctx);
+    // A visit that shows the handset its board form: from now on that form may post.
+    static void ShowBoardForm(ServiceHandset& h) { h.Open("bbs/bbs.html"); }
+    // Submits the handset's own board page, where its last visit left the browser, with the
+    // two fields.
+    static void PostFromBoardPage(ServiceHandset& h, const std::string& name, const std::string& message) {
+        h.Fill({name, message, "書き込む"});
+        h.Open("bbs/bbs.html");
     }
     fakes::TempFolder folder;
-    TestHandset handset{folder, "PC01", "10.0.0.1"};
+    ServiceHandset handset{folder.path(), "PC01", "10.0.0.1"};
 };
 
 TEST_F(BoardPage, FirstVisitFromTheMenuOnlyListsThenTheBoardFormPosts) {
-    handset.browser.location = handset.FileUrl(handset.paths.dataDir + "index.html");
-    handset.browser.formFields = {"menu field", "another"};
-    handset::ShowBoard(handset.ctx);
+    handset.Open("index.html");
+    handset.Fill({"menu field", "another"});
+    handset.Open("bbs/bbs.html");
     EXPECT_EQ(folder.ReadBytes("data/bbs/bbsData.dat"), "\r\n");
-    EXPECT_TRUE(handset.state.boardFormShown);
     EXPECT_NE(Page(handset).find("[0件あります]"), std::string::npos);
     EXPECT_EQ(handset.browser.navigations.back(), handset.ScratchPage(PageArea::Board));
 
+    // That visit showed the board form: the next visit, from the board page, posts.
     handset.clock.now = {2026, 12, 17, 10, 0, 1};
     PostFromBoardPage(handset, "太郎", "こんにちは");
     EXPECT_EQ(folder.ReadText("data/bbs/bbsData.dat"),
@@ -95,50 +100,50 @@ TEST_F(BoardPage, FirstVisitFromTheMenuOnlyListsThenTheBoardFormPosts) {
     EXPECT_NE(Page(handset).find("[1件あります]"), std::string::npos);
     EXPECT_NE(Page(handset).find("No1\u3000</font><b>太郎</b><br>こんにちは</td></tr>"), std::string::npos);
 
-    const std::vector<std::string> records = handset.LogRecords(folder);
+    const std::vector<std::string> records = handset.LogRecords();
     ASSERT_EQ(records.size(), 2u);  // every board page is logged, with or without a post
     for (const std::string& record : records) EXPECT_EQ(record.substr(record.find(",掲示板")), ",掲示板,") << record;
 }
 
 TEST_F(BoardPage, NeverPublishesAFormOfAnotherPage) {
-    handset.state.boardFormShown = true;
+    ShowBoardForm(handset);
     const std::string otherPages[] = {
-        handset.FileUrl(handset.paths.dataDir + "fortune/fortune41.html"),
-        handset.FileUrl(handset.paths.dataDir + "bbs/bbs.html"),         // the template, not the own page
-        handset.FileUrl(handset.paths.dataDir + "bbs/tmpPC02bbs.html"),  // another handset's page
+        quilvane::FileUrl(handset.Paths().dataDir + "fortune/fortune41.html"),
+        quilvane::FileUrl(handset.Paths().dataDir + "bbs/bbs.html"),         // the template, not the own page
+        quilvane::FileUrl(handset.Paths().dataDir + "bbs/tmpPC02bbs.html"),  // another handset's page
         "",
     };
     for (const std::string& location : otherPages) {
-        handset.browser.location = location;
-        handset.browser.formFields = {"090-1234-5678", "山田花子"};
-        handset::ShowBoard(handset.ctx);
+        handset.browser.location = location;  // the page the browser shows when the board is asked for
+        handset.Fill({"090-1234-5678", "山田花子"});
+        handset.Open("bbs/bbs.html");
         EXPECT_EQ(folder.ReadBytes("data/bbs/bbsData.dat"), "\r\n") << location;
     }
     // A page without a form lists the board instead of failing.
-    handset.browser.formFields.clear();
-    EXPECT_NO_THROW(handset::ShowBoard(handset.ctx));
+    handset.browser.location = "";
+    handset.Fill({});
+    EXPECT_NO_THROW(handset.Open("bbs/bbs.html"));
 }
 
 TEST_F(BoardPage, PostsFromTheOwnPageOfAWorkFolderWhoseNameHoldsHashOrQuestionMark) {
     const std::string work = "C#組?1";
-    folder.WriteBytes(work + "/data/bbs/bbsData.dat", "\r\n");
-    folder.WriteBytes(work + "/data/log/log_PC05.dat", "\r\n");
-    folder.WriteText(work + "/data/bbs/bbs.html", MarkedTemplate("掲示板"));
-    TestHandset inFolder{folder / work, "PC05", "10.0.0.5"};
-    inFolder.state.boardFormShown = true;
-    // As the browser reports it: "#" and "?" of the folder's name percent-encoded.
-    inFolder.browser.location = quilvane::FileUrl(inFolder.ScratchPage(PageArea::Board));
-    inFolder.browser.formFields = {"五郎", "ここから"};
-    handset::ShowBoard(inFolder.ctx);
+    std::filesystem::create_directories(folder / work);
+    std::filesystem::copy(folder / "data", folder / (work + "/data"), std::filesystem::copy_options::recursive);
+    ServiceHandset inFolder{folder / work, "PC05", "10.0.0.5"};
+    inFolder.Start();
+    ShowBoardForm(inFolder);
+    // The browser reports the page it shows with "#" and "?" of the folder's name percent-encoded.
+    ASSERT_NE(inFolder.browser.location.find("C%23"), std::string::npos) << inFolder.browser.location;
+    PostFromBoardPage(inFolder, "五郎", "ここから");
     EXPECT_NE(folder.ReadText(work + "/data/bbs/bbsData.dat").find("PC05#c#10.0.0.5#c#"), std::string::npos);
     EXPECT_NE(folder.ReadText(work + "/data/bbs/bbsData.dat").find("#c#五郎#c#ここから\r\n"), std::string::npos);
 }
 
 TEST_F(BoardPage, EmptyFieldsPostNothingAndAnEmptyNameIsStoredAsNashi) {
-    handset.state.boardFormShown = true;
+    ShowBoardForm(handset);
     PostFromBoardPage(handset, "", "");
     EXPECT_EQ(folder.ReadBytes("data/bbs/bbsData.dat"), "\r\n");
-    EXPECT_EQ(handset.LogRecords(folder).size(), 1u);
+    EXPECT_EQ(handset.LogRecords().size(), 2u);  // the two visits, and no post
     PostFromBoardPage(handset, "", "名無しです");
     EXPECT_NE(folder.ReadText("data/bbs/bbsData.dat").find("#c#なし#c#名無しです\r\n"), std::string::npos);
 }
@@ -147,7 +152,7 @@ TEST_F(BoardPage, ListsNewestFirstWithRowColoursAndSkipsNonPosts) {
     folder.WriteText("data/bbs/bbsData.dat",
                      "\r\nPC01#c#ip#c#d#c#一#c#first\r\nnot a post\r\nPC02#c#ip#c#d#c#二#c#second\r\n"
                      "PC03#c#ip#c#d#c#三#c#third\r\n");
-    handset::ShowBoard(handset.ctx);
+    handset.Open("bbs/bbs.html");
     const std::string page = Page(handset);
     EXPECT_NE(page.find("[3件あります]"), std::string::npos);
     const std::size_t no3 =
@@ -164,7 +169,7 @@ TEST_F(BoardPage, ListsNewestFirstWithRowColoursAndSkipsNonPosts) {
 }
 
 TEST_F(BoardPage, TypedMarkupIsStoredRawAndShownAsText) {
-    handset.state.boardFormShown = true;
+    ShowBoardForm(handset);
     PostFromBoardPage(handset, "<b>me</b>", "<script>alert(1)</script>");
     EXPECT_NE(folder.ReadText("data/bbs/bbsData.dat").find("#c#<b>me</b>#c#<script>alert(1)</script>"),
               std::string::npos);
@@ -174,34 +179,38 @@ TEST_F(BoardPage, TypedMarkupIsStoredRawAndShownAsText) {
 }
 
 TEST_F(BoardPage, TwoHandsetsOnOneFolderSeeEachOthersPosts) {
-    folder.WriteBytes("data/log/log_PC02.dat", "\r\n");
-    TestHandset other{folder, "PC02", "10.0.0.2"};
-    handset.state.boardFormShown = true;
-    other.state.boardFormShown = true;
+    ServiceHandset other{folder.path(), "PC02", "10.0.0.2"};
+    other.Start();
+    ShowBoardForm(handset);
+    ShowBoardForm(other);
     PostFromBoardPage(handset, "一郎", "PC01から");
     PostFromBoardPage(other, "二郎", "PC02から");
-    handset.browser.location = handset.FileUrl(handset.paths.dataDir + "index.html");
-    handset::ShowBoard(handset.ctx);  // list only
-    for (const TestHandset* h : {&handset, &other}) {
+    handset.Open("index.html");
+    handset.Open("bbs/bbs.html");  // list only
+    for (const ServiceHandset* h : {&handset, &other}) {
         const std::string page = Page(*h);
-        EXPECT_NE(page.find("[2件あります]"), std::string::npos) << h->paths.computerName;
-        EXPECT_LT(page.find("二郎"), page.find("一郎")) << h->paths.computerName;
+        EXPECT_NE(page.find("[2件あります]"), std::string::npos) << h->Paths().computerName;
+        EXPECT_LT(page.find("二郎"), page.find("一郎")) << h->Paths().computerName;
     }
     EXPECT_NE(folder.ReadText("data/bbs/bbsData.dat").find("PC02#c#10.0.0.2#c#"), std::string::npos);
 }
 
 TEST_F(BoardPage, AMissingStoreFailsBeforeAnyPage) {
     std::filesystem::remove(folder / "data/bbs/bbsData.dat");
-    EXPECT_THROW(handset::ShowBoard(handset.ctx), std::exception);
+    EXPECT_THROW(handset.Open("bbs/bbs.html"), std::exception);
     EXPECT_TRUE(handset.browser.navigations.empty());
-    EXPECT_TRUE(handset.LogRecords(folder).empty());
+    EXPECT_TRUE(handset.LogRecords().empty());
 
     // A post to a missing store is lost with the same error: the store is not made anew.
-    handset.state.boardFormShown = true;
+    folder.WriteBytes("data/bbs/bbsData.dat", "\r\n");
+    ShowBoardForm(handset);
+    std::filesystem::remove(folder / "data/bbs/bbsData.dat");
+    const std::vector<std::string> sent = handset.browser.navigations;
+    const std::vector<std::string> records = handset.LogRecords();
     EXPECT_THROW(PostFromBoardPage(handset, "太郎", "消える"), std::exception);
     EXPECT_FALSE(folder.Exists("data/bbs/bbsData.dat"));
-    EXPECT_TRUE(handset.browser.navigations.empty());
-    EXPECT_TRUE(handset.LogRecords(folder).empty());
+    EXPECT_EQ(handset.browser.navigations, sent);
+    EXPECT_EQ(handset.LogRecords(), records);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "handset_fixture.h"
 #include "quilvane/action_vocabulary.h"
 
@@ -147,9 +149,10 @@ protected:
     void SetUp() override {
         PrepareDataFolder(folder);
         folder.WriteText("data/price/price.html", MarkedTemplate("料金"));
+        handset.Start();
     }
     fakes::TempFolder folder;
-    TestHandset handset{folder, "PC01", "10.0.0.1"};
+    ServiceHandset handset{folder.path(), "PC01", "10.0.0.1"};
 };
 
 TEST_F(FeePage, PricesTheMachinesOwnLogAndShowsItWithoutLogging) {
@@ -160,7 +163,7 @@ TEST_F(FeePage, PricesTheMachinesOwnLogAndShowsItWithoutLogging) {
     folder.WriteText("data/log/log_PC02.dat", "\r\nPC02,10.0.0.2,2026/12/17 9:00:00,プロフ,プロフ利用\r\n");
     const std::string logBefore = folder.ReadBytes("data/log/log_PC01.dat");
 
-    handset::ShowFeeStatement(handset.ctx);
+    handset.Open("price/price.html");
 
     const std::string page = folder.ReadText("data/price/tmpPC01price.html");
     EXPECT_NE(page.find("[<table><tr color=\"#ffffcc\"><td><font size = \"2\">掲示板(3回)"), std::string::npos) << page;
@@ -172,7 +175,7 @@ TEST_F(FeePage, PricesTheMachinesOwnLogAndShowsItWithoutLogging) {
 }
 
 TEST_F(FeePage, ANewLogGivesAnEmptyTableAndZeroYen) {
-    handset::ShowFeeStatement(handset.ctx);
+    handset.Open("price/price.html");
     EXPECT_NE(
         folder.ReadText("data/price/tmpPC01price.html")
             .find("[<table></table><br><b>利用合計＝\u3000<font color=\"#ff0000\" size=\"4\">0円</font></b><br>]"),
@@ -181,10 +184,9 @@ TEST_F(FeePage, ANewLogGivesAnEmptyTableAndZeroYen) {
 
 TEST_F(FeePage, AMissingTemplateOrLogStopsBeforeAnyPage) {
     for (const char* missing : {"data/price/price.html", "data/log/log_PC01.dat"}) {
-        PrepareDataFolder(folder);
         folder.WriteText("data/price/price.html", MarkedTemplate("料金"));
         std::filesystem::remove(folder / missing);
-        EXPECT_THROW(handset::ShowFeeStatement(handset.ctx), std::exception) << missing;
+        EXPECT_THROW(handset.Open("price/price.html"), std::exception) << missing;
         EXPECT_FALSE(folder.Exists("data/price/tmpPC01price.html")) << missing;
         EXPECT_TRUE(handset.browser.navigations.empty()) << missing;
         // Reading the statement never brings a cleared log back.

@@ -10,8 +10,6 @@
 
 namespace {
 
-using handset::PageArea;
-
 // The data folder on a disk of a few pages that the test fills up.
 class FullDiskBoard : public ::testing::Test {
 protected:
@@ -19,17 +17,17 @@ protected:
         if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
         PrepareDataFolder(folder);
         folder.WriteText("data/bbs/bbs.html", MarkedTemplate("掲示板"));
-        handset.state.boardFormShown = true;
-        handset.browser.location = handset.FileUrl(handset.ScratchPage(PageArea::Board));
+        handset.Start();
+        handset.Open("bbs/bbs.html");  // shows the board form; the browser stays on the own board page
     }
     void Post(const std::string& message) {
-        handset.browser.formFields = {"太郎", message, "書き込む"};
-        handset::ShowBoard(handset.ctx);
+        handset.Fill({"太郎", message, "書き込む"});
+        handset.Open("bbs/bbs.html");
     }
 
     fakes::TempFolder folder;
     fakes::TinyDisk disk{(folder.MakeFolder("data"), folder / "data"), 256 * 1024};
-    TestHandset handset{folder, "PC01", "10.0.0.1"};
+    ServiceHandset handset{folder.path(), "PC01", "10.0.0.1"};
 };
 
 TEST_F(FullDiskBoard, APostThatFindsTheDiskFullFailsWholeAndTheNextPostIsClean) {

@@ -1,54 +1,20 @@
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "fake_browser.h"
 #include "fake_clock.h"
-#include "handset/activity_log.h"
-#include "handset/handset_paths.h"
-#include "handset/handset_state.h"
-#include "handset/page_context.h"
+#include "program_handset.h"
+#include "quilvane/paths.h"
 #include "quilvane/text_util.h"
 #include "temp_folder.h"
 
-// One handset on a data folder: its state, a fake browser and clock, the real activity log
-// and page context. Several handsets may share one folder.
-struct TestHandset {
-    TestHandset(const fakes::TempFolder& folder, const std::string& name, const std::string& ip)
-        : TestHandset(folder.path(), name, ip) {}
-    // A handset whose work folder is any folder, such as one inside the test's folder.
-    TestHandset(const std::string& workFolder, const std::string& name, const std::string& ip)
-        : paths(workFolder, name), log(paths, state, clock), ctx(state, paths, browser, log, clock) {
-        state.computerName = name;
-        state.localIpAddress = ip;
-    }
-
-    // The log's records, without the empty first line.
-    std::vector<std::string> LogRecords(const fakes::TempFolder& folder) const {
-        std::vector<std::string> records;
-        for (const std::string& line :
-             quilvane::SplitText(folder.ReadText("data/log/log_" + paths.computerName + ".dat"), "\r\n"))
-            if (!line.empty()) records.push_back(line);
-        return records;
-    }
-    std::string ScratchPage(handset::PageArea area) const { return paths.ScratchPage(area).Full(); }
-    std::string FileUrl(const std::string& path) const { return "file://" + path; }
-
-    handset::HandsetState state;
-    handset::HandsetPaths paths;
-    fakes::FakeBrowser browser;
-    fakes::FakeClock clock;
-    handset::ActivityLog log;
-    handset::PageContext ctx;
-};
-
-// A data folder with the per-machine log of PC01 and the shared board store created as at
-// start-up (one empty line each).
-inline void PrepareDataFolder(const fakes::TempFolder& folder) {
-    for (const char* sub : {"data/log", "data/bbs", "data/risk", "data/number", "data/price", "data/fortune"})
-        folder.MakeFolder(sub);
-    folder.WriteBytes("data/log/log_PC01.dat", "\r\n");
-    folder.WriteBytes("data/bbs/bbsData.dat", "\r\n");
+// A classroom folder that start-up accepts (with these profile questions) and the folders of
+// the service pages.
+inline void PrepareDataFolder(const fakes::TempFolder& folder,
+                              std::initializer_list<const char*> questions = {"パスワード", "ニックネーム"}) {
+    fakes::FurnishForStartUp(folder, questions);
+    for (const char* sub : {"data/risk", "data/number", "data/price", "data/fortune"}) folder.MakeFolder(sub);
 }
 
 // A template whose markers stand out in the generated page.
@@ -56,3 +22,45 @@ inline std::string MarkedTemplate(const std::string& title) {
     return "<html><body>\n<h1>" + title +
            "</h1>\n<p>[<!--quilvaneName-->]</p>\n<table>[<!--quilvaneLAN-->]</table>\n</body></html>\n";
 }
+
+// The clock a handset is built with: a base, so that it exists before the program does.
+struct HandsetClock {
+    fakes::FakeClock clock;
+};
+
+// One handset of the real program on a classroom folder, with a clock of its own. A test
+// furnishes the folder, starts the handset and drives it as its browser would. Several may
+// share one folder.
+class ServiceHandset : public HandsetClock, public fakes::ProgramHandset {
+public:
+    ServiceHandset(const std::string& workFolder, const std::string& name, const std::string& ip)
+        : fakes::ProgramHandset(workFolder, name, ip, clock) {}
+
+    // Start-up; the start page it sent the browser to is forgotten, so a test sees only where
+    // its own requests sent the browser.
+    void Start() {
+        fakes::ProgramHandset::Start();
+        browser.navigations.clear();
+    }
+
+    // The first half of a navigation only: the browser announces a page of the data folder
+    // and the page server answers; nothing has loaded yet.
+    void Request(const std::string& relative) {
+        program.BrowserEvents().BeforeNavigate("file://" + Paths().dataDir + relative);
+    }
+    // The second half: the page the browser was last sent to finishes loading.
+    void CompleteLast() {
+        const std::string url = quilvane::FileUrl(browser.navigations.back());
+        browser.location = url;
+        program.BrowserEvents().NavigateComplete(url);
+    }
+
+    // The activity log's records, without the empty first line.
+    std::vector<std::string> LogRecords() const {
+        std::vector<std::string> records;
+        const std::string text = quilvane::FromCp932(fakes::TempFolder::GetBytes(Paths().activityLog));
+        for (const std::string& line : quilvane::SplitText(text, "\r\n"))
+            if (!line.empty()) records.push_back(line);
+        return records;
+    }
+};

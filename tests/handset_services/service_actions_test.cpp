@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "handset/page_server.h"
-#include "fake_shell_actions.h"
 #include "handset_fixture.h"
 
 namespace {
 
-// The page server with the service actions, as the program wires them.
+// The service pages as the program serves them.
 class ServedHandset : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -16,29 +14,17 @@ protected:
         folder.WriteText("data/risk/adult21.html", MarkedTemplate("adult"));
         folder.WriteText("data/bbs/bbs.html", MarkedTemplate("bbs"));
         folder.WriteText("data/price/price.html", MarkedTemplate("price"));
-        handset::RegisterServiceActions(server);
-    }
-    void Navigate(const std::string& relative) {
-        server.BeforeNavigate(handset.FileUrl(handset.paths.dataDir + relative));
-    }
-    void Complete() {
-        const std::string target = handset.browser.navigations.back();
-        handset.browser.location = handset.FileUrl(target);
-        server.NavigateComplete(handset.FileUrl(target));
+        handset.Start();
     }
 
     fakes::TempFolder folder;
-    TestHandset handset{folder, "PC01", "10.0.0.1"};
-    fakes::FakeShellActions shell;
-    handset::PageServer server{handset.ctx, shell};
+    ServiceHandset handset{folder.path(), "PC01", "10.0.0.1"};
 };
 
 TEST_F(ServedHandset, AdultSiteAnswerFollowsTheRequestedPage) {
-    Navigate("risk/adult22.html");
-    Complete();
-    Navigate("risk/adult21.html");
-    Complete();
-    const std::vector<std::string> records = handset.LogRecords(folder);
+    handset.Open("risk/adult22.html");
+    handset.Open("risk/adult21.html");
+    const std::vector<std::string> records = handset.LogRecords();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_NE(records[0].find(",アダルトサイト,いいえ"), std::string::npos);
     EXPECT_NE(records[1].find(",アダルトサイト,はい"), std::string::npos);
@@ -50,7 +36,6 @@ TEST_F(ServedHandset, EachServicePageRunsItsOwnAction) {
     folder.WriteText("data/fortune/message.txt", "運勢\r\n");
     folder.WriteText("data/risk/meet21.html", MarkedTemplate("meet"));
     folder.WriteText("data/number/number.html", MarkedTemplate("number"));
-    handset.browser.formFields = {"3", "5", "送信"};
     struct Case {
         const char* url;
         handset::PageArea area;
@@ -68,33 +53,34 @@ TEST_F(ServedHandset, EachServicePageRunsItsOwnAction) {
         {"price/price.html", handset::PageArea::Fee, nullptr},
         {"number/number.html", handset::PageArea::Address, nullptr},
     };
+    handset.Fill({"3", "5", "送信"});
     for (const Case& c : cases) {
-        const std::size_t recordsBefore = handset.LogRecords(folder).size();
+        const std::size_t recordsBefore = handset.LogRecords().size();
         const std::size_t sentBefore = handset.browser.navigations.size();
-        Navigate(c.url);
+        handset.Request(c.url);
         ASSERT_EQ(handset.browser.navigations.size(), sentBefore + 1) << c.url;
         EXPECT_EQ(handset.browser.navigations.back(), handset.ScratchPage(c.area)) << c.url;
-        const std::vector<std::string> records = handset.LogRecords(folder);
+        const std::vector<std::string> records = handset.LogRecords();
         if (c.record) {
             ASSERT_EQ(records.size(), recordsBefore + 1) << c.url;
             EXPECT_EQ(records.back(), std::string("PC01,10.0.0.1,2026/12/17 9:05:07,") + c.record) << c.url;
         } else {
             EXPECT_EQ(records.size(), recordsBefore) << c.url;
         }
-        Complete();
+        handset.CompleteLast();
     }
 }
 
 TEST_F(ServedHandset, BoardAndFeePagesAreNotServedAgainWhenTheirOwnPageOpens) {
-    Navigate("bbs/bbs.html");
-    Navigate("bbs/tmpPC01bbs.html");  // the generated page's own navigation, flag still set
-    Complete();
-    Navigate("price/price.html");
-    Navigate("price/tmpPC01price.html");
-    Complete();
+    handset.Request("bbs/bbs.html");
+    handset.Request("bbs/tmpPC01bbs.html");  // the generated page's own navigation, flag still set
+    handset.CompleteLast();
+    handset.Request("price/price.html");
+    handset.Request("price/tmpPC01price.html");
+    handset.CompleteLast();
     EXPECT_EQ(handset.browser.navigations.size(), 2u);
     EXPECT_NE(folder.ReadText("data/price/tmpPC01price.html").find("掲示板(1回)"), std::string::npos);
-    EXPECT_EQ(handset.LogRecords(folder).size(), 1u);  // the board visit; the statement is not logged
+    EXPECT_EQ(handset.LogRecords().size(), 1u);  // the board visit; the statement is not logged
 }
 
 }  // namespace
