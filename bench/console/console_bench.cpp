@@ -8,11 +8,8 @@
 #include <vector>
 
 #include "class_year_folder.h"
-#include "console/admin_page_generator.h"
-#include "fake_browser.h"
 #include "fake_clock.h"
-#include "fake_console_window.h"
-#include "fake_student_menu.h"
+#include "program_console.h"
 #include "quilvane/file_search.h"
 
 namespace {
@@ -44,24 +41,22 @@ bench_support::ClassYearFolder& Year() {
     return year;
 }
 
+// The real console, started in the class year's admin folder, asked for the page again and again.
 void GenerateReport(benchmark::State& run, const char* page) {
     auto& year = Year();
-    console::ConsoleState state;
-    state.folders = console::DeriveConsoleFolders(year.Data("admin"));
-    state.computerName = "BENCH";
-    fakes::FakeBrowser browser;
-    fakes::FakeConsoleWindow window;
-    fakes::FakeStudentMenu menu;
     fakes::FakeClock clock;
-    console::AdminPageGenerator generator(state, browser, window, menu, clock);
-    const std::string url = state.folders.pageDir + page;
+    fakes::ProgramConsole console(year.Data("admin"), "BENCH", "192.168.0.5", clock);
+    console.Start();
+    const std::string url = year.Data("admin/data/") + page;
     for (auto _ : run) {
-        generator.BeforeNavigate(url);
-        browser.navigations.clear();
+        console.browser.navigations.clear();
+        console.program.BeforeNavigate(url);
     }
-    run.counters["page_MB"] = std::filesystem::file_size(state.ScratchPage().Full()) / 1e6;
+    // The browser was sent to the scratch page the report was written to.
+    const std::string scratchPage = console.browser.navigations.back();
+    run.counters["page_MB"] = std::filesystem::file_size(scratchPage) / 1e6;
     run.counters["peak_MB"] = bench_support::PeakMemoryMB();
-    std::filesystem::remove(state.ScratchPage().Full());
+    std::filesystem::remove(scratchPage);
 }
 
 void ReadInputs(benchmark::State& run, const std::vector<Input>& inputs) {

@@ -13,6 +13,7 @@
 #include "demo_tools/class_year.h"
 #include "quilvane/file_search.h"
 #include "quilvane/text_file.h"
+#include "temp_folder.h"
 
 namespace bench_support {
 
@@ -23,8 +24,7 @@ public:
             data_ = given;
             return;
         }
-        std::string pattern = (std::filesystem::temp_directory_path() / "quilvane-bench-XXXXXX").string();
-        root_ = ::mkdtemp(pattern.data());
+        root_ = fakes::MakeTempFolder("quilvane-bench");
         data_ = root_ + "/data";
         std::filesystem::copy(BENCH_DEMO_CLASSROOM, data_, std::filesystem::copy_options::recursive);
         demo_tools::BuildClassYear(data_, size);

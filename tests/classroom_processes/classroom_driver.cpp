@@ -1,4 +1,5 @@
-// One machine of a classroom run by the processes test, built from the GUI-free libraries.
+// One machine of a classroom run by the processes test: the real handset or console program
+// without its window, started on the classroom folder.
 //   classroom_driver handset WORK NAME IP ROUNDS PEER...
 //     tells ROUNDS fortunes, visits the board and posts ROUNDS times and sends ROUNDS mails (round r to
 //     PEER[r % count]), receiving now and then; at the end it receives once more and writes
@@ -15,14 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "console/admin_page_generator.h"
-#include "console/console_state.h"
-#include "fake_browser.h"
-#include "fake_console_window.h"
-#include "fake_student_menu.h"
-#include "logic_handset.h"
-#include "quilvane/cp932.h"
-#include "quilvane/text_file.h"
+#include "program_console.h"
+#include "program_handset.h"
 
 namespace {
 
@@ -35,12 +30,12 @@ std::size_t Rows(const std::string& page) {
 int RunHandset(const std::string& work, const std::string& name, const std::string& ip, int rounds,
                const std::vector<std::string>& peers) {
     quilvane::SystemClock clock;
-    fakes::LogicHandset phone(work, name, ip, clock);
-    phone.CreateOwnFiles();
+    fakes::ProgramHandset phone(work, name, ip, clock);
+    phone.Start();
     std::vector<std::string> received;
     auto receive = [&] {
-        phone.mail.Delivery().ReceiveMail();
-        handset::MailTable& inbox = phone.mail.Inbox();
+        phone.program.Mail().Delivery().ReceiveMail();
+        handset::MailTable& inbox = phone.program.Mail().Inbox();
         for (int i = 0; i < inbox.Count(); ++i) received.push_back(inbox.Row(i).subject);
         while (inbox.Count() > 0) inbox.Delete(0);
     };
@@ -63,18 +58,10 @@ int RunHandset(const std::string& work, const std::string& name, const std::stri
 }
 
 int RunConsole(const std::string& work, const std::string& stopFile) {
-    console::ConsoleState state;
-    state.folders = console::DeriveConsoleFolders(work + "/data/admin");
-    state.computerName = "TEACHER";
-    fakes::FakeBrowser browser;
-    fakes::FakeConsoleWindow window;
-    fakes::FakeStudentMenu menu;
     quilvane::SystemClock clock;
-    console::AdminPageGenerator generator(state, browser, window, menu, clock);
-    auto report = [&](const char* page) {
-        generator.BeforeNavigate("file://" + state.folders.pageDir + page);
-        return quilvane::FromCp932(quilvane::ReadBytes(state.ScratchPage()));
-    };
+    fakes::ProgramConsole teacher(work + "/data/admin", "TEACHER", "10.0.0.100", clock);
+    teacher.Start();
+    auto report = [&](const char* page) { return teacher.Report(page); };
     std::size_t posts = 0, mails = 0, rounds = 0;
     while (::access(stopFile.c_str(), F_OK) != 0) {
         report("admin2.html");

@@ -15,7 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "console/admin_page_generator.h"
+#include "program_console.h"
+#include "program_handset.h"
 #include "quilvane/mail_record.h"
 #include "quilvane/text_file.h"
 #include "quilvane/text_util.h"
@@ -85,6 +86,8 @@ std::vector<std::string> Records(const std::string& path) {
 
 TEST(ClassroomProcesses, EightHandsetsAndTheConsoleLoseAndDoubleNothing) {
     fakes::TempFolder root;
+    fakes::FurnishForStartUp(root);
+    fakes::FurnishConsoleForStartUp(root);
     for (const char* sub : {"log", "bbs", "mail_box", "mail_log", "mail_photo", "tmp_photo", "fortune", "admin/data"})
         root.MakeFolder("data/" + std::string(sub));
     root.MakeFolder("received");

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "quilvane/cp932.h"
+#include "temp_folder.h"
 
 namespace e2e {
 
@@ -131,9 +132,7 @@ inline std::string Run(const std::string& command) {
 // A temporary classroom: root() holds data/, a fresh copy of the demo data folder.
 class Classroom {
 public:
-    Classroom() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quilvane-e2e-XXXXXX").string();
-        root_ = ::mkdtemp(pattern.data());
+    Classroom() : root_(fakes::MakeTempFolder("quilvane-e2e")) {
         std::filesystem::copy(DemoData(), root_ + "/data", std::filesystem::copy_options::recursive);
     }
     ~Classroom() {

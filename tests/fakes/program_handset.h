@@ -20,19 +20,22 @@ namespace fakes {
 
 // What start-up reads and writes in a classroom folder: the lesson templates, the question file
 // (one label per line), the folders of the machine files and the skins. A handset started on
-// it reports no error.
+// it reports no error. workFolder names the handset's work folder below the temp folder ("":
+// the temp folder itself), so that a test may keep files next to it.
 inline void FurnishForStartUp(const TempFolder& folder,
-                              std::initializer_list<const char*> questions = {"パスワード", "ニックネーム"}) {
-    for (const char* dir : {"data/log", "data/bbs", "data/mail_log", "data/mail_box"}) folder.MakeFolder(dir);
-    folder.WriteText("data/kyouzai/contents/js/textprocessor.js", "//quilvaneChatPaths\r\n");
-    folder.WriteText("data/kyouzai/contents/gurucha/mytables.js", "//quilvaneChatPaths\r\n");
-    folder.WriteText("data/kyouzai/contents/option1-0.html", "<html>quilvaneAboutText</html>\r\n");
+                              std::initializer_list<const char*> questions = {"パスワード", "ニックネーム"},
+                              const std::string& workFolder = "") {
+    const std::string data = (workFolder.empty() ? "" : workFolder + "/") + "data/";
+    for (const char* dir : {"log", "bbs", "mail_log", "mail_box"}) folder.MakeFolder(data + dir);
+    folder.WriteText(data + "kyouzai/contents/js/textprocessor.js", "//quilvaneChatPaths\r\n");
+    folder.WriteText(data + "kyouzai/contents/gurucha/mytables.js", "//quilvaneChatPaths\r\n");
+    folder.WriteText(data + "kyouzai/contents/option1-0.html", "<html>quilvaneAboutText</html>\r\n");
     std::string labels;
     for (const char* question : questions) labels += std::string(question) + "\r\n";
-    if (!folder.Exists("data/prof/prof_quest.txt")) folder.WriteText("data/prof/prof_quest.txt", labels);
+    if (!folder.Exists(data + "prof/prof_quest.txt")) folder.WriteText(data + "prof/prof_quest.txt", labels);
     for (const char* skin : {"smartphoneK", "smartphoneW", "smartphoneB", "smartphoneR", "smartphoneY", "smartphoneG",
                              "chocolate", "slaim", "transparency"})
-        folder.WriteBytes(std::string("data/body_picture/") + skin + ".bmp", "BM");
+        folder.WriteBytes(data + "body_picture/" + skin + ".bmp", "BM");
 }
 
 // One handset as the program wires it, on a classroom folder; every widget and the machine are

@@ -1,5 +1,7 @@
 #pragma once
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,14 +13,18 @@
 
 namespace fakes {
 
+// A new empty folder under the system's temp folder, named prefix-XXXXXX; throws when none can
+// be made, so no test goes on to write into "" (the current folder).
+inline std::string MakeTempFolder(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("Cannot create " + pattern + ": " + std::strerror(errno));
+    return pattern;
+}
+
 // A folder that lives as long as the test; helpers write and read raw or code page 932 files.
 class TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quilvane-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
+    TempFolder() : path_(MakeTempFolder("quilvane-test")) {}
     ~TempFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);

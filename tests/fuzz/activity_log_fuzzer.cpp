@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     handset::FeeTally tally;
     std::int64_t withComma = 0;
-    quilvane::ForEachLine(folder.Data("log/log_PC01.dat"), [&](const std::string& line) {
+    quilvane::ForEachLine(folder.At("log/log_PC01.dat"), [&](const std::string& line) {
         tally.AddLine(line);
         if (line.find(',') != std::string::npos) ++withComma;
     });
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     handset::BuildFeeStatement(tally.Entries());
 
     std::vector<std::string> lines;
-    console::LoadCommaLines(folder.Data("log/"), "log*.dat", lines);
+    console::LoadCommaLines(folder.At("log/"), "log*.dat", lines);
     if (static_cast<std::int64_t>(lines.size()) > withComma) std::abort();
     // One row per record (up to a page, then the closing row): escaped text never opens a row
     // of its own.

@@ -1,12 +1,10 @@
 #pragma once
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "quilvane/data_folder.h"
+#include "temp_folder.h"
 
 // One scratch classroom per fuzzing process: the readers under test read real files, so
 // each input is written where the program would find it.
@@ -18,25 +16,24 @@ public:
         static FuzzFolder folder;
         return folder;
     }
-    const std::string& work() const { return work_; }
-    std::string Data(const std::string& relative) const { return work_ + "/data/" + relative; }
+    const std::string& work() const { return folder_.path(); }
+    const fakes::TempFolder& folder() const { return folder_; }
+    std::string Data(const std::string& relative) const { return work() + "/data/" + relative; }
+    // The same file as the programs reach it, below the data folder.
+    quilvane::DataPath At(const std::string& relative) const {
+        return quilvane::DataFolder(work() + "/data").At(relative);
+    }
     void Write(const std::string& relative, const std::string& bytes) const {
         std::ofstream(Data(relative), std::ios::binary | std::ios::trunc) << bytes;
     }
 
 private:
     FuzzFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quilvane-fuzz-XXXXXX").string();
-        work_ = ::mkdtemp(pattern.data());
         for (const char* sub : {"log", "bbs", "mail_box", "mail_log", "mail_photo", "tmp_photo", "spam_Mail",
                                 "admin/data", "prof", "prof_edit", "prof_counter"})
-            std::filesystem::create_directories(Data(sub));
+            folder_.MakeFolder(std::string("data/") + sub);
     }
-    ~FuzzFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(work_, ignored);
-    }
-    std::string work_;
+    fakes::TempFolder folder_;
 };
 
 inline std::string Bytes(const std::uint8_t* data, std::size_t size) {

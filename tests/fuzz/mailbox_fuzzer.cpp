@@ -10,17 +10,20 @@
 
 namespace {
 
-// The lines the file holds that carry a separator, counted on the raw bytes.
-std::size_t RecordCount(const std::string& bytes) {
-    std::size_t count = 0;
+// A mailbox as a receive finds it, on the raw bytes: every whole line (ended by "\n") that
+// carries a separator is a mail; what follows the last "\n" is a sender's torn line, no mail.
+struct Box {
+    std::size_t records = 0;
+    std::string torn;
+};
+
+Box ReadBox(const std::string& bytes) {
+    Box box;
     std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
-        if (bytes.substr(start, end - start).find("#c#") != std::string::npos) ++count;
-        start = end + 1;
-    }
-    return count;
+    for (std::size_t end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1)
+        if (bytes.substr(start, end - start).find("#c#") != std::string::npos) ++box.records;
+    box.torn = bytes.substr(start);
+    return box;
 }
 
 }  // namespace
@@ -37,11 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fakes::FakeClock clock;
     handset::MailStore store(paths, state, clock);
 
-    const std::size_t records = RecordCount(bytes);
+    const Box box = ReadBox(bytes);
     const std::size_t first = store.TakeMailbox(3).records.size();
     const std::size_t rest = store.TakeMailbox(handset::MailTable::kCapacity).records.size();
-    // Nothing taken twice, nothing dropped, and the box is left empty.
-    if (first != std::min<std::size_t>(records, 3) || first + rest != records) std::abort();
-    if (quilvane::ReadBytes(paths.mailboxFile) != "\r\n") std::abort();
+    // Nothing taken twice, nothing dropped, and the box is left empty but for a torn line,
+    // which the next append cuts off.
+    if (first != std::min<std::size_t>(box.records, 3) || first + rest != box.records) std::abort();
+    if (quilvane::ReadBytes(paths.mailboxFile) != "\r\n" + box.torn) std::abort();
     return 0;
 }

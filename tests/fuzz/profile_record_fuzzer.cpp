@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fuzz::FuzzFolder& folder = fuzz::FuzzFolder::Get();
     folder.Write("prof_edit/090507PC01.dat", fuzz::Bytes(data, size));
 
-    const handset::ProfileRecord record = handset::ReadProfileRecord(folder.Data("prof_edit/090507PC01.dat"));
+    const handset::ProfileRecord record = handset::ReadProfileRecord(folder.At("prof_edit/090507PC01.dat"));
     if (record.answers.size() != static_cast<std::size_t>(handset::kProfileQuestionCount)) std::abort();
     handset::SearchHaystack(record);
 
@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fuzz::Count(form, "<tr") != 60 || fuzz::Count(form, "value=\"") != 30) std::abort();
 
     // Written back, the record is 33 lines again and reads as the same fields.
-    handset::WriteProfileRecord(folder.Data("prof_edit/rewritten.dat"), record);
-    const handset::ProfileRecord again = handset::ReadProfileRecord(folder.Data("prof_edit/rewritten.dat"));
+    handset::WriteProfileRecord(folder.At("prof_edit/rewritten.dat"), record);
+    const handset::ProfileRecord again = handset::ReadProfileRecord(folder.At("prof_edit/rewritten.dat"));
     if (again.lineCount != static_cast<std::size_t>(handset::kProfileRecordLines)) std::abort();
     auto same = [](const std::string& read, const std::string& first) {
         // Only a lone CR, which the writer turns into a blank, may change.

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     folder.Write("mail_log/log_PC01.dat", fuzz::Bytes(data, size));
 
     std::vector<std::string> lines;
-    console::LoadRecordLines(folder.Data("mail_log/"), "log*.dat", lines);
+    console::LoadRecordLines(folder.At("mail_log/"), "log*.dat", lines);
     const std::string rows = console::ListReportRows(console::ListReport::SentMail, lines);
     if (fuzz::Count(rows, "<tr") != fuzz::PageRows(lines.size())) std::abort();
     if (fuzz::Count(rows, "<img") > lines.size()) std::abort();

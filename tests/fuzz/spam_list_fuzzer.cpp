@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     handset::MailStore store(paths, state, clock);
 
     std::size_t spams = 0;
-    for (const std::string& line : quilvane::ReadLines(folder.Data("spam_Mail/spam_Mail.txt")))
+    for (const std::string& line : quilvane::ReadLines(folder.At("spam_Mail/spam_Mail.txt")))
         if (line.find("#c#") != std::string::npos) ++spams;
     if (store.Deliver({"spam_Mail", "subject", "body", std::nullopt}).rule != handset::DeliveryRule::Spam) std::abort();
     // Each spam mail arrives as one mail from the spam address to this machine.
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     folder.Write("admin/data/spam_Mail.txt", bytes);
     std::vector<std::string> lines;
-    console::LoadRecordLines(folder.Data("admin/data/"), "spam_Mail.txt", lines);
+    console::LoadRecordLines(folder.At("admin/data/"), "spam_Mail.txt", lines);
     console::ListReportRows(console::ListReport::SpamList, lines);
     return 0;
 }

@@ -9,13 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "console/admin_page_generator.h"
-#include "console/console_state.h"
 #include "console/record_lines.h"
 #include "fake_clock.h"
-#include "fake_console_window.h"
-#include "fake_student_menu.h"
-#include "logic_handset.h"
+#include "program_console.h"
+#include "program_handset.h"
 #include "quilvane/mail_record.h"
 #include "quilvane/text_file.h"
 #include "services/board.h"
@@ -112,16 +109,15 @@ protected:
         root.WriteBytes("work/data/prof/illustration/illustration00.jpg", "jpg");
         for (const char* sub : {"prof_edit", "prof_html", "prof_counter"})
             root.MakeFolder("work/data/" + std::string(sub));
-        typist.state.profileQuestions.assign(31, "");
-        for (int i = 0; i < 4; ++i) typist.state.profileQuestions[i] = "質問" + std::to_string(i);
+        fakes::FurnishForStartUp(root, {"質問0", "質問1", "質問2", "質問3"}, "work");
+        fakes::FurnishConsoleForStartUp(root, "work");
         root.WriteText("work/data/risk/meet21.html", Template("meet"));
         for (const char* page : {"admin2.html", "admin41.html", "admin6.html", "admin8.html"})
             root.WriteText("work/data/admin/data/" + std::string(page),
                            "<table>\r\n<!--quilvaneLAN-->\r\n</table>\r\n");
-        typist.CreateOwnFiles();
-        reader.CreateOwnFiles();
-        teacher.folders = console::DeriveConsoleFolders(root / "work/data/admin");
-        teacher.computerName = "TEACHER";
+        typist.Start();
+        reader.Start();
+        teacher.Start();
     }
 
     static std::string Template(const std::string& title) {
@@ -134,12 +130,8 @@ protected:
     std::string Page(const std::string& path) const {
         return quilvane::FromCp932(root.ReadBytes(path.substr(root.path().size() + 1)));
     }
-    std::string Shown(const fakes::LogicHandset& handset) const { return Page(handset.browser.navigations.back()); }
-    std::string Report(const std::string& page) {
-        console::AdminPageGenerator generator(teacher, consoleBrowser, window, menu, clock);
-        generator.BeforeNavigate("file://" + Data("admin/data/" + page));
-        return Page(Data("admin/data/tmpTEACHER.html"));
-    }
+    std::string Shown(const fakes::ProgramHandset& handset) const { return Page(handset.browser.navigations.back()); }
+    std::string Report(const std::string& page) { return teacher.Report(page); }
     // The lines of a file that a reader takes as records, as the console's loader finds them.
     std::size_t RecordLines(const std::string& folder, const std::string& pattern) const {
         std::vector<std::string> lines;
@@ -176,12 +168,9 @@ protected:
 
     fakes::TempFolder root;
     fakes::FakeClock clock;
-    fakes::LogicHandset typist{root / "work", "PC01", "10.0.0.1", clock};
-    fakes::LogicHandset reader{root / "work", "PC02", "10.0.0.2", clock};
-    console::ConsoleState teacher;
-    fakes::FakeBrowser consoleBrowser;
-    fakes::FakeConsoleWindow window;
-    fakes::FakeStudentMenu menu;
+    fakes::ProgramHandset typist{root / "work", "PC01", "10.0.0.1", clock};
+    fakes::ProgramHandset reader{root / "work", "PC02", "10.0.0.2", clock};
+    fakes::ProgramConsole teacher{root / "work/data/admin", "TEACHER", "10.0.0.100", clock};
 };
 
 TEST_P(HostileInput, BoardPostIsStoredAsOneRecordAndShownEscaped) {
@@ -191,11 +180,11 @@ TEST_P(HostileInput, BoardPostIsStoredAsOneRecordAndShownEscaped) {
     typist.Open("bbs/bbs.html");  // the board form submitted
     const bool posted = !c.typed.empty();
 
-    const handset::BoardListing listing = handset::ReadBoard(typist.paths.boardStore);
+    const handset::BoardListing listing = handset::ReadBoard(typist.Paths().boardStore);
     EXPECT_EQ(listing.count, posted ? 1u : 0u);
     EXPECT_EQ(RecordLines("bbs/", "bbsData.dat"), posted ? 1u : 0u);
     if (posted) {
-        const std::vector<std::string> lines = quilvane::ReadLines(typist.paths.boardStore);
+        const std::vector<std::string> lines = quilvane::ReadLines(typist.Paths().boardStore);
         ASSERT_EQ(lines.size(), 2u);
         const handset::BoardPost post = handset::ParseBoardPost(lines[1]);
         EXPECT_EQ(post.computer, "PC01");
@@ -229,25 +218,26 @@ TEST_P(HostileInput, MailArrivesOnceWithItsTextAndNoForgedTokenOrLink) {
     EXPECT_EQ(RecordLines("mail_box/", "log_PC02.dat"), 1u);
     EXPECT_EQ(RecordLines("mail_log/", "log_PC01.dat"), 1u);
 
-    reader.mail.Delivery().ReceiveMail();
+    reader.program.Mail().Delivery().ReceiveMail();
     EXPECT_EQ(RecordLines("mail_box/", "log_PC02.dat"), 0u);
-    ASSERT_EQ(reader.mail.Inbox().Count(), 1);
-    const handset::MailRow& row = reader.mail.Inbox().Row(0);
+    ASSERT_EQ(reader.program.Mail().Inbox().Count(), 1);
+    const handset::MailRow& row = reader.program.Mail().Inbox().Row(0);
     EXPECT_EQ(row.party, "PC01");
     EXPECT_EQ(row.dateTime, kNow);
     EXPECT_EQ(row.subject, c.line);
     EXPECT_EQ(row.body, c.body);
 
-    reader.mail.Views().OpenMailList(handset::MailBox::Inbox);
+    reader.program.Mail().Views().OpenMailList(handset::MailBox::Inbox);
     EXPECT_EQ(reader.mailScreen.Text(MailWidget::BodyField), c.body);
     EXPECT_FALSE(reader.mailScreen.IsShown(MailWidget::PhotoPanel));
     EXPECT_EQ(reader.mailScreen.loadedPhoto, "");
     if (reader.mailScreen.IsShown(MailWidget::CenterKey)) {
         // A link the recipient may open stays inside the data folder, however it is resolved.
-        const fs::path link = fs::weakly_canonical(fs::path(reader.state.bodyLink));
+        reader.program.Mail().Views().OpenBodyLink();
+        const std::string opened = reader.browser.navigations.back();
+        const fs::path link = fs::weakly_canonical(fs::path(opened));
         const fs::path data = fs::canonical(Data(""));
-        EXPECT_EQ(std::mismatch(data.begin(), data.end(), link.begin(), link.end()).first, data.end())
-            << reader.state.bodyLink;
+        EXPECT_EQ(std::mismatch(data.begin(), data.end(), link.begin(), link.end()).first, data.end()) << opened;
     }
     const std::vector<std::string> received = ActivityLines("log_PC02.dat");
     ASSERT_EQ(received.size(), 1u);
@@ -270,7 +260,7 @@ TEST_P(HostileInput, MailToATypedAddressReachesNoFileAndKeepsTheMail) {
     const HostileCase& c = GetParam();
     typist.SendMail(c.typed, "subject", "body");
     for (const char* folder : {"mail_box/", "mail_log/"}) EXPECT_EQ(RecordLines(folder, "*.dat"), 0u) << folder;
-    EXPECT_EQ(typist.mail.Outbox().Count(), 0);
+    EXPECT_EQ(typist.program.Mail().Outbox().Count(), 0);
     EXPECT_EQ(typist.mailScreen.Text(MailWidget::AddressBox), c.typed);
     EXPECT_EQ(typist.mailScreen.Text(MailWidget::BodyField), "body");
     EXPECT_TRUE(ActivityLines("log_PC01.dat").empty());

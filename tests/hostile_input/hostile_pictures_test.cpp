@@ -11,12 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "console/admin_page_generator.h"
-#include "console/console_state.h"
 #include "fake_clock.h"
-#include "fake_console_window.h"
-#include "fake_student_menu.h"
-#include "logic_handset.h"
+#include "program_console.h"
+#include "program_handset.h"
 #include "quilvane/cp932.h"
 #include "quilvane/paths.h"
 #include "temp_folder.h"
@@ -72,7 +69,6 @@ struct Classroom {
             root.WriteText("work/data/prof/" + std::string(page) + ".html",
                            "<html><img src=\"<!--quilvaneName-->\"><table border=\"1\"><!--quilvaneLAN--></table>"
                            "</html>\r\n");
-        root.WriteText("work/data/prof/prof_quest.txt", "パスワード\r\nニックネーム\r\nひとこと\r\n");
         for (const char* page : {"admin7.html", "admin83.html"})
             root.WriteText("work/data/admin/data/" + std::string(page), "<table><!--quilvaneLAN--></table>\r\n");
         for (const char* picture : {"illustration00.jpg", "illustration07.jpg"})
@@ -82,10 +78,10 @@ struct Classroom {
         fs::create_symlink(root / "outside.jpg", Data("prof/illustration/link.jpg"));
         if (::mkfifo(Data("prof/illustration/pipe.jpg").c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
 
-        pc01.state.profileQuestions.assign(31, "");
-        for (int i = 0; i < 4; ++i) pc01.state.profileQuestions[i] = "質問" + std::to_string(i);
-        teacher.folders = console::DeriveConsoleFolders(root / "work/data/admin");
-        teacher.computerName = "TEACHER";
+        fakes::FurnishForStartUp(root, {"質問0", "質問1", "質問2", "質問3"}, "work");
+        fakes::FurnishConsoleForStartUp(root, "work");
+        pc01.Start();
+        teacher.Start();
     }
 
     static std::string ListTemplate() { return "<html><table border=\"1\"><!--quilvaneLAN--></table></html>\r\n"; }
@@ -117,20 +113,15 @@ struct Classroom {
         Request(relative, [&] { pc01.Open(relative); });
     }
     std::string Report(const std::string& page) {
-        Request(page, [&] {
-            console::AdminPageGenerator generator(teacher, consoleBrowser, window, menu, clock);
-            generator.BeforeNavigate("file://" + Data("admin/data/" + page));
-        });
-        return Page(Data("admin/data/tmpTEACHER.html"));
+        std::string shown;
+        Request(page, [&] { shown = teacher.Report(page); });
+        return shown;
     }
 
     fakes::TempFolder root;
     fakes::FakeClock clock;
-    fakes::LogicHandset pc01{root / "work", "PC01", "10.0.0.1", clock};
-    console::ConsoleState teacher;
-    fakes::FakeBrowser consoleBrowser;
-    fakes::FakeConsoleWindow window;
-    fakes::FakeStudentMenu menu;
+    fakes::ProgramHandset pc01{root / "work", "PC01", "10.0.0.1", clock};
+    fakes::ProgramConsole teacher{root / "work/data/admin", "TEACHER", "10.0.0.100", clock};
 };
 
 // The page shows exactly these pictures (in any order) and stays the size of its rows.

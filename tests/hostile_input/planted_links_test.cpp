@@ -12,14 +12,9 @@
 #include <tuple>
 #include <vector>
 
-#include "console/admin_page_generator.h"
-#include "console/console_state.h"
-#include "console/history_clearing.h"
-#include "fake_clear_confirmation.h"
 #include "fake_clock.h"
-#include "fake_console_window.h"
-#include "fake_student_menu.h"
-#include "logic_handset.h"
+#include "program_console.h"
+#include "program_handset.h"
 #include "quilvane/cp932.h"
 #include "quilvane/errors.h"
 #include "temp_folder.h"
@@ -66,8 +61,9 @@ const char* const kHistory[] = {
 const char* const kKept[] = {"bbs/bbs.html", "fortune/fortune12.html", "fortune/message.txt", "prof/prof_data.html",
                              "admin/data/spam_Mail.txt"};
 
-// One classroom on one data folder: the handset PC01 and the console, every widget a fake;
-// PC02 and PC03 are there by their files.
+// One classroom on one data folder: the handset PC01 and the console, both started, every
+// widget a fake; PC02 and PC03 are there by their files. Links are planted after start-up, as a
+// pupil plants them while the programs run.
 struct Classroom {
     Classroom() {
         for (const char* sub : {"log", "bbs", "mail_box", "mail_log", "mail_photo", "tmp_photo", "fortune", "prof",
@@ -91,10 +87,10 @@ struct Classroom {
         for (const char* name : {"log_PC01.dat", "log_PC02.dat", "PC01110000.jpg", "090503PC09.dat", "tmpPC01.html"})
             root.WriteText("outside/folder/" + std::string(name), std::string("outside ") + name + "\r\n");
 
-        pc01.state.profileQuestions.assign(31, "");
-        for (int i = 0; i < 4; ++i) pc01.state.profileQuestions[i] = "質問" + std::to_string(i);
-        teacher.folders = console::DeriveConsoleFolders(root / "work/data/admin");
-        teacher.computerName = "TEACHER";
+        fakes::FurnishForStartUp(root, {"質問0", "質問1", "質問2", "質問3"}, "work");
+        fakes::FurnishConsoleForStartUp(root, "work");
+        pc01.Start();
+        teacher.Start();
     }
 
     static std::string Template(const std::string& title) {
@@ -130,21 +126,16 @@ struct Classroom {
         return entries;
     }
 
-    void ClearHistory() { console::HistoryClearing(teacher, confirmation).ClearHistory(); }
+    void ClearHistory() { teacher.program.ClearHistory(); }
     void SendSpam(const std::string& number) {
-        consoleBrowser.formFields = {number};
-        console::AdminPageGenerator generator(teacher, consoleBrowser, window, menu, clock);
-        generator.BeforeNavigate("file://" + Data("admin/data/admin82.html"));
+        teacher.browser.formFields = {number};
+        teacher.Report("admin82.html");
     }
 
     fakes::TempFolder root;
     fakes::FakeClock clock;
-    fakes::LogicHandset pc01{root / "work", "PC01", "10.0.0.1", clock};
-    console::ConsoleState teacher;
-    fakes::FakeBrowser consoleBrowser;
-    fakes::FakeConsoleWindow window;
-    fakes::FakeStudentMenu menu;
-    fakes::FakeClearConfirmation confirmation;
+    fakes::ProgramHandset pc01{root / "work", "PC01", "10.0.0.1", clock};
+    fakes::ProgramConsole teacher{root / "work/data/admin", "TEACHER", "10.0.0.100", clock};
 };
 
 // A program part that writes into the data folder.
@@ -289,7 +280,7 @@ TEST_P(ClearingPastALink, ClearsEverythingElseAndEmptiesARealBoard) {
     const PlantedLink& link = GetParam();
     room.Plant(link);
     EXPECT_NO_THROW(room.ClearHistory());
-    EXPECT_EQ(room.confirmation.asked.size(), 1u);
+    EXPECT_EQ(room.teacher.confirmation.asked.size(), 1u);
     for (const std::string file : kHistory) {
         if (Covers(link, file) && !link.clearedAway) continue;  // behind a linked folder
         EXPECT_FALSE(fs::exists(fs::symlink_status(room.Data(file)))) << file;
@@ -313,7 +304,7 @@ TEST(LinkedMailbox, IsNoAddressAndAMailToItStaysInTheComposeFields) {
     Classroom room;
     room.Plant(kLinks[4]);
     ASSERT_EQ(kLinks[4].at, "mail_box/log_PC02.dat");
-    room.pc01.mail.Delivery().RefreshAddressesAndReceive();
+    room.pc01.program.Mail().Delivery().RefreshAddressesAndReceive();
     EXPECT_EQ(room.pc01.mailScreen.addressItems, (std::vector<std::string>{"PC01", "PC03"}));
 
     room.pc01.mailScreen.texts.clear();
@@ -321,7 +312,7 @@ TEST(LinkedMailbox, IsNoAddressAndAMailToItStaysInTheComposeFields) {
     EXPECT_EQ(room.pc01.mailScreen.Text(MailWidget::AddressBox), "PC02");
     EXPECT_EQ(room.pc01.mailScreen.Text(MailWidget::SubjectField), "件名");
     EXPECT_EQ(room.pc01.mailScreen.Text(MailWidget::BodyField), "本文");
-    EXPECT_EQ(room.pc01.mail.Outbox().Count(), 0);
+    EXPECT_EQ(room.pc01.program.Mail().Outbox().Count(), 0);
     EXPECT_EQ(room.root.ReadBytes("work/data/mail_log/log_PC01.dat"), "\r\n");
     EXPECT_EQ(room.root.ReadBytes("work/data/log/log_PC01.dat"), "\r\n");
 }
@@ -360,7 +351,7 @@ const PlantedPipe kPipes[] = {
          room.pc01.Open("fortune/fortune12.html");
      },
      true},
-    {"OwnMailbox", "mail_box/log_PC01.dat", [](Classroom& room) { room.pc01.mail.Delivery().ReceiveMail(); }, true},
+    {"OwnMailbox", "mail_box/log_PC01.dat", [](Classroom& room) { room.pc01.program.Mail().Delivery().ReceiveMail(); }, true},
 };
 
 class PipeInAFilesPlace : public ::testing::TestWithParam<PlantedPipe> {

@@ -1,16 +1,14 @@
 #include "demo_tools/class_year.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "quilvane/cp932.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -18,17 +16,8 @@ namespace fs = std::filesystem;
 
 class ClassYearTest : public ::testing::Test {
 protected:
-    ClassYearTest() {
-        std::string pattern = (fs::temp_directory_path() / "class-year-XXXXXX").string();
-        dir_ = ::mkdtemp(pattern.data());
-    }
-    ~ClassYearTest() override { fs::remove_all(dir_); }
-
-    std::string Bytes(const std::string& relative) const {
-        std::ifstream file(dir_ / relative, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), {}};
-    }
-    std::string Text(const std::string& relative) const { return quilvane::FromCp932(Bytes(relative)); }
+    std::string Bytes(const std::string& relative) const { return folder_.ReadBytes(relative); }
+    std::string Text(const std::string& relative) const { return folder_.ReadText(relative); }
     std::vector<std::string> Names(const std::string& folder) const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir_ / folder)) names.push_back(entry.path().filename());
@@ -36,7 +25,8 @@ protected:
         return names;
     }
 
-    fs::path dir_;
+    fakes::TempFolder folder_;
+    const fs::path dir_ = folder_.path();
 };
 
 const demo_tools::ClassYearSize kSmall{2, 3, 2, 4, 2, 2, 3};
