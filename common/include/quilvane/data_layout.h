@@ -54,7 +54,7 @@ inline constexpr std::string_view kProfileViewPattern = "*.dat";
 
 // The handsets' generated pages: one per machine and area, "tmp" + computer name + the area's
 // suffix + ".html" in the area's folder.
-enum class PageArea { Profile, Fortune, Board, Risk, Fee, Address };
+enum class PageArea { Profile, Fortune, Board, Risk, Fee, Address };  // in this order in the layout's table
 inline constexpr std::string_view kScratchPrefix = "tmp";
 std::string HandsetScratchPage(PageArea area, std::string_view computerName);
 // The folder that holds an area's pages and templates.
