@@ -105,29 +105,27 @@ void PageServer::WhenCompleted(const char* pageName, std::function<void()> hook)
 void PageServer::BeforeNavigate(const std::string& url) {
     // Remote pages go to the browser untouched: only the data folder's pages are served.
     if (!IsLocalUrl(url)) return;
-    HandsetState& state = state_;
     for (const ActionTest& test : kActionTests) {
         if (!Matches(test, url)) continue;
         Action& action = actions_[static_cast<int>(test.page)];
         if (!action) continue;
-        if ((test.rule == BusyRule::TestsAndSets || test.rule == BusyRule::TestsSetsClears) && state.navigationBusy)
+        if ((test.rule == BusyRule::TestsAndSets || test.rule == BusyRule::TestsSetsClears) && state_.navigationBusy)
             continue;
-        if (test.rule != BusyRule::None) state.navigationBusy = true;
+        if (test.rule != BusyRule::None) state_.navigationBusy = true;
         ctx_.BeginAction(url);
         try {
             action(ctx_);
         } catch (...) {
             // Only a failure before the browser was sent anywhere frees the page server at
             // once; otherwise the generated page's completion clears the flag.
-            if (test.rule != BusyRule::None && !ctx_.BrowserSent()) state.navigationBusy = false;
+            if (test.rule != BusyRule::None && !ctx_.BrowserSent()) state_.navigationBusy = false;
             throw;
         }
-        if (test.rule == BusyRule::TestsSetsClears) state.navigationBusy = false;
+        if (test.rule == BusyRule::TestsSetsClears) state_.navigationBusy = false;
     }
 }
 
 void PageServer::NavigateComplete(const std::string& url) {
-    HandsetState& state = state_;
     const std::string location = ctx_.CurrentLocation();
     if (quilvane::ContainsText(location, "send_spam_mail2.html"))
         shell_.PrefillCompose(std::string(quilvane::kSpamAddress), "会員登録します", "メールを送ります");
@@ -137,12 +135,12 @@ void PageServer::NavigateComplete(const std::string& url) {
 
     const bool local = IsLocalUrl(url);
     auto holds = [&url](const char* text) { return quilvane::Recognises(url, text); };
-    if (holds("index.html")) state.navigationBusy = false;
+    if (holds("index.html")) state_.navigationBusy = false;
     for (const auto& [pageName, hook] : completionHooks_)
         if (holds(pageName)) hook();
-    if (holds("prof")) state.navigationBusy = false;
-    if (holds("fortune")) state.navigationBusy = false;
-    if (holds("bbs.html")) state.navigationBusy = false;
+    if (holds("prof")) state_.navigationBusy = false;
+    if (holds("fortune")) state_.navigationBusy = false;
+    if (holds("bbs.html")) state_.navigationBusy = false;
     if (local && holds("study")) {
         // Only a known study page is logged: an unknown one would repeat a stale action.
         const char* action = nullptr;
@@ -151,11 +149,11 @@ void PageServer::NavigateComplete(const std::string& url) {
         if (action) ctx_.Log(action, "");
     }
     if (holds("risk")) {
-        state.navigationBusy = false;
+        state_.navigationBusy = false;
         if (local && holds("send_spam_mail2.html")) ctx_.Log(v::kFreeRegistration, v::kRegistered);
     }
-    if (holds("price.html")) state.navigationBusy = false;
-    if (holds("number.html")) state.navigationBusy = false;
+    if (holds("price.html")) state_.navigationBusy = false;
+    if (holds("number.html")) state_.navigationBusy = false;
 }
 
 }  // namespace handset
