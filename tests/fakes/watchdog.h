@@ -23,7 +23,7 @@
 
 namespace fakes {
 
-// Ends the test program when a request has not come back within a few seconds (a pipe opened
+// Ends the test program when a request has not come back within half a minute (a pipe opened
 // for reading waits for a writer for ever), so the run fails instead of hanging. While it
 // watches, the address space may grow by 256 MiB at most: a request that reads a device to its
 // end fails with an allocation error instead of taking the machine's memory. (AddressSanitizer
@@ -54,11 +54,13 @@ public:
     Watchdog& operator=(const Watchdog&) = delete;
 
 private:
-    static constexpr auto kPatience = std::chrono::seconds(5);
+    // Long enough for a loaded machine running the sanitized build; a pipe waits for ever.
+    static constexpr auto kPatience = std::chrono::seconds(30);
     void Watch() {
         std::unique_lock<std::mutex> lock(mutex_);
         if (returned_.wait_for(lock, kPatience, [this] { return done_; })) return;
-        std::fprintf(stderr, "FAILED: %s did not return within 5 seconds\n", what_.c_str());
+        std::fprintf(stderr, "FAILED: %s did not return within %lld seconds\n", what_.c_str(),
+                     static_cast<long long>(kPatience.count()));
         std::fflush(nullptr);
         std::_Exit(EXIT_FAILURE);
     }
