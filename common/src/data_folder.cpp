@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "quilvane/errors.h"
 #include "quilvane/paths.h"
@@ -100,14 +103,34 @@ DataPath DataFolder::At(std::string_view relative) const {
     return DataPath(root_, *steps);
 }
 
+const std::string& DataFolder::CanonicalRoot() const {
+    if (!canonicalRootKnown_) {
+        char resolved[PATH_MAX];
+        canonicalRoot_ = ::realpath(root_.c_str(), resolved) ? resolved : "";
+        canonicalRootKnown_ = !canonicalRoot_.empty();
+    }
+    return canonicalRoot_;
+}
+
 std::optional<std::string> DataFolder::PictureFile(std::string_view relative) const {
-    const std::optional<std::string> inside = ConfinedPath(root_, relative);
-    if (!inside) return std::nullopt;
-    // Followed as the browser will follow it: only a regular file can be a picture; a device
-    // or a pipe would hold the reader, a folder would show a listing.
+    const std::string tail = ToSlashes(relative);
+    if (tail.empty() || tail[0] == '/') return std::nullopt;
+    // The browser resolves the dot segments before the file system sees the path; the file
+    // system then follows the links of what is left, to a file that must lie inside.
+    const std::string target = (std::filesystem::path(root_) / tail).lexically_normal().string();
+    char resolved[PATH_MAX];
+    if (!::realpath(target.c_str(), resolved)) return std::nullopt;
+    const std::string& base = CanonicalRoot();
+    const std::string_view reached(resolved);
+    const std::size_t prefix = base == "/" ? 0 : base.size();
+    if (base.empty() || reached.size() <= prefix + 1 || reached.compare(0, prefix, base) != 0 ||
+        reached[prefix] != '/')
+        return std::nullopt;
+    // Only a regular file can be a picture; a device or a pipe would hold the reader, a folder
+    // would show a listing.
     struct stat st {};
-    if (::stat(inside->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return inside;
+    if (::stat(resolved, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return target;
 }
 
 std::string DataFolder::LoadablePicture(std::string_view relative) const {

@@ -60,8 +60,12 @@ public:
 
 private:
     std::optional<std::string> PictureFile(std::string_view relative) const;
+    // The folder with every link resolved, found once (pictures are judged against it).
+    const std::string& CanonicalRoot() const;
 
     std::string root_;
+    mutable std::string canonicalRoot_;
+    mutable bool canonicalRootKnown_ = false;
 };
 
 // Opens a file below the data folder with open(2) flags (O_NOFOLLOW and O_CLOEXEC added): -1
