@@ -169,7 +169,7 @@ TEST(TextFile, FileExistsIsFalseForFolders) {
     fakes::TempFolder::PutBytes(folder / "a.dat", "");
     EXPECT_TRUE(FileExists(folder.File("a.dat")));
     EXPECT_FALSE(FileExists(folder.File("b.dat")));
-    EXPECT_FALSE(FileExists(folder.Data().Top()));
+    EXPECT_FALSE(FileExists(folder.Data().At("")));
 }
 
 // The clearing deletes a file while an append waits for its lock: nothing is written into the
