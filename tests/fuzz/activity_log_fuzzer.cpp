@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     handset::BuildFeeStatement(tally.Entries());
 
     std::vector<std::string> lines;
-    console::LoadCommaLines(folder.At("log/"), "log*.dat", lines);
+    console::ForEachKeptLine(folder.At("log/"), "log*.dat", console::kCommaSeparator,
+                             [&](const std::string& line) { lines.push_back(line); });
     if (static_cast<std::int64_t>(lines.size()) > withComma) std::abort();
     // One row per record (up to a page, then the closing row): escaped text never opens a row
     // of its own.
