@@ -36,6 +36,9 @@ struct Cp932Tables {
 
 constexpr char32_t kNoChar = 0xFFFFFFFF;
 
+// True when the byte starts a double-byte character.
+bool IsCp932LeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+
 class Iconv {
 public:
     Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
@@ -122,8 +125,6 @@ const Cp932Tables& Tables() {
 }
 
 }  // namespace
-
-bool IsCp932LeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 std::string ToCp932(std::string_view utf8) {
     std::string out;

@@ -16,8 +16,7 @@ std::string CutField(std::string_view& rest) {
     return field;
 }
 
-}  // namespace
-
+// The body's line breaks (CR LF, CR or LF) as kBodyLineBreak, so the mail stays one line.
 std::string EncodeBodyLineBreaks(std::string_view body) {
     std::string out;
     for (std::size_t i = 0; i < body.size(); ++i) {
@@ -33,7 +32,10 @@ std::string EncodeBodyLineBreaks(std::string_view body) {
     return out;
 }
 
+// kBodyLineBreak back into "\n".
 std::string DecodeBodyLineBreaks(std::string_view body) { return ReplacedAll(std::string(body), kBodyLineBreak, "\n"); }
+
+}  // namespace
 
 std::string FormatMailRecord(const MailRecord& r) {
     // No field before the body holds a token of the program's own, so a separator there is

@@ -95,15 +95,6 @@ void WriteCp932(const DataPath& path, const std::string& bytes) {
     file.Truncate(bytes);
 }
 
-void WriteLines(const DataPath& path, const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const std::string& line : lines) {
-        bytes += ToCp932(line);
-        bytes += kLineEnd;
-    }
-    WriteWhole(path, bytes);
-}
-
 void AppendLine(const DataPath& path, std::string_view line) {
     LockedFile file(path, LockedFile::Mode::Append);
     // One write call under the exclusive lock, after a torn tail is cut back: a record is

@@ -19,9 +19,9 @@
 #include "program_handset.h"
 #include "quilvane/mail_record.h"
 #include "quilvane/text_file.h"
-#include "quilvane/text_util.h"
 #include "services/board.h"
 #include "temp_folder.h"
+#include "text_lines.h"
 
 extern char** environ;
 
@@ -138,7 +138,7 @@ TEST(ClassroomProcesses, EightHandsetsAndTheConsoleLoseAndDoubleNothing) {
     // counting what the owner received and what still waits in the box.
     std::map<std::string, std::multiset<std::string>> arrived;  // machine -> subjects
     for (int i = 0; i < kHandsets; ++i) {
-        for (const std::string& subject : quilvane::SplitLines(root.ReadBytes("received/" + Name(i) + ".txt")))
+        for (const std::string& subject : fakes::Lines(root.ReadBytes("received/" + Name(i) + ".txt")))
             arrived[Name(i)].insert(subject);
         for (const std::string& line : Records(root / ("data/mail_box/log_" + Name(i) + ".dat"))) {
             const auto mail = quilvane::ParseMailRecord(line);
@@ -172,7 +172,7 @@ TEST(ClassroomProcesses, EightHandsetsAndTheConsoleLoseAndDoubleNothing) {
     for (int i = 0; i < kHandsets; ++i) {
         std::map<std::string, std::size_t> byAction;
         for (const std::string& line : Records(root / ("data/log/log_" + Name(i) + ".dat"))) {
-            const std::vector<std::string> fields = quilvane::SplitText(line, ",");
+            const std::vector<std::string> fields = fakes::Split(line, ",");
             ASSERT_EQ(fields.size(), 5u) << line;
             EXPECT_EQ(fields[0], Name(i));
             EXPECT_EQ(fields[1], Ip(i));
@@ -182,7 +182,7 @@ TEST(ClassroomProcesses, EightHandsetsAndTheConsoleLoseAndDoubleNothing) {
         EXPECT_EQ(byAction["掲示板"], static_cast<std::size_t>(2 * kRounds)) << Name(i);
         EXPECT_EQ(byAction["姓名占い"], static_cast<std::size_t>(kRounds)) << Name(i);
         EXPECT_EQ(byAction["メール送信"], static_cast<std::size_t>(kRounds)) << Name(i);
-        EXPECT_EQ(byAction["メール受信"], quilvane::SplitLines(root.ReadBytes("received/" + Name(i) + ".txt")).size())
+        EXPECT_EQ(byAction["メール受信"], fakes::Lines(root.ReadBytes("received/" + Name(i) + ".txt")).size())
             << Name(i);
     }
 }

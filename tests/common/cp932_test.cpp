@@ -5,10 +5,12 @@
 #include "quilvane/cp932.h"
 
 using quilvane::FromCp932;
-using quilvane::IsCp932LeadByte;
 using quilvane::ToCp932;
 
 namespace {
+
+// The lead bytes of code page 932, for walking every double-byte code.
+bool IsLeadByte(int byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 struct Mapping {
     const char* utf8;
@@ -88,6 +90,8 @@ TEST(Cp932, UndefinedBytesDecodeToMiddleDotWithoutEatingTheNextByte) {
 
 // The two lead-byte ranges 0x81-0x9F and 0xE0-0xFC, checked at and next to their edges;
 // half-width katakana (0xA1-0xDF) and the undefined 0x80, 0xA0 and 0xFD-0xFF stand alone.
+// A lead byte takes the "x" after it as its trail byte: the search steps over it and the
+// decoding leaves no "x"; any other byte leaves the "x" a character of its own.
 TEST(Cp932, LeadBytes) {
     const struct {
         unsigned char byte;
@@ -97,7 +101,11 @@ TEST(Cp932, LeadBytes) {
         {0x82, true},  {0x9F, true},  {0xA0, false}, {0xA1, false}, {0xB1, false}, {0xDF, false},
         {0xE0, true},  {0xEA, true},  {0xFC, true},  {0xFD, false}, {0xFE, false}, {0xFF, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsCp932LeadByte(c.byte), c.lead) << std::hex << int{c.byte};
+    for (const auto& c : cases) {
+        const std::string bytes{static_cast<char>(c.byte), 'x'};
+        EXPECT_EQ(quilvane::FindCp932(bytes, "x"), c.lead ? std::string::npos : 1) << std::hex << int{c.byte};
+        EXPECT_EQ(FromCp932(bytes).back() == 'x', !c.lead) << std::hex << int{c.byte};
+    }
 }
 
 TEST(Cp932, EveryDefinedDoubleByteCodeSurvivesTheRoundTrip) {
@@ -105,7 +113,7 @@ TEST(Cp932, EveryDefinedDoubleByteCodeSurvivesTheRoundTrip) {
     // decodes to the same character (duplicates may choose another code).
     int defined = 0;
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
-        if (!IsCp932LeadByte(lead)) continue;
+        if (!IsLeadByte(lead)) continue;
         for (int trail = 0x40; trail <= 0xFC; ++trail) {
             const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
             const std::string text = FromCp932(bytes);
@@ -181,9 +189,9 @@ namespace {
 TEST(Cp932Normalized, AgreesWithTheTripThroughUtf8ForEveryCharacter) {
     std::string all;
     for (int b = 0; b < 256; ++b)
-        if (!IsCp932LeadByte(static_cast<unsigned char>(b))) all += static_cast<char>(b);
+        if (!IsLeadByte(b)) all += static_cast<char>(b);
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
-        if (!IsCp932LeadByte(static_cast<unsigned char>(lead))) continue;
+        if (!IsLeadByte(lead)) continue;
         for (int trail = 0; trail < 256; ++trail) {
             all += static_cast<char>(lead);
             all += static_cast<char>(trail);

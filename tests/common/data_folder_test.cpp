@@ -23,6 +23,7 @@ TEST(DataFolder, PathsStayBelowTheFolder) {
     EXPECT_EQ(data.At("log/log_PC01.dat").Full(), "/classroom/data/log/log_PC01.dat");
     EXPECT_EQ(data.At("prof\\illustration\\a.jpg").Relative(), "prof/illustration/a.jpg");
     EXPECT_EQ(data.At("mail_box/").Relative(), "mail_box");
+    EXPECT_EQ(data.At("").Full(), "/classroom/data/");
     EXPECT_EQ((data.At("mail_box") / "log_PC02.dat").Name(), "log_PC02.dat");
     EXPECT_EQ(data.At("mail_box/log_PC02.dat").Folder().Relative(), "mail_box");
     for (const char* climbing : {"../x", "a/../b", "/etc/passwd", "a//b", ".", "a/./b", "..\\x"})

@@ -61,7 +61,7 @@ double SecondsSince(Clock::time_point start) { return std::chrono::duration<doub
 TEST(FileLock, ReaderWaitsForABriefWriterAndThenSucceeds) {
     fakes::TempFolder folder;
     const quilvane::DataPath file = folder.File("bbsData.dat");
-    WriteLines(file, {"post"});
+    folder.WriteText("bbsData.dat", "post\r\n");
     LockHolder writer(file, F_WRLCK, 400);
     const auto start = Clock::now();
     EXPECT_EQ(ReadLines(file), std::vector<std::string>{"post"});
@@ -73,7 +73,7 @@ TEST(FileLock, ReaderWaitsForABriefWriterAndThenSucceeds) {
 TEST(FileLock, ReaderGivesUpAfterAboutOneAndAHalfSeconds) {
     fakes::TempFolder folder;
     const quilvane::DataPath file = folder.File("bbsData.dat");
-    WriteLines(file, {"post"});
+    folder.WriteText("bbsData.dat", "post\r\n");
     LockHolder writer(file, F_WRLCK, 3000);
     const auto start = Clock::now();
     try {
@@ -90,7 +90,7 @@ TEST(FileLock, ReaderGivesUpAfterAboutOneAndAHalfSeconds) {
 TEST(FileLock, ReadersShareButWritersWait) {
     fakes::TempFolder folder;
     const quilvane::DataPath file = folder.File("log.dat");
-    WriteLines(file, {"a"});
+    folder.WriteText("log.dat", "a\r\n");
     LockHolder reader(file, F_RDLCK, 600);
 
     auto start = Clock::now();
@@ -106,16 +106,16 @@ TEST(FileLock, ReadersShareButWritersWait) {
 TEST(FileLock, RewriteDoesNotTruncateBeforeItHoldsTheLock) {
     fakes::TempFolder folder;
     const quilvane::DataPath file = folder.File("prof.dat");
-    WriteLines(file, {"name", "photo", "answer"});
+    folder.WriteText("prof.dat", "name\r\nphoto\r\nanswer\r\n");
     LockHolder reader(file, F_RDLCK, 3000);
-    EXPECT_THROW(WriteLines(file, {"other"}), IoError);
+    EXPECT_THROW(WriteAsOneLine(file, "other"), IoError);
     EXPECT_EQ(fakes::TempFolder::GetBytes(file), "name\r\nphoto\r\nanswer\r\n");
 }
 
 TEST(LockedFile, ReadWriteHoldsTheFileFromReadToTruncate) {
     fakes::TempFolder folder;
     const quilvane::DataPath file = folder.File("mail_box.dat");
-    WriteLines(file, {"mail 1", "mail 2"});
+    folder.WriteText("mail_box.dat", "mail 1\r\nmail 2\r\n");
     {
         LockedFile box(file, LockedFile::Mode::ReadWrite);
         EXPECT_EQ(box.ReadAll(), "mail 1\r\nmail 2\r\n");

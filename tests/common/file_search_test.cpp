@@ -45,12 +45,12 @@ TEST_F(FindFilesTest, MatchesDosStyleWildcardsIgnoringCase) {
         {"log_PC0?", {}},
         {"*.txt", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(FindFiles(folder.Data().Top(), c.pattern), c.names) << c.pattern;
+    for (const auto& c : cases) EXPECT_EQ(FindFiles(folder.Data().At(""), c.pattern), c.names) << c.pattern;
 }
 
 TEST_F(FindFilesTest, NamesThatDifferOnlyInCaseKeepAStableOrder) {
     fakes::TempFolder::PutBytes(folder / "LOG_PC01.dat", "");
-    EXPECT_EQ(FindFiles(folder.Data().Top(), "log_pc01.*"), (std::vector<std::string>{"LOG_PC01.dat", "log_pc01.dat"}));
+    EXPECT_EQ(FindFiles(folder.Data().At(""), "log_pc01.*"), (std::vector<std::string>{"LOG_PC01.dat", "log_pc01.dat"}));
 }
 
 // View files of one profile share their first sixteen characters and differ only after them.
@@ -59,13 +59,13 @@ TEST(FindFiles, NamesAlikeInTheirFirstSixteenCharactersAreOrderedByTheRest) {
     for (const char* name : {"090503PC01090507PC03.dat", "090503PC01090507pc02.dat", "090503PC01090507",
                              "090503PC01090507PC01.dat", "090503PC0109050.dat"})
         fakes::TempFolder::PutBytes(folder / name, "");
-    EXPECT_EQ(FindFiles(folder.Data().Top(), "*"),
+    EXPECT_EQ(FindFiles(folder.Data().At(""), "*"),
               (std::vector<std::string>{"090503PC0109050.dat", "090503PC01090507", "090503PC01090507PC01.dat",
                                         "090503PC01090507pc02.dat", "090503PC01090507PC03.dat"}));
 }
 
 TEST(FindFiles, MissingFolderGivesNoNames) {
-    EXPECT_TRUE(FindFiles(DataFolder("/nonexistent/quilvane/folder").Top(), "*.*").empty());
+    EXPECT_TRUE(FindFiles(DataFolder("/nonexistent/quilvane/folder").At(""), "*.*").empty());
 }
 
 TEST(RemoveFile, RemovesFilesButNeverFoldersOrReadOnlyFilesAndSaysWhy) {

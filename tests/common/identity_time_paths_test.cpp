@@ -204,11 +204,17 @@ TEST(Paths, PathFromFileUrlLeavesOtherTextAndDropsTheQuery) {
     EXPECT_EQ(PathFromFileUrl("file:///srv/page.html#top"), "/srv/page.html");
 }
 
-TEST(Paths, PercentDecodeKeepsMalformedEscapes) {
-    EXPECT_EQ(PercentDecode("a%2Fb%2fc"), "a/b/c");
-    EXPECT_EQ(PercentDecode("100%"), "100%");
-    EXPECT_EQ(PercentDecode("%zz%4"), "%zz%4");
-    EXPECT_EQ(PercentDecode("%E3%82%BD"), "\xE3\x82\xBD");
+TEST(Paths, PathFromFileUrlDecodesEitherCaseAndKeepsMalformedEscapes) {
+    const struct {
+        const char* url;
+        const char* path;
+    } cases[] = {
+        {"file:///srv/a%2Fb%2fc", "/srv/a/b/c"},
+        {"file:///srv/100%", "/srv/100%"},
+        {"file:///srv/%zz%4", "/srv/%zz%4"},
+        {"file:///srv/%E3%82%BD", "/srv/\xE3\x82\xBD"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PathFromFileUrl(c.url), c.path) << c.url;
 }
 
 TEST(Paths, CurrentFolderIsTheWorkingFolderWithoutATrailingSlash) {

@@ -42,9 +42,10 @@ TEST(SplitLines, AcceptsEitherBreakAndALastLineWithoutOne) {
 TEST(TextFile, WritesCodePage932WithCrLfAndReadsItBack) {
     fakes::TempFolder folder;
     const quilvane::DataPath file = folder.File("log.dat");
-    WriteLines(file, {kJapanese, "", "PC01"});
-    EXPECT_EQ(fakes::TempFolder::GetBytes(file), kJapaneseOnDisk + "\r\n\r\nPC01\r\n");
-    EXPECT_EQ(ReadLines(file), (std::vector<std::string>{kJapanese, "", "PC01"}));
+    CreateIfMissing(file);
+    for (const std::string& line : {kJapanese, std::string(), std::string("PC01")}) AppendLine(file, line);
+    EXPECT_EQ(fakes::TempFolder::GetBytes(file), "\r\n" + kJapaneseOnDisk + "\r\n\r\nPC01\r\n");
+    EXPECT_EQ(ReadLines(file), (std::vector<std::string>{"", kJapanese, "", "PC01"}));
 
     WriteAsOneLine(file, "<p>\r\n" + kJapanese + "</p>");
     EXPECT_EQ(fakes::TempFolder::GetBytes(file), "<p>\r\n" + kJapaneseOnDisk + "</p>\r\n");
@@ -86,7 +87,7 @@ TEST(TextFile, ReadsLfAndUnterminatedFilesWrittenElsewhere) {
 TEST(TextFile, ForEachLineMayWriteTheFileItReads) {
     fakes::TempFolder folder;
     const quilvane::DataPath file = folder.File("box.dat");
-    WriteLines(file, {"one", "two"});
+    folder.WriteText("box.dat", "one\r\ntwo\r\n");
     ForEachLine(file, [&](const std::string& line) { AppendLine(file, line + "!"); });
     EXPECT_EQ(ReadLines(file), (std::vector<std::string>{"one", "two", "one!", "two!"}));
 }
@@ -132,7 +133,7 @@ TEST(TextFile, MissingFilesRaiseIoErrorsNamingTheFile) {
     EXPECT_THROW(ReadLines(missing), IoError);
     EXPECT_THROW(ForEachLine(missing, [](const std::string&) {}), IoError);
     EXPECT_THROW(ReadBytes(missing), IoError);
-    EXPECT_THROW(WriteLines(folder.File("no-folder/x.dat"), {"a"}), IoError);
+    EXPECT_THROW(WriteAsOneLine(folder.File("no-folder/x.dat"), "a"), IoError);
     try {
         ReadLines(missing);
     } catch (const IoError& e) {
@@ -168,7 +169,7 @@ TEST(TextFile, FileExistsIsFalseForFolders) {
     fakes::TempFolder::PutBytes(folder / "a.dat", "");
     EXPECT_TRUE(FileExists(folder.File("a.dat")));
     EXPECT_FALSE(FileExists(folder.File("b.dat")));
-    EXPECT_FALSE(FileExists(folder.Data().Top()));
+    EXPECT_FALSE(FileExists(folder.Data().At("")));
 }
 
 // The clearing deletes a file while an append waits for its lock: nothing is written into the

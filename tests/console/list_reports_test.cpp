@@ -1,19 +1,53 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "console/console_folders.h"
 #include "console/list_reports.h"
 #include "quilvane/cp932.h"
+#include "temp_folder.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 using console::ListReport;
 
-std::string Rows(ListReport report, const Lines& lines) { return console::ListReportRows(report, lines); }
+// Where each report finds its lines, below the data folder.
+const char* FileOf(ListReport report) {
+    switch (report) {
+        case ListReport::Board:
+            return "bbs/bbsData.dat";
+        case ListReport::SentMail:
+            return "mail_log/log_PC01.dat";
+        case ListReport::SpamList:
+            return "admin/data/spam_Mail.txt";
+        default:
+            return "log/log_PC01.dat";
+    }
+}
 
-std::string BodyCell(const std::string& body) {
+// The rows the report writes when its file holds these lines (UTF-8, written as code page 932
+// with CR LF), as UTF-8.
+std::string Rows(ListReport report, const Lines& lines) {
+    fakes::TempFolder dir;
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    dir.WriteText(std::string("data/") + FileOf(report), text);
     quilvane::PageWriter page;
-    console::WriteSentMailBodyCell(page, quilvane::ToCp932(body));
+    console::WriteListReport(report, console::DeriveConsoleFolders(dir / "data/admin"), page);
     return quilvane::FromCp932(page.Bytes());
+}
+
+// The body's cell in the sent-mail report's row for a mail of that body.
+std::string BodyCell(const std::string& body) {
+    const std::string rows = Rows(ListReport::SentMail, {"PC01#c#ip#c#t#c#PC02#c#s#c#" + body});
+    const std::string head = "<tr bgcolor=\"#ffeebb\"><td>1</td><td>t</td><td>PC01</td><td>PC02</td><td>s</td><td>";
+    const std::string tail = "</td></tr>\r\n";
+    if (rows.rfind(head, 0) != 0 || rows.size() < head.size() + tail.size() ||
+        rows.compare(rows.size() - tail.size(), tail.size(), tail) != 0)
+        return "not one sent-mail row: " + rows;
+    return rows.substr(head.size(), rows.size() - head.size() - tail.size());
 }
 
 TEST(ActivityRowsTest, NumbersEveryLineAndShowsIpComputerTimeAction) {

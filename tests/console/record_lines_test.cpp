@@ -7,30 +7,38 @@ namespace {
 
 using console::RecordCutter;
 
+// The lines the activity reports see, collected.
+std::vector<std::string> KeptCommaLines(const quilvane::DataPath& folder) {
+    std::vector<std::string> lines;
+    console::ForEachKeptLine(folder, "log*.dat", console::kCommaSeparator,
+                             [&](const std::string& line) { lines.push_back(line); });
+    return lines;
+}
+
 TEST(RecordLinesTest, KeepsOnlyLinesWithTheSeparatorAfterTheFirstCharacter) {
     fakes::TempFolder dir;
     dir.WriteText("log/log_PC02.dat", "PC02,b\r\n");
     dir.WriteText("log/log_PC01.dat", "\r\n,starts,with\r\nno separator\r\nPC01,a\r\nx,\r\n");
     dir.WriteText("log/other.dat", "PC09,never\r\n");
-    std::vector<std::string> table{"kept from before"};
-    console::LoadCommaLines(dir.File("log/"), "log*.dat", table);
-    EXPECT_EQ(table, (std::vector<std::string>{"kept from before", "PC01,a", "x,", "PC02,b"}));
+    EXPECT_EQ(KeptCommaLines(dir.File("log/")), (std::vector<std::string>{"PC01,a", "x,", "PC02,b"}));
 }
 
-TEST(RecordLinesTest, RecordLoaderUsesTheRecordSeparatorOnly) {
+TEST(RecordLinesTest, RecordLoaderUsesTheRecordSeparatorOnlyAndAppends) {
     fakes::TempFolder dir;
     dir.WriteText("bbs/bbsData.dat", "\r\na,b,c\r\n#c#lead\r\nPC01#c#ip#c#d#c#名前#c#本文\r\nlast#c#no break");
-    std::vector<std::string> table;
+    std::vector<std::string> table{"kept from before"};
     console::LoadRecordLines(dir.File("bbs/"), "bbsData.dat", table);
-    EXPECT_EQ(table, (std::vector<std::string>{"PC01#c#ip#c#d#c#名前#c#本文", "last#c#no break"}));
+    EXPECT_EQ(table, (std::vector<std::string>{"kept from before", "PC01#c#ip#c#d#c#名前#c#本文", "last#c#no break"}));
 }
 
 TEST(RecordLinesTest, MissingFolderOrNoMatchAddsNothing) {
     fakes::TempFolder dir;
     std::vector<std::string> table;
-    console::LoadCommaLines(dir.File("log/"), "log*.dat", table);
+    EXPECT_TRUE(KeptCommaLines(dir.File("log/")).empty());
+    console::LoadRecordLines(dir.File("log/"), "log*.dat", table);
     dir.MakeFolder("log");
-    console::LoadCommaLines(dir.File("log/"), "log*.dat", table);
+    EXPECT_TRUE(KeptCommaLines(dir.File("log/")).empty());
+    console::LoadRecordLines(dir.File("log/"), "log*.dat", table);
     EXPECT_TRUE(table.empty());
 }
 

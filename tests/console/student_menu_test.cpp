@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,13 +31,27 @@ protected:
              {"header", "fortune", "bbs", "prof", "study0", "study1", "study2", "study3", "risk", "footer"})
             dir.WriteText(std::string("data/menu/") + part + ".txt",
                           std::string("<") + part + ">\r\n</" + part + ">\r\n");
+        menu.OnSelectionChanged([this] { FollowMenu(); });
     }
     void Page(const std::string& text) { dir.WriteText("data/index.html", text); }
     std::string Page() const { return dir.ReadText("data/index.html"); }
+    // What the panel does when the menu tells it of a change: reads every pair's state.
+    void FollowMenu() {
+        ++changes;
+        for (const console::MenuPairInfo& info : console::kMenuPairs)
+            panel[static_cast<std::size_t>(info.pair)] = menu.Shown(info.pair);
+    }
+    // Clicks every pair's button, show for the given pairs and hide for the others.
+    void ClickEveryPair(const std::vector<MenuPair>& shown) {
+        for (const console::MenuPairInfo& info : console::kMenuPairs)
+            menu.Choose(info.pair, std::find(shown.begin(), shown.end(), info.pair) != shown.end());
+    }
 
     fakes::TempFolder dir;
     console::ConsoleState state;
     console::StudentMenuSettings menu{state};
+    MenuSelection panel{};  // the selection as the panel's buttons last showed it
+    int changes = 0;
 };
 
 TEST_F(StudentMenuTest, ReadsBackEachKeywordFoundAfterTheStartOfALine) {
@@ -58,18 +73,17 @@ TEST_F(StudentMenuTest, ReadsBackEachKeywordFoundAfterTheStartOfALine) {
     for (const auto& c : cases) {
         Page(c.page);
         menu.LoadMenuSelection();
-        EXPECT_EQ(menu.Selection(), c.shown) << c.page;
+        EXPECT_EQ(panel, c.shown) << c.page;
     }
 }
 
 TEST_F(StudentMenuTest, AMissingPageFailsWithEveryPairHidden) {
     Page("<a>姓名占い</a>");
     menu.LoadMenuSelection();
-    int changes = 0;
-    menu.OnSelectionChanged([&] { ++changes; });
+    changes = 0;
     std::filesystem::remove(dir / "data/index.html");
     EXPECT_THROW(menu.LoadMenuSelection(), quilvane::IoError);
-    EXPECT_EQ(menu.Selection(), Shown({}));
+    EXPECT_EQ(panel, Shown({}));
     EXPECT_EQ(changes, 1);
 }
 
@@ -90,8 +104,7 @@ TEST_F(StudentMenuTest, ComposesTheShownPartsInMenuOrderAsOneLine) {
     for (const auto& c : cases) {
         Page("");
         menu.LoadMenuSelection();
-        for (MenuPair pair : c.shown) menu.Choose(pair, true);
-        menu.BuildStudentMenu();
+        ClickEveryPair(c.shown);
         EXPECT_EQ(Page(), c.page);
     }
 }
@@ -101,14 +114,14 @@ TEST_F(StudentMenuTest, HidingAPairComposesThePageWithoutIt) {
     menu.LoadMenuSelection();
     menu.Choose(MenuPair::Fortune, false);
     EXPECT_EQ(Page(), "<header></header><bbs></bbs><footer></footer>\r\n");
-    EXPECT_EQ(menu.Selection(), Shown({MenuPair::Board}));
+    EXPECT_EQ(panel, Shown({MenuPair::Board}));
 }
 
 TEST_F(StudentMenuTest, AMissingPartLeavesThePageAsItWas) {
     Page("<a>姓名占い</a>\r\n<a>計算パズル</a>\r\n");
     menu.LoadMenuSelection();
     std::filesystem::remove(dir / "data/menu/footer.txt");
-    EXPECT_THROW(menu.BuildStudentMenu(), quilvane::IoError);
+    EXPECT_THROW(menu.Choose(MenuPair::Board, true), quilvane::IoError);
     EXPECT_EQ(Page(), "<a>姓名占い</a>\r\n<a>計算パズル</a>\r\n");
 }
 
@@ -123,7 +136,7 @@ TEST_F(StudentMenuTest, TheDemoPartsReadBackAsComposed) {
     menu.Choose(MenuPair::Fortune, true);
     menu.Choose(MenuPair::JuniorHigh, true);
     menu.LoadMenuSelection();
-    EXPECT_EQ(menu.Selection(), Shown({MenuPair::Fortune, MenuPair::JuniorHigh}));
+    EXPECT_EQ(panel, Shown({MenuPair::Fortune, MenuPair::JuniorHigh}));
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 // The activity log as the handset's fee statement and the console's reports read it.
 #include <cstdlib>
 
-#include "console/list_reports.h"
-#include "console/record_lines.h"
 #include "fuzz_folder.h"
 #include "quilvane/text_file.h"
+#include "report_rows.h"
 #include "services/fee_statement.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -22,19 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (counted != withComma) std::abort();  // every record counts once, under one category
     handset::BuildFeeStatement(tally.Entries());
 
-    std::vector<std::string> lines;
-    console::LoadCommaLines(folder.At("log/"), "log*.dat", lines);
-    if (static_cast<std::int64_t>(lines.size()) > withComma) std::abort();
+    const std::size_t kept = fuzz::KeptLines("log/", "log*.dat", console::kCommaSeparator);
+    if (static_cast<std::int64_t>(kept) > withComma) std::abort();
     // One row per record (up to a page, then the closing row): escaped text never opens a row
     // of its own.
-    if (fuzz::Count(console::ListReportRows(console::ListReport::Activity, lines), "<tr") !=
-        fuzz::PageRows(lines.size()))
-        std::abort();
-    if (fuzz::Count(console::ListReportRows(console::ListReport::FortuneFive, lines), "<tr") >
-        fuzz::PageRows(lines.size()))
-        std::abort();
-    if (fuzz::Count(console::ListReportRows(console::ListReport::FortuneFour, lines), "<tr") >
-        fuzz::PageRows(lines.size()))
-        std::abort();
+    if (fuzz::Count(fuzz::ReportRows(console::ListReport::Activity), "<tr") != fuzz::PageRows(kept)) std::abort();
+    if (fuzz::Count(fuzz::ReportRows(console::ListReport::FortuneFive), "<tr") > fuzz::PageRows(kept)) std::abort();
+    if (fuzz::Count(fuzz::ReportRows(console::ListReport::FortuneFour), "<tr") > fuzz::PageRows(kept)) std::abort();
     return 0;
 }

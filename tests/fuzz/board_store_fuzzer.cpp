@@ -1,9 +1,8 @@
 // The class board's store as every handset's board page and the console's board report read it.
 #include <cstdlib>
 
-#include "console/list_reports.h"
-#include "console/record_lines.h"
 #include "fuzz_folder.h"
+#include "report_rows.h"
 #include "services/board.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -14,10 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // One row per post: escaped text never opens a row of its own.
     if (fuzz::Count(listing.rows, "<tr") != listing.count) std::abort();
 
-    std::vector<std::string> lines;
-    console::LoadRecordLines(folder.At("bbs/"), "bbsData.dat", lines);
-    if (lines.size() > listing.count) std::abort();
-    if (fuzz::Count(console::ListReportRows(console::ListReport::Board, lines), "<tr") != fuzz::PageRows(lines.size()))
-        std::abort();
+    const std::size_t kept = fuzz::KeptLines("bbs/", "bbsData.dat", console::kRecordSeparator);
+    if (kept > listing.count) std::abort();
+    if (fuzz::Count(fuzz::ReportRows(console::ListReport::Board), "<tr") != fuzz::PageRows(kept)) std::abort();
     return 0;
 }

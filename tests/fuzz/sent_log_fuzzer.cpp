@@ -1,9 +1,8 @@
 // The sent-mail logs as the console's mail report reads them.
 #include <cstdlib>
 
-#include "console/list_reports.h"
-#include "console/record_lines.h"
 #include "fuzz_folder.h"
+#include "report_rows.h"
 
 namespace {
 
@@ -25,11 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fuzz::FuzzFolder& folder = fuzz::FuzzFolder::Get();
     folder.Write("mail_log/log_PC01.dat", fuzz::Bytes(data, size));
 
-    std::vector<std::string> lines;
-    console::LoadRecordLines(folder.At("mail_log/"), "log*.dat", lines);
-    const std::string rows = console::ListReportRows(console::ListReport::SentMail, lines);
-    if (fuzz::Count(rows, "<tr") != fuzz::PageRows(lines.size())) std::abort();
-    if (fuzz::Count(rows, "<img") > lines.size()) std::abort();
+    const std::size_t kept = fuzz::KeptLines("mail_log/", "log*.dat", console::kRecordSeparator);
+    const std::string rows = fuzz::ReportRows(console::ListReport::SentMail);
+    if (fuzz::Count(rows, "<tr") != fuzz::PageRows(kept)) std::abort();
+    if (fuzz::Count(rows, "<img") > kept) std::abort();
     if (!PicturesStayInThePhotoFolder(rows)) std::abort();
     return 0;
 }

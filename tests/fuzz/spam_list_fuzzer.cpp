@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "console/list_reports.h"
-#include "console/record_lines.h"
 #include "fake_clock.h"
 #include "fuzz_folder.h"
 #include "mail/mail_store.h"
 #include "mail/mail_table.h"
 #include "quilvane/text_file.h"
+#include "report_rows.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const fuzz::FuzzFolder& folder = fuzz::FuzzFolder::Get();
@@ -36,8 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (mail.sender != "spam_Mail" || mail.senderAddress != "10.0.0.1" || mail.recipient != "PC01") std::abort();
 
     folder.Write("admin/data/spam_Mail.txt", bytes);
-    std::vector<std::string> lines;
-    console::LoadRecordLines(folder.At("admin/data/"), "spam_Mail.txt", lines);
-    console::ListReportRows(console::ListReport::SpamList, lines);
+    fuzz::ReportRows(console::ListReport::SpamList);
     return 0;
 }

@@ -140,7 +140,8 @@ protected:
     }
     std::vector<std::string> ActivityLines(const std::string& pattern) const {
         std::vector<std::string> lines;
-        console::LoadCommaLines(At("log/"), pattern, lines);
+        console::ForEachKeptLine(At("log/"), pattern, console::kCommaSeparator,
+                                 [&](const std::string& line) { lines.push_back(line); });
         return lines;
     }
     static std::size_t Count(const std::string& text, const std::string& what) {

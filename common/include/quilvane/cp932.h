@@ -25,7 +25,4 @@ std::size_t AppendCp932Normalized(std::string& out, std::string_view cp932,
 // reads them; npos when there is none or `what` is empty.
 std::size_t FindCp932(std::string_view text, std::string_view what, std::size_t from = 0);
 
-// True when the byte starts a double-byte character of code page 932.
-bool IsCp932LeadByte(unsigned char byte);
-
 }  // namespace quilvane

@@ -43,11 +43,9 @@ public:
     explicit DataFolder(std::string root);
 
     const std::string& Root() const { return root_; }
-    // A path below the folder ("\" read as "/"); an IoError for an absolute path or one with an
-    // empty step, "." or "..".
+    // A path below the folder ("\" read as "/"; "" names the folder itself); an IoError for an
+    // absolute path or one with an empty step, "." or "..".
     DataPath At(std::string_view relative) const;
-    // The folder itself.
-    DataPath Top() const { return DataPath(root_, ""); }
 
     // What a page may show of a picture that outside text names, as the browser would read that
     // text (every "\" a "/", dot segments resolved, links followed): the file URL of the picture

@@ -36,9 +36,6 @@ std::string FormatMailRecord(const MailRecord& record);
 // text for the fields behind it. No record for a line without any separator.
 std::optional<MailRecord> ParseMailRecord(std::string_view line);
 
-std::string EncodeBodyLineBreaks(std::string_view body);
-std::string DecodeBodyLineBreaks(std::string_view body);
-
 // A mailbox file name turned into its address: every "log_" and every ".dat" removed.
 std::string AddressOfMailbox(std::string_view fileName);
 

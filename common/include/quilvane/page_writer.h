@@ -33,14 +33,16 @@ public:
 
     const std::string& Bytes() const { return page_; }
     std::size_t Size() const { return page_.size(); }
-    // Copies bytes [from, from + length) of the page to its end.
-    void Repeat(std::size_t from, std::size_t length);
 
     // Creates or replaces the file with the page followed by CR LF, in one write under the
     // file's lock (a "line write": the template's line breaks are already gone).
     void WriteAsOneLine(const DataPath& path);
 
 private:
+    friend class PageTemplate;  // copies a marker's content to its later occurrences
+    // Copies bytes [from, from + length) of the page to its end.
+    void Repeat(std::size_t from, std::size_t length);
+
     std::string page_;
 };
 
@@ -59,9 +61,11 @@ public:
     // content, left to right; the content is never searched for markers. An empty marker
     // or one the template lacks changes nothing (its content is not written).
     void Fill(PageWriter& page, std::initializer_list<MarkerContent> contents = {}) const;
-    void Fill(PageWriter& page, std::span<const MarkerContent> contents) const;
 
 private:
+    friend class FilledPage;  // fills with the contents it has gathered
+    void Fill(PageWriter& page, std::span<const MarkerContent> contents) const;
+
     std::string text_;
 };
 

@@ -13,7 +13,6 @@ std::string CurrentFolder();  // the process's working folder, without a trailin
 std::string FileUrl(std::string_view path);
 // A file URL turned back into a path (percent-decoded); other text unchanged.
 std::string PathFromFileUrl(std::string_view url);
-std::string PercentDecode(std::string_view text);
 
 // The file that `relative` (from outside text; "\" counts as "/") names inside `folder`, judged
 // by the final path: every "." and ".." resolved as a URL resolves them, then every symbolic

@@ -37,9 +37,6 @@ void WriteAsOneLine(const DataPath& path, std::string_view text);
 // old content (LockedFile::Truncate), for pages rewritten at every request.
 void WriteCp932(const DataPath& path, const std::string& bytes);
 
-// Creates or replaces the file with each line followed by CR LF.
-void WriteLines(const DataPath& path, const std::vector<std::string>& lines);
-
 // Appends `line` + CR LF to an existing file; an IoError when the file is missing. A torn last
 // line left by a failed or killed append is cut back first; a failed append leaves the file
 // as it was (LockedFile::AppendRecord).

@@ -21,6 +21,38 @@ namespace v = quilvane::vocabulary;
 using quilvane::kBodyLineBreak;
 using quilvane::kPhotoToken;
 
+// The rows a report page shows at most: a browser cannot show a table of a year's records,
+// and the teacher needs the first ones.
+constexpr long kMaxReportRows = 10001;
+
+// A mail body (code page 932) as a cell: a photo mail shows its picture before the message;
+// "{BR}" breaks lines.
+void WriteSentMailBodyCell(quilvane::PageWriter& page, std::string_view body) {
+    // Escaping first, so the inserted break is markup and a typed "<br>" stays text. The
+    // tokens begin with "{", which can end a double-byte character: found on characters.
+    const auto message = [&page](std::string_view text) {
+        std::size_t start = 0;
+        for (std::size_t at; (at = quilvane::FindCp932(text, kBodyLineBreak, start)) != std::string_view::npos;
+             start = at + kBodyLineBreak.size()) {
+            page.EscapedCp932(text.substr(start, at - start));
+            page.Cp932("<br>");
+        }
+        page.EscapedCp932(text.substr(start));
+    };
+    const auto at = quilvane::FindCp932(body, kPhotoToken);
+    if (at == std::string_view::npos) return message(body);
+    // Decoded before it is judged: "\" can be the second byte of a double-byte character.
+    const std::string name = quilvane::FromCp932(body.substr(at + kPhotoToken.size()));
+    // A name that is no plain file name would lead the picture's source out of the photo store
+    // (an empty one names the store itself, a picture that shows nothing).
+    if (name.empty() || quilvane::IsPlainFileName(name)) {
+        page.Cp932("<img src=\"../../mail_photo/");
+        page.Escaped(name);
+        page.Cp932("\" border=\"0\" align=\"middle\">");
+    }
+    message(body.substr(0, at));
+}
+
 // Writes one row piece by piece into the page.
 class RowWriter {
 public:
@@ -161,34 +193,55 @@ void WriteRow(quilvane::PageWriter& page, ListReport report, long number, std::s
     row.End();
 }
 
-}  // namespace
-
-ListRows::ListRows(ListReport report, quilvane::PageWriter& page) : report_(report), page_(page) {}
-
-// Lines are cut, compared and shown as the files hold them (code page 932): "," and "#"
-// never end a double-byte character, so the separators found in the bytes are those of the
-// text, and escaping needs no decoding either.
-bool ListRows::Shows(std::string_view line) const {
-    const auto at = line.find(ShapeOf(report_).separator);
-    if (at == std::string_view::npos || at == 0) return false;
-    if (report_ != ListReport::FortuneFour && report_ != ListReport::FortuneFive) return true;
-    const std::size_t columns = FortuneColumns(report_);
-    return FortuneKind(ActivityFields(line).action, columns) < columns;
+// The row that ends a table whose rows did not all fit (UTF-8, CR LF), spanning its columns.
+std::string HiddenRowsRow(long hidden, int columns) {
+    return "<tr><td colspan=\"" + std::to_string(columns) + "\">ほかに" + std::to_string(hidden) +
+           "件あります（表示は最初の" + std::to_string(kMaxReportRows) +
+           "件までです）。「履歴の消去」で記録を空にできます。</td></tr>\r\n";
 }
 
-void ListRows::Line(std::string_view cp932Line) {
-    if (!Shows(cp932Line)) return;
-    if (shown_ == kMaxReportRows) {
-        ++hidden_;
-        return;
+// Turns the lines of a report's files, fed in file order, into rows on the page: the lines
+// its loader keeps (separator at the second character or later) that the report shows, the
+// first kMaxReportRows of them numbered as the report numbers them; the others are counted,
+// and Finish() ends the table with one row saying how many were not shown.
+class ListRows {
+public:
+    ListRows(ListReport report, quilvane::PageWriter& page) : report_(report), page_(page) {}
+
+    // One line as it stands in the file (code page 932, no line break).
+    void Line(std::string_view cp932Line) {
+        if (!Shows(cp932Line)) return;
+        if (shown_ == kMaxReportRows) {
+            ++hidden_;
+            return;
+        }
+        ++shown_;
+        WriteRow(page_, report_, shown_, cp932Line);
     }
-    ++shown_;
-    WriteRow(page_, report_, shown_, cp932Line);
-}
 
-void ListRows::Finish() {
-    if (hidden_ > 0) page_.Text(HiddenRowsRow(hidden_, ShapeOf(report_).columns));
-}
+    void Finish() {
+        if (hidden_ > 0) page_.Text(HiddenRowsRow(hidden_, ShapeOf(report_).columns));
+    }
+
+private:
+    // Lines are cut, compared and shown as the files hold them (code page 932): "," and "#"
+    // never end a double-byte character, so the separators found in the bytes are those of the
+    // text, and escaping needs no decoding either.
+    bool Shows(std::string_view line) const {
+        const auto at = line.find(ShapeOf(report_).separator);
+        if (at == std::string_view::npos || at == 0) return false;
+        if (report_ != ListReport::FortuneFour && report_ != ListReport::FortuneFive) return true;
+        const std::size_t columns = FortuneColumns(report_);
+        return FortuneKind(ActivityFields(line).action, columns) < columns;
+    }
+
+    ListReport report_;
+    quilvane::PageWriter& page_;
+    long shown_ = 0;
+    long hidden_ = 0;
+};
+
+}  // namespace
 
 void WriteListReport(ListReport report, const ConsoleFolders& folders, quilvane::PageWriter& page) {
     namespace layout = quilvane::layout;
@@ -219,46 +272,6 @@ void WriteListReport(ListReport report, const ConsoleFolders& folders, quilvane:
     for (const std::string& name : names)
         quilvane::ForEachCp932Line(files.folder / name, [&rows](std::string_view line) { rows.Line(line); });
     rows.Finish();
-}
-
-std::string ListReportRows(ListReport report, const std::vector<std::string>& lines) {
-    quilvane::PageWriter page;
-    ListRows rows(report, page);
-    for (const std::string& line : lines) rows.Line(quilvane::ToCp932(line));
-    rows.Finish();
-    return quilvane::FromCp932(page.Bytes());
-}
-
-std::string HiddenRowsRow(long hidden, int columns) {
-    return "<tr><td colspan=\"" + std::to_string(columns) + "\">ほかに" + std::to_string(hidden) +
-           "件あります（表示は最初の" + std::to_string(kMaxReportRows) +
-           "件までです）。「履歴の消去」で記録を空にできます。</td></tr>\r\n";
-}
-
-void WriteSentMailBodyCell(quilvane::PageWriter& page, std::string_view body) {
-    // Escaping first, so the inserted break is markup and a typed "<br>" stays text. The
-    // tokens begin with "{", which can end a double-byte character: found on characters.
-    const auto message = [&page](std::string_view text) {
-        std::size_t start = 0;
-        for (std::size_t at; (at = quilvane::FindCp932(text, kBodyLineBreak, start)) != std::string_view::npos;
-             start = at + kBodyLineBreak.size()) {
-            page.EscapedCp932(text.substr(start, at - start));
-            page.Cp932("<br>");
-        }
-        page.EscapedCp932(text.substr(start));
-    };
-    const auto at = quilvane::FindCp932(body, kPhotoToken);
-    if (at == std::string_view::npos) return message(body);
-    // Decoded before it is judged: "\" can be the second byte of a double-byte character.
-    const std::string name = quilvane::FromCp932(body.substr(at + kPhotoToken.size()));
-    // A name that is no plain file name would lead the picture's source out of the photo store
-    // (an empty one names the store itself, a picture that shows nothing).
-    if (name.empty() || quilvane::IsPlainFileName(name)) {
-        page.Cp932("<img src=\"../../mail_photo/");
-        page.Escaped(name);
-        page.Cp932("\" border=\"0\" align=\"middle\">");
-    }
-    message(body.substr(0, at));
 }
 
 std::string SpamListRow(int number, std::string_view line) {

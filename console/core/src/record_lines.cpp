@@ -15,17 +15,8 @@ void ForEachKeptLine(const quilvane::DataPath& folder, std::string_view pattern,
     }
 }
 
-void LoadSeparatedLines(const quilvane::DataPath& folder, std::string_view pattern, std::string_view separator,
-                        std::vector<std::string>& table) {
-    ForEachKeptLine(folder, pattern, separator, [&](const std::string& line) { table.push_back(line); });
-}
-
-void LoadCommaLines(const quilvane::DataPath& folder, std::string_view pattern, std::vector<std::string>& table) {
-    LoadSeparatedLines(folder, pattern, kCommaSeparator, table);
-}
-
 void LoadRecordLines(const quilvane::DataPath& folder, std::string_view pattern, std::vector<std::string>& table) {
-    LoadSeparatedLines(folder, pattern, kRecordSeparator, table);
+    ForEachKeptLine(folder, pattern, kRecordSeparator, [&](const std::string& line) { table.push_back(line); });
 }
 
 std::string_view RecordCutter::Next() {

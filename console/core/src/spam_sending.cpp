@@ -10,6 +10,16 @@
 
 namespace console {
 
+namespace {
+
+// The row that "admin82.html" shows for a number that names no spam mail.
+std::string UnmatchedSpamRow(std::string_view chosen) {
+    return "<tr><td colspan=\"4\">番号「" + quilvane::EscapeHtml(chosen) +
+           "」の迷惑メールはありません。どの生徒機にも送信していません。</td></tr>\r\n";
+}
+
+}  // namespace
+
 ChosenSpam ChosenSpamContent(ReportContext& context) {
     std::vector<std::string> lines;
     LoadRecordLines(context.state.folders.pages, quilvane::layout::kAdminSpamList, lines);
@@ -28,11 +38,6 @@ ChosenSpam ChosenSpamContent(ReportContext& context) {
     }
     if (!spam.matched) spam.content = UnmatchedSpamRow(chosen);
     return spam;
-}
-
-std::string UnmatchedSpamRow(std::string_view chosen) {
-    return "<tr><td colspan=\"4\">番号「" + quilvane::EscapeHtml(chosen) +
-           "」の迷惑メールはありません。どの生徒機にも送信していません。</td></tr>\r\n";
 }
 
 void DeliverChosenSpam(ReportContext& context, const ChosenSpam& spam) {

@@ -25,7 +25,7 @@ TEST(StudentMenuPage, ReadsBackEveryPartAndComposesAgainAsDelivered) {
     menu.LoadMenuSelection();
     for (const console::MenuPairInfo& info : console::kMenuPairs) EXPECT_TRUE(menu.Shown(info.pair)) << info.label;
     const std::string delivered = copy.ReadBytes("data/index.html");
-    menu.BuildStudentMenu();
+    for (const console::MenuPairInfo& info : console::kMenuPairs) menu.Choose(info.pair, true);
     EXPECT_EQ(copy.ReadBytes("data/index.html"), delivered);
 }
 

@@ -13,20 +13,13 @@ inline constexpr std::string_view kCommaSeparator = ",";
 using quilvane::kRecordSeparator;
 
 // Calls fn(line) for every line of every file matching folder + pattern (name order) that
-// holds separator at its second character or later, without collecting them: what the loaders
-// below keep, for reports that only count.
+// holds separator at its second character or later, without collecting them. Empty lines,
+// lines without it and lines that begin with it are skipped. A missing folder or no match
+// calls nothing. The activity logs' records are kept by "," and the others by "#c#".
 void ForEachKeptLine(const quilvane::DataPath& folder, std::string_view pattern, std::string_view separator,
                      const std::function<void(const std::string&)>& fn);
 
-// Appends to table every line of every file matching folder + pattern (name order) that holds
-// separator at its second character or later. Empty lines, lines without it and lines that
-// begin with it are skipped. A missing folder or no match adds nothing.
-void LoadSeparatedLines(const quilvane::DataPath& folder, std::string_view pattern, std::string_view separator,
-                        std::vector<std::string>& table);
-
-// The activity logs' loader (",").
-void LoadCommaLines(const quilvane::DataPath& folder, std::string_view pattern, std::vector<std::string>& table);
-// The loader of the board, the sent-mail logs and the spam list ("#c#").
+// Appends to table the lines ForEachKeptLine keeps by "#c#": the loader of the spam list.
 void LoadRecordLines(const quilvane::DataPath& folder, std::string_view pattern, std::vector<std::string>& table);
 
 // Cuts a record into fields from the left. Each Next() takes the text before the first

@@ -57,21 +57,19 @@ public:
     void LoadMenuSelection() override;
 
     // The click of a pair's show or hide button, which has moved the pair's state; the page
-    // is composed anew.
+    // is composed anew: header, the parts of the shown pairs in menu order, footer, as one
+    // line. Every part is read before the page is touched, and the page is replaced in one
+    // rename, so a handset never sees half a page and a missing part (quilvane::IoError)
+    // leaves the page as it was.
     void Choose(MenuPair pair, bool shown);
 
-    // Header, the parts of the shown pairs in menu order, footer, as one line. Every part is
-    // read before the page is touched, and the page is replaced in one rename, so a handset
-    // never sees half a page and a missing part (quilvane::IoError) leaves the page as it was.
-    void BuildStudentMenu();
-
-    const MenuSelection& Selection() const { return selection_; }
     bool Shown(MenuPair pair) const { return selection_[static_cast<std::size_t>(pair)]; }
     // Tells the panel's buttons to follow the selection after each change.
     void OnSelectionChanged(std::function<void()> listener) { listener_ = std::move(listener); }
 
 private:
     void Changed();
+    void BuildStudentMenu();
 
     const ConsoleState& state_;
     MenuSelection selection_{};
