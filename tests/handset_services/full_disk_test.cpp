@@ -5,7 +5,6 @@
 #include "handset_fixture.h"
 #include "quilvane/errors.h"
 #include "quilvane/text_file.h"
-#include "services/board.h"
 #include "tiny_disk.h"
 
 namespace {
@@ -41,9 +40,9 @@ TEST_F(FullDiskBoard, APostThatFindsTheDiskFullFailsWholeAndTheNextPostIsClean) 
     Post("short");
     const std::vector<std::string> lines = quilvane::SplitLines(folder.ReadText("data/bbs/bbsData.dat"));
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(handset::ParseBoardPost(lines[1]).message, big);
-    EXPECT_EQ(handset::ParseBoardPost(lines[2]).message, "short");
-    EXPECT_EQ(handset::ParseBoardPost(lines[2]).name, "太郎");
+    const std::string head = "PC01#c#10.0.0.1#c#2026/12/17 9:05:07#c#太郎#c#";
+    EXPECT_EQ(lines[1], head + big);
+    EXPECT_EQ(lines[2], head + "short");
 }
 
 }  // namespace
