@@ -46,6 +46,7 @@ long long CountedUses(const std::string& statement) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fakes::ProgramHandset& phone = Phone();
+    phone.browser.navigations.clear();  // the pages of earlier inputs
     const fuzz::FuzzFolder& folder = fuzz::FuzzFolder::Get();
     folder.Write("log/log_PC01.dat", fuzz::Bytes(data, size));
 

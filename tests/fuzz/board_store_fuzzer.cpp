@@ -42,6 +42,7 @@ long long ShownCount(const std::string& page) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fakes::ProgramHandset& phone = Phone();
+    phone.browser.navigations.clear();  // the pages of earlier inputs
     const fuzz::FuzzFolder& folder = fuzz::FuzzFolder::Get();
     folder.Write("bbs/bbsData.dat", fuzz::Bytes(data, size));
 
