@@ -219,7 +219,10 @@ TEST_P(HostileInput, MailArrivesOnceWithItsTextAndNoForgedTokenOrLink) {
     EXPECT_EQ(row.subject, c.line);
     EXPECT_EQ(row.body, c.body);
 
-    reader.program.Mail().Views().OpenMailList(handset::MailBox::Inbox);
+    // The received-mail screen, chosen on the mail menu, shows the newest mail.
+    reader.program.Shell().MailKeyAction();
+    reader.mailScreen.Select(0);
+    reader.program.Mail().Views().ChooseListRow();
     EXPECT_EQ(reader.mailScreen.Text(MailWidget::BodyField), c.body);
     EXPECT_FALSE(reader.mailScreen.IsShown(MailWidget::PhotoPanel));
     EXPECT_EQ(reader.mailScreen.loadedPhoto, "");
