@@ -11,6 +11,9 @@ namespace handset {
 
 namespace {
 
+constexpr int kSnapshotWidth = 160;
+constexpr int kSnapshotHeight = 120;
+
 // Nearest-neighbour scaling.
 CameraFrame ScaleFrame(const CameraFrame& frame, int width, int height) {
     if (frame.width == width && frame.height == height) return frame;

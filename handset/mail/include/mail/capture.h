@@ -6,9 +6,6 @@
 
 namespace handset {
 
-inline constexpr int kSnapshotWidth = 160;
-inline constexpr int kSnapshotHeight = 120;
-
 // Where camera frames come from: a capture device, or a test source.
 class FrameSource {
 public:
