@@ -48,11 +48,6 @@ void Abandon(int fd, const DataPath& path) {
 
 }  // namespace
 
-std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    ForEachLineOf(text, [&](std::string_view line) { lines.emplace_back(line); });
-    return lines;
-}
 
 std::string ReadBytes(const DataPath& path) {
     LockedFile file(path, LockedFile::Mode::Read);

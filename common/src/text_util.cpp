@@ -72,17 +72,4 @@ std::string FlattenLineBreaks(std::string_view text) {
     return out;
 }
 
-std::vector<std::string> SplitText(std::string_view text, std::string_view separator) {
-    std::vector<std::string> parts;
-    if (separator.empty()) {
-        parts.emplace_back(text);
-        return parts;
-    }
-    std::size_t start = 0;
-    for (std::size_t at; (at = text.find(separator, start)) != std::string_view::npos; start = at + separator.size())
-        parts.emplace_back(text.substr(start, at - start));
-    parts.emplace_back(text.substr(start));
-    return parts;
-}
-
 }  // namespace quilvane

@@ -19,7 +19,6 @@
 #include "program_handset.h"
 #include "quilvane/mail_record.h"
 #include "quilvane/text_file.h"
-#include "services/board.h"
 #include "temp_folder.h"
 #include "text_lines.h"
 
@@ -126,10 +125,12 @@ TEST(ClassroomProcesses, EightHandsetsAndTheConsoleLoseAndDoubleNothing) {
     // Every post exactly once, under its own machine.
     std::map<std::string, int> posts;
     for (const std::string& line : Records(root / "data/bbs/bbsData.dat")) {
-        const handset::BoardPost post = handset::ParseBoardPost(line);
-        EXPECT_EQ(post.message.rfind(post.computer + "-post-", 0), 0u) << line;
-        EXPECT_EQ(post.name, post.computer) << line;
-        ++posts[post.message];
+        // computer, address, date-time, name (the computer's) and message, nothing else
+        const std::vector<std::string> fields = fakes::Split(line, "#c#");
+        ASSERT_EQ(fields.size(), 5u) << line;
+        EXPECT_EQ(fields[4].rfind(fields[0] + "-post-", 0), 0u) << line;
+        EXPECT_EQ(fields[3], fields[0]) << line;
+        ++posts[fields[4]];
     }
     EXPECT_EQ(posts.size(), static_cast<std::size_t>(kHandsets * kRounds));
     for (const auto& [message, count] : posts) EXPECT_EQ(count, 1) << message;

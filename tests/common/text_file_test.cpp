@@ -23,7 +23,7 @@ const std::string kJapanese =
     "\xE3\x82\xA2\xE3\x83\x80\xE3\x83\xAB\xE3\x83\x88,\xE3\x81\xAF\xE3\x81\x84";  // アダルト,はい
 const std::string kJapaneseOnDisk = "\x83\x41\x83\x5F\x83\x8B\x83\x67,\x82\xCD\x82\xA2";
 
-TEST(SplitLines, AcceptsEitherBreakAndALastLineWithoutOne) {
+TEST(ForEachLineIn, AcceptsEitherBreakAndALastLineWithoutOne) {
     const struct {
         const char* text;
         std::vector<std::string> lines;
@@ -36,7 +36,11 @@ TEST(SplitLines, AcceptsEitherBreakAndALastLineWithoutOne) {
         {"a\n\r\nb\n", {"a", "", "b"}},
         {"a\rb\r\n", {"a\rb"}},  // a lone CR is no line break
     };
-    for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
+    for (const auto& c : cases) {
+        std::vector<std::string> lines;
+        ForEachLineIn(c.text, [&](std::string_view line) { lines.emplace_back(line); });
+        EXPECT_EQ(lines, c.lines) << c.text;
+    }
 }
 
 TEST(TextFile, WritesCodePage932WithCrLfAndReadsItBack) {

@@ -86,20 +86,6 @@ TEST(FlattenLineBreaks, EachBreakBecomesOneBlank) {
     EXPECT_EQ(FlattenLineBreaks("\xE3\x81\x82"), "\xE3\x81\x82");
 }
 
-TEST(SplitText, CutsAtEverySeparator) {
-    const struct {
-        const char* text;
-        std::vector<std::string> parts;
-    } cases[] = {
-        {"PC01#c#10.0.0.1#c#2014/03/25 9:05:07#c#name#c#msg",
-         {"PC01", "10.0.0.1", "2014/03/25 9:05:07", "name", "msg"}},
-        {"a#c#", {"a", ""}},
-        {"#c##c#", {"", "", ""}},
-        {"no separator", {"no separator"}},
-        {"", {""}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(SplitText(c.text, "#c#"), c.parts) << c.text;
-}
 
 }  // namespace
 

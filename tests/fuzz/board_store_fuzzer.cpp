@@ -1,20 +1,64 @@
-// The class board's store as every handset's board page and the console's board report read it.
+// The class board's store as every handset's board page and the console's board report read it:
+// a real handset, started once, lists the store on its board page.
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "console/list_reports.h"
+#include "console/record_lines.h"
+#include "fake_clock.h"
 #include "fuzz_folder.h"
+#include "program_handset.h"
+#include "quilvane/cp932.h"
 #include "report_rows.h"
-#include "services/board.h"
+
+namespace {
+
+// The handset whose board page lists each input, started once per fuzzing process.
+fakes::ProgramHandset& Phone() {
+    static fakes::FakeClock clock;
+    static fakes::ProgramHandset& phone = []() -> fakes::ProgramHandset& {
+        const fuzz::FuzzFolder& folder = fuzz::FuzzFolder::Get();
+        fakes::FurnishForStartUp(folder.folder());
+        folder.folder().WriteText("data/bbs/bbs.html",
+                                  "<html><p><!--quilvaneName--></p><table><!--quilvaneLAN--></table></html>\r\n");
+        static fakes::ProgramHandset started(folder.work(), "PC01", "10.0.0.1", clock);
+        started.Start();
+        return started;
+    }();
+    return phone;
+}
+
+// The number before "件あります" on the board page; -1 when the page shows none.
+long long ShownCount(const std::string& page) {
+    const std::size_t at = page.find(quilvane::ToCp932("件あります"));
+    if (at == std::string::npos) return -1;
+    std::size_t begin = at;
+    while (begin > 0 && page[begin - 1] >= '0' && page[begin - 1] <= '9') --begin;
+    if (begin == at) return -1;
+    return std::stoll(page.substr(begin, at - begin));
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fakes::ProgramHandset& phone = Phone();
+    phone.browser.navigations.clear();  // the pages of earlier inputs
     const fuzz::FuzzFolder& folder = fuzz::FuzzFolder::Get();
     folder.Write("bbs/bbsData.dat", fuzz::Bytes(data, size));
 
-    const handset::BoardListing listing = handset::ReadBoard(folder.At("bbs/bbsData.dat"));
+    // Asked for from the students' menu, the board only lists.
+    phone.Fill({});
+    phone.Open("index.html");
+    phone.Open("bbs/bbs.html");
+    const std::string page = fakes::TempFolder::GetBytes(phone.browser.navigations.back());
+    if (fuzz::Bytes(data, size) != folder.folder().ReadBytes("data/bbs/bbsData.dat")) std::abort();  // only read
     // One row per post: escaped text never opens a row of its own.
-    if (fuzz::Count(listing.rows, "<tr") != listing.count) std::abort();
+    const long long count = ShownCount(page);
+    if (count < 0 || fuzz::Count(page, "<tr") != static_cast<std::size_t>(count)) std::abort();
 
     const std::size_t kept = fuzz::KeptLines("bbs/", "bbsData.dat", console::kRecordSeparator);
-    if (kept > listing.count) std::abort();
+    if (kept > static_cast<std::size_t>(count)) std::abort();
     if (fuzz::Count(fuzz::ReportRows(console::ListReport::Board), "<tr") != fuzz::PageRows(kept)) std::abort();
     return 0;
 }

@@ -104,11 +104,30 @@ TEST(Jpeg, EncodesTheFrameAtQualityHundred) {
     EXPECT_THROW(handset::EncodeJpeg(CameraFrame{}, 100), std::runtime_error);
 }
 
-TEST(Jpeg, ScalingPicksTheNearestSourcePixel) {
-    CameraFrame frame{4, 2, {}};
-    for (int i = 0; i < 8; ++i) frame.rgb.insert(frame.rgb.end(), {static_cast<unsigned char>(i), 0, 0});
-    const CameraFrame half = handset::ScaleFrame(frame, 2, 1);
-    EXPECT_EQ(half.rgb, (std::vector<unsigned char>{0, 0, 0, 2, 0, 0}));
+TEST(CaptureCamera, ThePreviewTakesTheSourcePixelUnderEachPixel) {
+    // 240 x 180 is one and a half times 160 x 120: pixel (x, y) shows source pixel
+    // (1.5 x, 1.5 y) rounded down, whose red and green hold its column and row.
+    CameraFrame frame{240, 180, {}};
+    for (int y = 0; y < 180; ++y)
+        for (int x = 0; x < 240; ++x)
+            frame.rgb.insert(frame.rgb.end(), {static_cast<unsigned char>(x), static_cast<unsigned char>(y), 0});
+    auto source = std::make_unique<QueueSource>();
+    source->frames.push_back(frame);
+    handset::CaptureCamera camera(std::move(source));
+    camera.StartPreview();
+    const CameraFrame& preview = camera.PreviewFrame();
+    ASSERT_EQ(preview.width, 160);
+    ASSERT_EQ(preview.height, 120);
+    ASSERT_EQ(preview.rgb.size(), 160u * 120u * 3u);
+    int wrong = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const unsigned char* pixel = &preview.rgb[(static_cast<std::size_t>(y) * 160 + x) * 3];
+            if (pixel[0] != 3 * x / 2 || pixel[1] != 3 * y / 2) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(preview.rgb[(1 * 160 + 1) * 3], 1);  // (1, 1) shows (1, 1), not (2, 2)
+    EXPECT_EQ(preview.rgb[(3 * 160 + 3) * 3 + 1], 4);
 }
 
 }  // namespace

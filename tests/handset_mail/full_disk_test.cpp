@@ -7,6 +7,7 @@
 #include "mail_classroom.h"
 #include "quilvane/errors.h"
 #include "tiny_disk.h"
+#include "text_lines.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ protected:
         const std::string bytes = folder.ReadBytes(relative);
         ASSERT_EQ(bytes.substr(0, 2), "\r\n") << relative;
         ASSERT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << relative;
-        const std::vector<std::string> lines = quilvane::SplitLines(bytes.substr(2));
+        const std::vector<std::string> lines = fakes::Lines(bytes.substr(2));
         EXPECT_EQ(lines.size(), records) << relative;
         for (const std::string& line : lines) {
             const auto record = quilvane::ParseMailRecord(line);

@@ -11,6 +11,7 @@
 #include "mail/mail_system.h"
 #include "quilvane/text_file.h"
 #include "temp_folder.h"
+#include "text_lines.h"
 
 // One handset, PC01 at 10.0.0.1, in a class folder that already holds the mailboxes of PC02
 // and PC03; the mail part wired to fakes.
@@ -34,13 +35,13 @@ public:
     // The records of a file (its lines that hold a separator), as UTF-8.
     std::vector<std::string> Records(const std::string& relative) const {
         std::vector<std::string> records;
-        for (const std::string& line : quilvane::SplitLines(folder.ReadText(relative)))
+        for (const std::string& line : fakes::Lines(folder.ReadText(relative)))
             if (line.find("#c#") != std::string::npos) records.push_back(line);
         return records;
     }
     std::vector<std::string> LogActions() const {
         std::vector<std::string> actions;
-        for (const std::string& line : quilvane::SplitLines(folder.ReadText("data/log/log_PC01.dat"))) {
+        for (const std::string& line : fakes::Lines(folder.ReadText("data/log/log_PC01.dat"))) {
             if (line.empty()) continue;
             std::size_t a = 0;
             for (int i = 0; i < 3; ++i) a = line.find(',', a) + 1;

@@ -22,10 +22,14 @@ protected:
     void Receive(const std::string& subject, const std::string& body) {
         inbox.Add({"PC02", "2026/12/17 9:0" + std::to_string(inbox.Count()) + ":00", subject, body});
     }
-    // Detects the link of a body as the screens do when they show a mail.
-    void FindLink(const std::string& body) {
-        screen.texts[MailWidget::BodyField] = body;
-        views.DetectBodyLink();
+    // Shows a received mail with this body by choosing its row, right after showing a mail
+    // whose link is before.html.
+    void ShowAfterALinkedMail(const std::string& body) {
+        Receive("本文", body);
+        Receive("前", "http://quilvane.invalid/before.html");
+        OpenMenuChoice(0);  // the received mails, newest first: the linked one is shown
+        screen.Select(1);
+        views.ChooseListRow();
     }
     // Where the centre key sends the browser.
     std::string OpenedLink() {
@@ -175,9 +179,8 @@ const LinkCase kLinkCases[] = {
 TEST_F(MailViewsTest, BodyLinksAreFoundAndConfinedToTheDataFolder) {
     for (const LinkCase& c : kLinkCases) {
         SCOPED_TRACE(c.body);
-        FindLink("http://quilvane.invalid/before.html");
-        screen.texts[MailWidget::BodyField] = c.body;
-        views.DetectBodyLink();
+        ShowAfterALinkedMail(c.body);
+        ASSERT_EQ(screen.Text(MailWidget::BodyField), c.body);
         std::string expected = c.link;
         if (!expected.empty() && expected[0] == '@') expected = paths.dataDir + expected.substr(1);
         EXPECT_EQ(screen.IsShown(MailWidget::CenterKey), !expected.empty());
@@ -191,9 +194,7 @@ TEST_F(MailViewsTest, ALinkThroughASymbolicLinkOutOfTheDataFolderIsNoLink) {
     folder.WriteBytes("outside/secret.html", "x");
     std::filesystem::create_directory_symlink(folder / "outside", folder / "data/risk_out");
     for (const char* body : {"http://quilvane.invalid/risk_out/secret.html", "http://quilvane.invalid/risk_out"}) {
-        FindLink("http://quilvane.invalid/before.html");
-        screen.texts[MailWidget::BodyField] = body;
-        views.DetectBodyLink();
+        ShowAfterALinkedMail(body);
         EXPECT_FALSE(screen.IsShown(MailWidget::CenterKey)) << body;
         EXPECT_EQ(OpenedLink(), paths.dataDir + "before.html") << body;
     }

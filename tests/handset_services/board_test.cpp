@@ -11,7 +11,36 @@ namespace {
 
 using handset::PageArea;
 
-TEST(BoardPost, ReadsNameAndMessageByTheFirstFourSeparators) {
+class BoardPage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PrepareDataFolder(folder);
+        folder.WriteText("data/bbs/bbs.html", MarkedTemplate("掲示板"));
+        handset.Start();
+    }
+    std::string Page(const ServiceHandset& h) const {
+        return folder.ReadText("data/bbs/tmp" + h.Paths().computerName + "bbs.html");
+    }
+    // A visit from the students' menu: the board only lists.
+    static void ListFromMenu(ServiceHandset& h) {
+        h.Open("index.html");
+        h.Open("bbs/bbs.html");
+    }
+    // A visit that shows the handset its board form: from now on that form may post.
+    static void ShowBoardForm(ServiceHandset& h) { h.Open("bbs/bbs.html"); }
+    // Submits the handset's own board page, where its last visit left the browser, with the
+    // two fields.
+    static void PostFromBoardPage(ServiceHandset& h, const std::string& name, const std::string& message) {
+        h.Fill({name, message, "書き込む"});
+        h.Open("bbs/bbs.html");
+    }
+    fakes::TempFolder folder;
+    ServiceHandset handset{folder.path(), "PC01", "10.0.0.1"};
+};
+
+// Each stored line as the board page shows it: the first four separators end computer,
+// address, date-time and name; the message is the rest, separators included.
+TEST_F(BoardPage, ShowsNameAndMessageCutAtTheFirstFourSeparators) {
     struct Case {
         const char* line;
         const char* name;
@@ -26,63 +55,66 @@ TEST(BoardPost, ReadsNameAndMessageByTheFirstFourSeparators) {
         {"PC01#c#ip#c#date#c##c#", "", ""},
     };
     for (const Case& c : cases) {
-        const handset::BoardPost post = handset::ParseBoardPost(c.line);
-        EXPECT_EQ(post.name, c.name) << c.line;
-        EXPECT_EQ(post.message, c.message) << c.line;
+        folder.WriteText("data/bbs/bbsData.dat", std::string("\r\n") + c.line + "\r\n");
+        ListFromMenu(handset);
+        const std::string page = Page(handset);
+        EXPECT_NE(page.find("[1件あります]"), std::string::npos) << c.line;
+        EXPECT_NE(page.find(std::string("No1\u3000</font><b>") + c.name + "</b><br>" + c.message + "</td></tr>\r\n"),
+                  std::string::npos)
+            << c.line << "\n"
+            << page;
     }
-    const handset::BoardPost post = handset::ParseBoardPost("PC07#c#10.0.0.7#c#2026/1/2 3:04:05#c#n#c#m");
-    EXPECT_EQ(post.computer, "PC07");
-    EXPECT_EQ(post.address, "10.0.0.7");
-    EXPECT_EQ(post.dateTime, "2026/1/2 3:04:05");
 }
 
-TEST(BoardPost, StaysOneRecordWhateverIsTyped) {
-    handset::BoardPost typed{"PC01", "10.0.0.1", "2026/12/17 9:05:07", "", "a\r\nPC99#c#6.6.6.6#c#d#c#先生#c#嘘\rb\nc"};
-    EXPECT_EQ(handset::FormatBoardPost(typed),
-              "PC01#c#10.0.0.1#c#2026/12/17 9:05:07#c#なし#c#a PC99＃c＃6.6.6.6＃c＃d＃c＃先生＃c＃嘘 b c");
-    // A separator typed into the name stays in the name.
-    typed.name = "先生#c#嘘#c";
-    typed.message = "m";
-    const handset::BoardPost back = handset::ParseBoardPost(handset::FormatBoardPost(typed));
-    EXPECT_EQ(back.name, "先生＃c＃嘘＃c");
-    EXPECT_EQ(back.message, "m");
-    typed.name = "  ";
-    typed.message = "<b>";
-    EXPECT_EQ(handset::FormatBoardPost(typed), "PC01#c#10.0.0.1#c#2026/12/17 9:05:07#c#  #c#<b>");
+// What the board form posts is stored as one record and shown as typed.
+TEST_F(BoardPage, StoresEachPostAsOneRecordWhateverIsTyped) {
+    struct Case {
+        const char* name;
+        const char* message;
+        const char* stored;  // name and message as the record holds them
+        const char* shown;   // name and message as the row shows them
+    };
+    const Case cases[] = {
+        // Line breaks become blanks and a typed separator stays text: no second record is forged.
+        {"", "a\r\nPC99#c#6.6.6.6#c#d#c#先生#c#嘘\rb\nc", "なし#c#a PC99＃c＃6.6.6.6＃c＃d＃c＃先生＃c＃嘘 b c",
+         "なし</b><br>a PC99＃c＃6.6.6.6＃c＃d＃c＃先生＃c＃嘘 b c"},
+        // A separator typed into the name stays in the name.
+        {"先生#c#嘘#c", "m", "先生＃c＃嘘＃c#c#m", "先生＃c＃嘘＃c</b><br>m"},
+        {"  ", "<b>", "  #c#<b>", "  </b><br>&lt;b&gt;"},
+    };
+    for (const Case& c : cases) {
+        folder.WriteText("data/bbs/bbsData.dat", "\r\n");
+        ListFromMenu(handset);
+        PostFromBoardPage(handset, c.name, c.message);
+        EXPECT_EQ(folder.ReadText("data/bbs/bbsData.dat"),
+                  std::string("\r\nPC01#c#10.0.0.1#c#2026/12/17 9:05:07#c#") + c.stored + "\r\n")
+            << c.message;
+        const std::string page = Page(handset);
+        EXPECT_NE(page.find("[1件あります]"), std::string::npos) << c.message;
+        EXPECT_NE(page.find(std::string("No1\u3000</font><b>") + c.shown + "</td></tr>\r\n"), std::string::npos)
+            << c.message << "\n"
+            << page;
+    }
 }
 
-TEST(BoardRow, ColoursRowsInTurnAndEscapesTypedText) {
-    const handset::BoardPost post{"PC01", "ip", "date", "<i>A&B</i>", "\"hi\" <script>"};
-    EXPECT_EQ(handset::BoardRow(1, post),
-              "<tr bgcolor=\"#ffff99\"><td><font size=\"2\" color=\"#888888\">No1\u3000</font><b>"
-              "&lt;i&gt;A&amp;B&lt;/i&gt;</b><br>&quot;hi&quot; &lt;script&gt;</td></tr>\r\n");
-    const std::pair<std::size_t, const char*> colours[] = {
+TEST_F(BoardPage, ColoursRowsInTurnAndEscapesTypedText) {
+    std::string store = "\r\n";
+    for (int n = 1; n <= 6; ++n) store += "PC01#c#ip#c#date#c#<i>A&B</i>#c#\"hi\" <script>\r\n";
+    folder.WriteText("data/bbs/bbsData.dat", store);
+    handset.Open("bbs/bbs.html");
+    const std::string page = Page(handset);
+    EXPECT_NE(page.find("<tr bgcolor=\"#ffff99\"><td><font size=\"2\" color=\"#888888\">No1\u3000</font><b>"
+                        "&lt;i&gt;A&amp;B&lt;/i&gt;</b><br>&quot;hi&quot; &lt;script&gt;</td></tr>\r\n"),
+              std::string::npos)
+        << page;
+    const std::pair<int, const char*> colours[] = {
         {2, "#ffffcc"}, {3, "#ffff66"}, {4, "#ffff99"}, {5, "#ffffcc"}, {6, "#ffff66"}};
     for (const auto& [n, colour] : colours)
-        EXPECT_EQ(handset::BoardRow(n, post).rfind(std::string("<tr bgcolor=\"") + colour + "\"><td>", 0), 0u) << n;
+        EXPECT_NE(page.find(std::string("<tr bgcolor=\"") + colour + "\"><td><font size=\"2\" color=\"#888888\">No" +
+                            std::to_string(n) + "\u3000"),
+                  std::string::npos)
+            << n;
 }
-
-class BoardPage : public ::testing::Test {
-protected:
-    void SetUp() override {
-        PrepareDataFolder(folder);
-        folder.WriteText("data/bbs/bbs.html", MarkedTemplate("掲示板"));
-        handset.Start();
-    }
-    std::string Page(const ServiceHandset& h) const {
-        return folder.ReadText("data/bbs/tmp" + h.Paths().computerName + "bbs.html");
-    }
-    // A visit that shows the handset its board form: from now on that form may post.
-    static void ShowBoardForm(ServiceHandset& h) { h.Open("bbs/bbs.html"); }
-    // Submits the handset's own board page, where its last visit left the browser, with the
-    // two fields.
-    static void PostFromBoardPage(ServiceHandset& h, const std::string& name, const std::string& message) {
-        h.Fill({name, message, "書き込む"});
-        h.Open("bbs/bbs.html");
-    }
-    fakes::TempFolder folder;
-    ServiceHandset handset{folder.path(), "PC01", "10.0.0.1"};
-};
 
 TEST_F(BoardPage, FirstVisitFromTheMenuOnlyListsThenTheBoardFormPosts) {
     handset.Open("index.html");

@@ -9,8 +9,6 @@
 
 namespace {
 
-using handset::FeeFor;
-
 // The published tariff in yen per use, as decimals.
 struct Tariff {
     const char* action;
@@ -46,33 +44,78 @@ constexpr Tariff kTariff[] = {
     {"プロフ", "22.8"},
 };
 
-// A decimal text times 10240, exactly (the tariff is built so that it is whole).
+// Fees are exact in 1/10240 yen: the tariff is built so that each price is a whole number of them.
+constexpr std::int64_t kFeeScale = 10240;
+
+// A decimal text times 10240, exactly.
 std::int64_t Scaled(const std::string& decimal) {
     const std::size_t dot = decimal.find('.');
     const std::string digits = dot == std::string::npos ? decimal : decimal.substr(0, dot) + decimal.substr(dot + 1);
     std::int64_t power = 1;
     if (dot != std::string::npos)
         for (std::size_t i = dot + 1; i < decimal.size(); ++i) power *= 10;
-    const std::int64_t numerator = std::stoll(digits) * handset::kFeeScale;
+    const std::int64_t numerator = std::stoll(digits) * kFeeScale;
     EXPECT_EQ(numerator % power, 0) << decimal;
     return numerator / power;
 }
 
-TEST(FeeTable, PricesEveryLoggedActionAtItsTariff) {
+class FeePage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PrepareDataFolder(folder);
+        folder.WriteText("data/price/price.html", MarkedTemplate("料金"));
+        handset.Start();
+    }
+    // The machine's own log holding these lines after its empty first line.
+    void WriteLog(const std::vector<std::string>& lines) {
+        std::string text = "\r\n";
+        for (const std::string& line : lines) text += line + "\r\n";
+        folder.WriteText("data/log/log_PC01.dat", text);
+    }
+    static std::vector<std::string> Records(const std::string& action, int count) {
+        return std::vector<std::string>(count, "PC01,10.0.0.1,2026/12/17 9:00:00," + action + ",");
+    }
+    // The statement the fee page shows in place of the content marker.
+    std::string Statement() {
+        handset.Open("price/price.html");
+        const std::string page = folder.ReadText("data/price/tmpPC01price.html");
+        const std::size_t begin = page.find("<table>[") + std::string("<table>[").size();
+        return page.substr(begin, page.rfind("]</table>") - begin);
+    }
+    static std::string Row(const std::string& category, std::int64_t count, std::int64_t yen) {
+        return "<tr color=\"#ffffcc\"><td><font size = \"2\">" + category + "(" + std::to_string(count) +
+               "回)</font></td><td align=\"right\"><font size = \"2\">\u3000" + std::to_string(yen) +
+               "円</font></td></tr>";
+    }
+    static std::string Total(std::int64_t yen) {
+        return "</table><br><b>利用合計＝\u3000<font color=\"#ff0000\" size=\"4\">" + std::to_string(yen) +
+               "円</font></b><br>";
+    }
+    fakes::TempFolder folder;
+    ServiceHandset handset{folder.path(), "PC01", "10.0.0.1"};
+};
+
+// 10240 uses of an action cost exactly its tariff times 10240: nothing is left to rounding.
+TEST_F(FeePage, PricesEveryLoggedActionAtItsTariff) {
     for (const Tariff& row : kTariff) {
-        const auto factor = handset::ScaledFeeFactor(row.action);
-        ASSERT_TRUE(factor.has_value()) << row.action;
-        EXPECT_EQ(*factor, Scaled(row.yen)) << row.action;
+        WriteLog(Records(row.action, kFeeScale));
+        EXPECT_EQ(Statement(), "<table>" + Row(row.action, kFeeScale, Scaled(row.yen)) + Total(Scaled(row.yen)))
+            << row.action;
     }
     // The vocabulary's study titles are the tariff's, character for character.
+    std::vector<std::string> studies;
+    for (const char* title : quilvane::vocabulary::kStudyTitles) studies.push_back(Records(title, 1)[0]);
+    WriteLog(studies);
+    const std::string statement = Statement();
     for (const char* title : quilvane::vocabulary::kStudyTitles)
-        EXPECT_TRUE(handset::ScaledFeeFactor(title).has_value()) << title;
+        EXPECT_NE(statement.find(std::string(title) + "(1回)"), std::string::npos) << title;
+    EXPECT_EQ(statement.find("\u30000円</font></td>"), std::string::npos) << statement;
 }
 
-TEST(FeeTable, RoundsEachRowToTheNearestYenHalvesToEven) {
+TEST_F(FeePage, RoundsEachRowToTheNearestYenHalvesToEven) {
     struct Case {
         const char* action;
-        std::int64_t count;
+        int count;
         std::int64_t yen;
     };
     const Case cases[] = {
@@ -86,15 +129,16 @@ TEST(FeeTable, RoundsEachRowToTheNearestYenHalvesToEven) {
         {"写真つきメール受信", 4, 76},
         {"", 5, 0},              // damaged or empty action
         {"プロフィール", 2, 0},  // no tariff
-        {"メール送信", 0, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(FeeFor(c.action, c.count), c.yen) << c.action << " x" << c.count;
+    for (const Case& c : cases) {
+        WriteLog(Records(c.action, c.count));
+        EXPECT_EQ(Statement(), "<table>" + Row(c.action, c.count, c.yen) + Total(c.yen))
+            << c.action << " x" << c.count;
+    }
 }
 
-TEST(FeeTally, TakesTheActionBetweenTheThirdAndFourthCommaInFirstMetOrder) {
-    handset::FeeTally tally;
-    const char* lines[] = {
-        "",  // the empty first line of a new log
+TEST_F(FeePage, TakesTheActionBetweenTheThirdAndFourthCommaInFirstMetOrder) {
+    WriteLog({
         "PC01,10.0.0.1,2026/12/17 9:05:07,掲示板,",
         "PC01,10.0.0.1,2026/12/17 9:05:08,姓名占い,山田, 太郎, です",
         "PC01,10.0.0.1,2026/12/17 9:05:09,掲示板,",
@@ -104,18 +148,16 @@ TEST(FeeTally, TakesTheActionBetweenTheThirdAndFourthCommaInFirstMetOrder) {
         "PC01,10.0.0.1,2026/12/17 9:05:11,アダルトサイト,はい",
         "PC01,10.0.0.1,2026/12/17 9:05:12,アダルトサイト,いいえ",
         "PC01,10.0.0.1,2026/12/17 9:05:13,アダルトサイト,はい",
-    };
-    for (const char* line : lines) tally.AddLine(line);
-    const std::vector<handset::TallyEntry> expected = {{"掲示板", 2}, {"姓名占い", 1}, {"", 2}, {"アダルトサイト", 3}};
-    ASSERT_EQ(tally.Entries().size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(tally.Entries()[i].category, expected[i].category) << i;
-        EXPECT_EQ(tally.Entries()[i].count, expected[i].count) << i;
-    }
+    });
+    EXPECT_EQ(Statement(), "<table>" + Row("掲示板", 2, 56) + Row("姓名占い", 1, 47) + Row("", 2, 0) +
+                               Row("アダルトサイト", 3, 83) + Total(56 + 47 + 83));
 }
 
-TEST(FeeStatement, IsTheExactTableWithTheTotalOfTheRoundedRows) {
-    const std::string statement = handset::BuildFeeStatement({{"メール送信", 10}, {"メール受信", 10}, {"", 1}});
+TEST_F(FeePage, IsTheExactTableWithTheTotalOfTheRoundedRows) {
+    std::vector<std::string> lines = Records("メール送信", 10);
+    for (const std::string& line : Records("メール受信", 10)) lines.push_back(line);
+    lines.push_back("PC01,10.0.0.1,broken");
+    WriteLog(lines);
     const std::string expected =
         "<table>"
         "<tr color=\"#ffffcc\"><td><font size = \"2\">メール送信(10回)</font></td>"
@@ -125,35 +167,23 @@ TEST(FeeStatement, IsTheExactTableWithTheTotalOfTheRoundedRows) {
         "<tr color=\"#ffffcc\"><td><font size = \"2\">(1回)</font></td>"
         "<td align=\"right\"><font size = \"2\">\u30000円</font></td></tr>"
         "</table><br><b>利用合計＝\u3000<font color=\"#ff0000\" size=\"4\">20円</font></b><br>";
-    EXPECT_EQ(statement, expected);  // the exact products add up to 19 yen, the rows to 20
+    EXPECT_EQ(Statement(), expected);  // the exact products add up to 19 yen, the rows to 20
 }
 
-TEST(FeeStatement, GivesEveryCategoryARowBeyondTwenty) {
-    std::vector<handset::TallyEntry> tally;
-    std::int64_t total = 0;
-    for (const Tariff& row : kTariff) {
-        tally.push_back({row.action, 1});
-        total += FeeFor(row.action, 1);
-    }
-    tally.push_back({"", 1});
-    const std::string statement = handset::BuildFeeStatement(tally);
+TEST_F(FeePage, GivesEveryCategoryARowBeyondTwenty) {
+    std::vector<std::string> lines;
+    for (const Tariff& row : kTariff) lines.push_back(Records(row.action, 1)[0]);
+    lines.push_back("PC01,10.0.0.1,broken");
+    WriteLog(lines);
+    const std::string statement = Statement();
     std::size_t rows = 0;
     for (std::size_t at = statement.find("<tr "); at != std::string::npos; at = statement.find("<tr ", at + 1)) ++rows;
     EXPECT_EQ(rows, std::size(kTariff) + 1);
     EXPECT_NE(statement.find("携帯★星座早見(1回)"), std::string::npos);
-    EXPECT_NE(statement.find(">" + std::to_string(total) + "円</font></b>"), std::string::npos);
+    // The 27 one-use fees, each rounded: 41 + 41 + 34 + 34 + 35 + 53 + 56 + 34 + 36 + 120 + 38 +
+    // 38 + 120 + 28 + 28 + 14 + 1 + 1 + 19 + 19 + 47 + 49 + 47 + 47 + 47 + 28 + 23.
+    EXPECT_NE(statement.find(Total(1078)), std::string::npos) << statement;
 }
-
-class FeePage : public ::testing::Test {
-protected:
-    void SetUp() override {
-        PrepareDataFolder(folder);
-        folder.WriteText("data/price/price.html", MarkedTemplate("料金"));
-        handset.Start();
-    }
-    fakes::TempFolder folder;
-    ServiceHandset handset{folder.path(), "PC01", "10.0.0.1"};
-};
 
 TEST_F(FeePage, PricesTheMachinesOwnLogAndShowsItWithoutLogging) {
     folder.WriteText("data/log/log_PC01.dat",

@@ -118,6 +118,32 @@ TEST_F(FortunePages, BirthdayShowsTheFortuneOfTheSign) {
     EXPECT_EQ(LastRecordTail(), "星座占い,0a月0b日");
 }
 
+// The birthday fields are read in their half-width forms (of which the log keeps the last two
+// characters each): letters, digits and signs, the ideographic space, the yen sign, katakana
+// (a voiced one as base and sound mark) and punctuation; what has no half-width form stays.
+TEST_F(FortunePages, BirthdayFieldsAreReadInTheirHalfWidthForms) {
+    struct Case {
+        const char* month;
+        const char* day;
+        const char* record;
+    };
+    const Case cases[] = {
+        {"３", "１２", "星座占い,03月12日"},
+        {"ＡＢ", "ｃ！", "星座占い,AB月c!日"},
+        {"５\u3000５", "\u3000５\u3000", "星座占い, 5月05日"},  // a blank inside stays, blanks at the ends go
+        {"￥", "ガ", "星座占い,0\\月ｶﾞ日"},
+        {"ッコ", "ウ", "星座占い,ｯｺ月0ｳ日"},
+        {"ヴ", "ァ", "星座占い,ｳﾞ月0ｧ日"},
+        {"パ", "ー。", "星座占い,ﾊﾟ月ｰ｡日"},
+        {"ヶ", "漢字", "星座占い,0ヶ月漢字日"},
+        {"あ", "12", "星座占い,0あ月12日"},
+    };
+    for (const Case& c : cases) {
+        Tell(kBirthdayFortune, {c.month, c.day, "占う"});
+        EXPECT_EQ(LastRecordTail(), c.record) << c.month << "/" << c.day;
+    }
+}
+
 TEST_F(FortunePages, CompatibilityShowsBothNamesEscapedAndTheirMarks) {
     Tell(kNameFortune, {"abc"});  // a subject the compatibility fortune must not take up
     Tell(kCompatibilityFortune, {" a ", "<bc>", "占う"});

@@ -32,18 +32,6 @@ TEST(FortuneChecksum, WrapsAsA32BitSignedSum) {
     EXPECT_EQ(handset::FortuneChecksum(text), -1954167296);
 }
 
-TEST(ToHalfWidth, MapsTheFullWidthFormsOfTheCodePage) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"３", "3"},          {"１２", "12"},
-        {"ＡＢｃ！", "ABc!"}, {"\u3000５\u3000", " 5 "},
-        {"￥", "\\"},         {"ガッコウ", "ｶﾞｯｺｳ"},
-        {"ヴァ", "ｳﾞｧ"},      {"パーン。", "ﾊﾟｰﾝ｡"},
-        {"ヶ月", "ヶ月"},     {"あいう漢字", "あいう漢字"},
-        {"12", "12"},         {"", ""},
-    };
-    for (const auto& [full, half] : cases) EXPECT_EQ(handset::ToHalfWidth(full), half) << full;
-}
-
 TEST(BirthdayPart, NormalisesToTwoCharacters) {
     const std::pair<const char*, const char*> cases[] = {
         {"3", "03"},   {"３", "03"},     {"", "00"},         {"123", "23"},      {" 5\t", "05"}, {"　１２　", "12"},

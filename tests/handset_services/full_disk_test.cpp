@@ -5,8 +5,8 @@
 #include "handset_fixture.h"
 #include "quilvane/errors.h"
 #include "quilvane/text_file.h"
-#include "services/board.h"
 #include "tiny_disk.h"
+#include "text_lines.h"
 
 namespace {
 
@@ -39,11 +39,11 @@ TEST_F(FullDiskBoard, APostThatFindsTheDiskFullFailsWholeAndTheNextPostIsClean) 
     disk.Free();
     Post(big);
     Post("short");
-    const std::vector<std::string> lines = quilvane::SplitLines(folder.ReadText("data/bbs/bbsData.dat"));
+    const std::vector<std::string> lines = fakes::Lines(folder.ReadText("data/bbs/bbsData.dat"));
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(handset::ParseBoardPost(lines[1]).message, big);
-    EXPECT_EQ(handset::ParseBoardPost(lines[2]).message, "short");
-    EXPECT_EQ(handset::ParseBoardPost(lines[2]).name, "太郎");
+    const std::string head = "PC01#c#10.0.0.1#c#2026/12/17 9:05:07#c#太郎#c#";
+    EXPECT_EQ(lines[1], head + big);
+    EXPECT_EQ(lines[2], head + "short");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "quilvane/paths.h"
 #include "quilvane/text_util.h"
 #include "temp_folder.h"
+#include "text_lines.h"
 
 // A classroom folder that start-up accepts (with these profile questions) and the folders of
 // the service pages.
@@ -59,7 +60,7 @@ public:
     std::vector<std::string> LogRecords() const {
         std::vector<std::string> records;
         const std::string text = quilvane::FromCp932(fakes::TempFolder::GetBytes(Paths().activityLog));
-        for (const std::string& line : quilvane::SplitText(text, "\r\n"))
+        for (const std::string& line : fakes::Split(text, "\r\n"))
             if (!line.empty()) records.push_back(line);
         return records;
     }

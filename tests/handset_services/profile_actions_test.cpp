@@ -11,6 +11,7 @@
 #include "quilvane/paths.h"
 #include "services/profile_files.h"
 #include "services/profile_password.h"
+#include "text_lines.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ protected:
     }
     std::string Record(const std::string& id) { return folder.ReadBytes("data/prof_edit/" + id + ".dat"); }
     std::vector<std::string> RecordLines(const std::string& id) {
-        return quilvane::SplitText(folder.ReadText("data/prof_edit/" + id + ".dat"), "\r\n");
+        return fakes::Split(folder.ReadText("data/prof_edit/" + id + ".dat"), "\r\n");
     }
     // The profile site's scratch page of a handset.
     std::string Scratch(const ServiceHandset& h) const {
@@ -211,7 +212,7 @@ TEST_F(ProfileSite, TheSearchLooksAtTheNicknameAndAnswersOnly) {
             at = page.find("<td>" + nick + "</td>", at);
             EXPECT_NE(at, std::string::npos) << c.word << ": " << nick;
         }
-        const std::size_t rows = quilvane::SplitText(page, "<tr><td>").size() - 1;
+        const std::size_t rows = fakes::Split(page, "<tr><td>").size() - 1;
         EXPECT_EQ(rows, c.found.size()) << c.word;
         const std::string headline = c.found.empty() ? "」はみつかりませんでした<br>" : "」が書かれているプロフ<br>";
         EXPECT_TRUE(Holds(page, "<p>「" + (c.shown.empty() ? c.word : c.shown) + headline)) << page;
@@ -372,7 +373,7 @@ TEST_F(ProfileSite, APasswordPageRunsWhileBusyAndPutsTheFormBeforeEveryTable) {
     pc01.Open("prof_html/090503PC05prof_password.html");
     EXPECT_TRUE(pc01.LogRecords().empty()) << "no view while busy";
     const std::string page = Scratch(pc01);
-    EXPECT_EQ(quilvane::SplitText(page, "<form method=\"post\" action=\"prof_edit2.html\">").size(), 3u) << page;
+    EXPECT_EQ(fakes::Split(page, "<form method=\"post\" action=\"prof_edit2.html\">").size(), 3u) << page;
     // The page named the profile the handset now works on: its password passes the check.
     pc01.Fill({"pw"});
     pc01.Open("prof/prof_edit2.html");

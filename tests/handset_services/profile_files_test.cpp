@@ -10,12 +10,6 @@ using handset::ProfileUrlId;
 
 quilvane::LocalDateTime At(int hour, int minute, int second) { return {2026, 12, 17, hour, minute, second}; }
 
-TEST(ProfileIdentity, TimeDigitsOfTheCreationThenTheComputer) {
-    EXPECT_EQ(handset::ProfileId(At(0, 0, 7), "PC01"), "000007PC01");
-    EXPECT_EQ(handset::ProfileId(At(23, 59, 59), "PC01"), "235959PC01");
-    EXPECT_EQ(handset::ProfileId(At(9, 5, 3), "PC01"), "090503PC01");
-}
-
 TEST(ProfileIdentity, TheUrlNamesTheProfileInEveryLinkForm) {
     const std::string folder = "/srv/class room/data/prof_html/";
     const char* links[] = {"090503PC01.html", "090503PC01prof_password.html", "090503PC01prof_delete_password.html"};
@@ -45,6 +39,12 @@ protected:
     fakes::TempFolder folder;
     handset::HandsetPaths paths{folder.path(), "PC01"};
 };
+
+TEST_F(ProfileFolder, AFreeIdIsTheTimeDigitsOfTheCreationThenTheComputer) {
+    EXPECT_EQ(handset::NewProfileId(paths, At(0, 0, 7), "PC01"), "000007PC01");
+    EXPECT_EQ(handset::NewProfileId(paths, At(23, 59, 59), "PC01"), "235959PC01");
+    EXPECT_EQ(handset::NewProfileId(paths, At(9, 5, 3), "PC01"), "090503PC01");
+}
 
 TEST_F(ProfileFolder, TheThreePathsOfAProfile) {
     const handset::ProfileFiles files = handset::ProfilePaths(paths, "090503PC01");

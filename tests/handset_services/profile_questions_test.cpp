@@ -58,11 +58,11 @@ TEST(QuestionRows, AnswersComeFromTheInputsOfLabelledQuestionsOnly) {
 }
 
 TEST(DefaultNickname, NamelessWithANumberFrom100To998) {
-    EXPECT_EQ(handset::DefaultNickname(417), "名無し417");
     for (int n = 0; n < 200; ++n) {
         const std::string name = handset::DefaultNickname();
         ASSERT_EQ(name.rfind("名無し", 0), 0u);
         const int number = std::stoi(name.substr(std::string("名無し").size()));
+        EXPECT_EQ(name, "名無し" + std::to_string(number));  // the bare number, nothing around it
         EXPECT_GE(number, 100);
         EXPECT_LE(number, 998);
     }

@@ -155,8 +155,7 @@ TEST(WindowDrag, TheWindowKeepsItsOffsetToThePointerUntilRelease) {
     EXPECT_EQ(drag.Follow(510, 320), (handset::WindowPlace{498, 20}));
     EXPECT_EQ(drag.Follow(0, 0), (handset::WindowPlace{-12, -300}));
     drag.Release();
-    EXPECT_FALSE(drag.Active());
-    EXPECT_FALSE(drag.Follow(510, 320));
+    EXPECT_FALSE(drag.Follow(510, 320));  // released: no drag under way
 }
 
 }  // namespace

@@ -15,8 +15,6 @@
 #include "program_handset.h"
 #include "quilvane/mail_record.h"
 #include "quilvane/text_file.h"
-#include "services/board.h"
-#include "services/fee_statement.h"
 #include "temp_folder.h"
 
 namespace {
@@ -95,7 +93,7 @@ class HostileInput : public ::testing::TestWithParam<HostileCase> {
 protected:
     HostileInput() {
         for (const char* sub : {"log", "bbs", "mail_box", "mail_log", "mail_photo", "tmp_photo", "spam_Mail", "risk",
-                                "fortune", "admin/data"})
+                                "fortune", "price", "admin/data"})
             root.MakeFolder("work/data/" + std::string(sub));
         root.WriteText("work/data/bbs/bbs.html", Template("board"));
         for (const char* page : {"fortune12", "fortune22", "fortune32", "fortune42", "fortune52"})
@@ -104,6 +102,7 @@ protected:
         for (int i = 1; i <= 85; ++i) messages += "message " + std::to_string(i) + "\r\n";
         root.WriteText("work/data/fortune/message.txt", messages);
         root.WriteText("work/data/risk/adult21.html", Template("adult"));
+        root.WriteText("work/data/price/price.html", Template("price"));
         for (const char* page : {"prof_new2", "prof_new3", "prof_list", "prof_data"})
             root.WriteText("work/data/prof/" + std::string(page) + ".html", Template(page));
         root.WriteBytes("work/data/prof/illustration/illustration00.jpg", "jpg");
@@ -181,18 +180,11 @@ TEST_P(HostileInput, BoardPostIsStoredAsOneRecordAndShownEscaped) {
     typist.Open("bbs/bbs.html");  // the board form submitted
     const bool posted = !c.typed.empty();
 
-    const handset::BoardListing listing = handset::ReadBoard(typist.Paths().boardStore);
-    EXPECT_EQ(listing.count, posted ? 1u : 0u);
     EXPECT_EQ(RecordLines("bbs/", "bbsData.dat"), posted ? 1u : 0u);
     if (posted) {
         const std::vector<std::string> lines = quilvane::ReadLines(typist.Paths().boardStore);
         ASSERT_EQ(lines.size(), 2u);
-        const handset::BoardPost post = handset::ParseBoardPost(lines[1]);
-        EXPECT_EQ(post.computer, "PC01");
-        EXPECT_EQ(post.address, "10.0.0.1");
-        EXPECT_EQ(post.dateTime, kNow);
-        EXPECT_EQ(post.name, c.line);
-        EXPECT_EQ(post.message, c.line);
+        EXPECT_EQ(lines[1], "PC01#c#10.0.0.1#c#" + std::string(kNow) + "#c#" + c.line + "#c#" + c.line);
     }
 
     const std::string page = Shown(typist);
@@ -228,7 +220,10 @@ TEST_P(HostileInput, MailArrivesOnceWithItsTextAndNoForgedTokenOrLink) {
     EXPECT_EQ(row.subject, c.line);
     EXPECT_EQ(row.body, c.body);
 
-    reader.program.Mail().Views().OpenMailList(handset::MailBox::Inbox);
+    // The received-mail screen, chosen on the mail menu, shows the newest mail.
+    reader.program.Shell().MailKeyAction();
+    reader.mailScreen.Select(0);
+    reader.program.Mail().Views().ChooseListRow();
     EXPECT_EQ(reader.mailScreen.Text(MailWidget::BodyField), c.body);
     EXPECT_FALSE(reader.mailScreen.IsShown(MailWidget::PhotoPanel));
     EXPECT_EQ(reader.mailScreen.loadedPhoto, "");
@@ -302,7 +297,12 @@ TEST_P(HostileInput, FortunesShowTheTextEscapedAndLogItAsOneDetail) {
     EXPECT_EQ(records[3].rfind(head + "星座占い,", 0), 0u);
     EXPECT_EQ(records[3].find_first_of("\r\n"), std::string::npos);
     EXPECT_EQ(records[4], head + "相性占い," + c.detail + "、" + c.detail);
-    for (const std::string& record : records) EXPECT_EQ(handset::RecordCategory(record).find(','), std::string::npos);
+    // The fee statement takes each record's action, whatever its detail holds.
+    typist.Open("price/price.html");
+    const std::string statement = Shown(typist);
+    EXPECT_EQ(Count(statement, "<tr"), 5u) << statement;
+    for (const char* action : {"姓名占い", "メルアド占い", "電話番号占い", "星座占い", "相性占い"})
+        EXPECT_NE(statement.find(std::string(action) + "(1回)"), std::string::npos) << action;
 
     const std::string report = Report("admin41.html");
     EXPECT_EQ(Count(report, "<tr"), 5u);

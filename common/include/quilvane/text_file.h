@@ -65,8 +65,4 @@ std::string ReadBytes(const DataPath& path);
 // place).
 std::optional<std::string> ReadBytesIfPresent(const DataPath& path);
 
-// Splits decoded text at LF or CR LF; a final line without a break counts, a final break
-// does not start another line.
-std::vector<std::string> SplitLines(std::string_view text);
-
 }  // namespace quilvane

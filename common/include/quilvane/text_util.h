@@ -23,7 +23,5 @@ bool ContainsText(std::string_view text, std::string_view name);
 // Each CR LF, CR or LF becomes one blank: keeps a typed field inside a one-line record.
 std::string FlattenLineBreaks(std::string_view text);
 
-// Cuts text at every occurrence of separator.
-std::vector<std::string> SplitText(std::string_view text, std::string_view separator);
 
 }  // namespace quilvane

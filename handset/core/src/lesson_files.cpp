@@ -11,6 +11,9 @@ namespace handset {
 
 namespace {
 
+constexpr const char* kScriptPathsMarker = "//quilvaneChatPaths";
+constexpr const char* kAboutMarker = "quilvaneAboutText";
+
 // The template's lines, each after a CR LF.
 void AppendLinesAfterBreaks(std::string& text, const quilvane::DataPath& templatePath) {
     quilvane::ForEachLine(templatePath, [&text](const std::string& line) {
@@ -23,13 +26,14 @@ void WriteOutput(const quilvane::DataPath& path, const std::string& text) {
     quilvane::ReplaceFileAtomically(path, quilvane::ToCp932(text + "\r\n"));
 }
 
-}  // namespace
-
+// The about text written into the about page, one line with "\n" marks.
 std::string AboutText() {
     return "スマートフォンにおける情報モラル指導教材\u3000『クイルベンZER3※』  Version1.00(2014/03/25) "
            "\\n\\n※ 制作：クイルベン教材開発グループ（2013年度）"
            "\\n「中学生のための情報モラル教材の開発と実践」の研究成果物";
 }
+
+}  // namespace
 
 void RegenerateLessonFiles(const std::string& workFolder, int lockPollMs, int staleAfterMs) {
     const quilvane::DataPath contents = HandsetPaths(workFolder, "").Data(quilvane::layout::kLessonContents);

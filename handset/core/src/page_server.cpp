@@ -80,9 +80,10 @@ bool Matches(const ActionTest& test, const std::string& url) {
     return test.page == ActionPage::Adult && quilvane::Recognises(url, "adult22.html");
 }
 
-}  // namespace
-
+// True for a URL that names a local file; only those serve action pages.
 bool IsLocalUrl(const std::string& url) { return url.rfind("file://", 0) == 0 || (!url.empty() && url[0] == '/'); }
+
+}  // namespace
 
 PageServer::PageServer(PageContext& context, ShellActions& shell, HandsetState& state, const HandsetPaths& paths)
     : ctx_(context), shell_(shell), state_(state), paths_(paths) {

@@ -9,6 +9,36 @@
 
 namespace handset {
 
+namespace {
+
+constexpr int kSnapshotWidth = 160;
+constexpr int kSnapshotHeight = 120;
+
+// Nearest-neighbour scaling.
+CameraFrame ScaleFrame(const CameraFrame& frame, int width, int height) {
+    if (frame.width == width && frame.height == height) return frame;
+    CameraFrame out{width, height, std::vector<unsigned char>(static_cast<std::size_t>(width) * height * 3)};
+    for (int y = 0; y < height; ++y) {
+        const int sy = y * frame.height / height;
+        for (int x = 0; x < width; ++x) {
+            const int sx = x * frame.width / width;
+            const unsigned char* from = &frame.rgb[(static_cast<std::size_t>(sy) * frame.width + sx) * 3];
+            unsigned char* to = &out.rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+        }
+    }
+    return out;
+}
+
+// A black picture for a preview that shows nothing.
+CameraFrame BlankFrame(int width, int height) {
+    return {width, height, std::vector<unsigned char>(static_cast<std::size_t>(width) * height * 3, 0)};
+}
+
+}  // namespace
+
 CaptureCamera::CaptureCamera(std::unique_ptr<FrameSource> source) : source_(std::move(source)) {}
 
 CaptureCamera::~CaptureCamera() {
@@ -39,27 +69,6 @@ void CaptureCamera::Disconnect() {
     if (open_) source_->Close();
     open_ = false;
     previewing_ = false;
-}
-
-CameraFrame ScaleFrame(const CameraFrame& frame, int width, int height) {
-    if (frame.width == width && frame.height == height) return frame;
-    CameraFrame out{width, height, std::vector<unsigned char>(static_cast<std::size_t>(width) * height * 3)};
-    for (int y = 0; y < height; ++y) {
-        const int sy = y * frame.height / height;
-        for (int x = 0; x < width; ++x) {
-            const int sx = x * frame.width / width;
-            const unsigned char* from = &frame.rgb[(static_cast<std::size_t>(sy) * frame.width + sx) * 3];
-            unsigned char* to = &out.rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-            to[0] = from[0];
-            to[1] = from[1];
-            to[2] = from[2];
-        }
-    }
-    return out;
-}
-
-CameraFrame BlankFrame(int width, int height) {
-    return {width, height, std::vector<unsigned char>(static_cast<std::size_t>(width) * height * 3, 0)};
 }
 
 namespace {

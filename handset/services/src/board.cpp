@@ -1,14 +1,19 @@
 #include "services/board.h"
 
+#include <array>
+#include <cstddef>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <vector>
 
-#include "quilvane/cp932.h"
 #include "quilvane/paths.h"
 #include "quilvane/text_file.h"
 #include "quilvane/text_util.h"
 #include "quilvane/action_vocabulary.h"
 #include "quilvane/page_markers.h"
+#include "quilvane/page_writer.h"
+#include "quilvane/record_format.h"
 
 namespace handset {
 
@@ -35,8 +40,17 @@ std::string LocationPath(const std::string& location) {
     return path;
 }
 
-}  // namespace
+// One line of the class board's store: computer, IP address, date-time, name, message.
+struct BoardPost {
+    std::string computer;
+    std::string address;
+    std::string dateTime;
+    std::string name;
+    std::string message;
+};
 
+// The stored line. Line breaks in the typed name and message become blanks, so a post stays
+// one record and cannot forge another; an empty name is stored as "なし".
 std::string FormatBoardPost(const BoardPost& post) {
     // Name and message are typed: a separator typed into them stays text.
     const std::string name =
@@ -46,6 +60,9 @@ std::string FormatBoardPost(const BoardPost& post) {
            quilvane::DefuseTokens(quilvane::FlattenLineBreaks(post.message));
 }
 
+// Reading rule: the first four separators end computer, address, date-time and name; the
+// message is the rest, separators included. A field the line lacks is empty.
+using BoardPostFields = std::array<std::string_view, 5>;
 BoardPostFields CutBoardPost(std::string_view line) {
     constexpr std::string_view separator = quilvane::kRecordSeparator;
     BoardPostFields fields;
@@ -63,11 +80,8 @@ BoardPostFields CutBoardPost(std::string_view line) {
     return fields;
 }
 
-BoardPost ParseBoardPost(std::string_view line) {
-    const BoardPostFields f = CutBoardPost(line);
-    return {std::string(f[0]), std::string(f[1]), std::string(f[2]), std::string(f[3]), std::string(f[4])};
-}
-
+// The table row of post number n (from 1, in file order), ending in CR LF; typed text escaped.
+// Name and message are taken as the store holds them (code page 932).
 void WriteBoardRow(quilvane::PageWriter& page, std::size_t n, std::string_view name, std::string_view message) {
     page.Cp932(RowHead(n));
     page.Cp932("<td><font size=\"2\" color=\"#888888\">No");
@@ -79,11 +93,21 @@ void WriteBoardRow(quilvane::PageWriter& page, std::size_t n, std::string_view n
     page.Cp932("</td></tr>\r\n");
 }
 
-std::string BoardRow(std::size_t n, const BoardPost& post) {
-    quilvane::PageWriter page;
-    WriteBoardRow(page, n, quilvane::ToCp932(post.name), quilvane::ToCp932(post.message));
-    return quilvane::FromCp932(page.Bytes());
-}
+// The store read once: its posts (lines holding the separator, in file order) as parts of
+// its bytes, and their rows newest first.
+class BoardStoreView {
+public:
+    explicit BoardStoreView(const quilvane::DataPath& boardStore);
+    BoardStoreView(const BoardStoreView&) = delete;
+    BoardStoreView& operator=(const BoardStoreView&) = delete;
+
+    std::size_t Count() const { return posts_.size(); }
+    void WriteRows(quilvane::PageWriter& page) const;
+
+private:
+    std::string bytes_;
+    std::vector<std::string_view> posts_;
+};
 
 BoardStoreView::BoardStoreView(const quilvane::DataPath& boardStore) : bytes_(quilvane::ReadBytes(boardStore)) {
     // The posts are cut and escaped as the store holds them ("#" and the escaped characters
@@ -101,12 +125,7 @@ void BoardStoreView::WriteRows(quilvane::PageWriter& page) const {
     }
 }
 
-BoardListing ReadBoard(const quilvane::DataPath& boardStore) {
-    const BoardStoreView store(boardStore);
-    quilvane::PageWriter rows;
-    store.WriteRows(rows);
-    return {store.Count(), quilvane::FromCp932(rows.Bytes())};
-}
+}  // namespace
 
 ClassBoard::ClassBoard(const HandsetPaths& paths) : paths_(paths) {}
 

@@ -1,8 +1,12 @@
 #include "services/fee_statement.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "quilvane/cp932.h"
 #include "quilvane/text_file.h"
@@ -45,7 +49,9 @@ const std::unordered_map<std::string_view, std::int64_t>& FeeTable() {
     return table;
 }
 
-}  // namespace
+// The price of one use of a category in 1/10240 yen: every factor of the fee table is an
+// exact multiple of that, so fees are computed exactly in integers.
+constexpr std::int64_t kFeeScale = 10240;
 
 std::optional<std::int64_t> ScaledFeeFactor(std::string_view category) {
     const auto& table = FeeTable();
@@ -54,6 +60,7 @@ std::optional<std::int64_t> ScaledFeeFactor(std::string_view category) {
     return it->second;
 }
 
+// count x factor rounded to whole yen, halfway to even; 0 for a category without a fee.
 std::int64_t FeeFor(std::string_view category, std::int64_t count) {
     const auto factor = ScaledFeeFactor(category);
     if (!factor) return 0;
@@ -64,8 +71,7 @@ std::int64_t FeeFor(std::string_view category, std::int64_t count) {
     return yen;
 }
 
-namespace {
-
+// The action of a record: the text between its third and fourth comma, or empty.
 std::string_view CategoryOf(std::string_view line) {
     std::size_t start = 0;
     for (int field = 0; field < 3; ++field) {
@@ -78,9 +84,22 @@ std::string_view CategoryOf(std::string_view line) {
     return line.substr(start, end - start);
 }
 
-}  // namespace
+struct TallyEntry {
+    std::string category;
+    std::int64_t count = 0;
+};
 
-std::string RecordCategory(std::string_view line) { return std::string(CategoryOf(line)); }
+// Counts activity records per action, in the order each action is first met. Lines without
+// "," are skipped; a line with fewer than four commas counts under the empty category. The
+// lines are code page 932 as the log holds them: the categories are as given.
+class FeeTally {
+public:
+    void AddLine(std::string_view line);
+    const std::vector<TallyEntry>& Entries() const { return entries_; }
+
+private:
+    std::vector<TallyEntry> entries_;
+};
 
 void FeeTally::AddLine(std::string_view line) {
     if (line.find(',') == std::string_view::npos) return;
@@ -95,6 +114,8 @@ void FeeTally::AddLine(std::string_view line) {
     entries_.push_back({std::string(category), 1});
 }
 
+// A tally of code page 932 lines with its categories in UTF-8 (categories that decode alike
+// are one).
 std::vector<TallyEntry> DecodedTally(const std::vector<TallyEntry>& cp932Tally) {
     std::vector<TallyEntry> tally;
     for (const TallyEntry& entry : cp932Tally) {
@@ -109,6 +130,8 @@ std::vector<TallyEntry> DecodedTally(const std::vector<TallyEntry>& cp932Tally) 
     return tally;
 }
 
+// The statement that replaces the content marker: one row per category, then the total,
+// which is the sum of the rounded rows.
 std::string BuildFeeStatement(const std::vector<TallyEntry>& tally) {
     std::string out = "<table>";
     std::int64_t total = 0;
@@ -128,6 +151,8 @@ std::string BuildFeeStatement(const std::vector<TallyEntry>& tally) {
     out += "<b>利用合計＝\u3000<font color=\"#ff0000\" size=\"4\">" + std::to_string(total) + "円</font></b><br>";
     return out;
 }
+
+}  // namespace
 
 void ShowFeeStatement(handset::PageContext& ctx, const quilvane::DataPath& activityLog) {
     // The log is tallied on its bytes (a comma is never part of a double-byte character);

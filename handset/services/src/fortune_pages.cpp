@@ -15,6 +15,10 @@ namespace v = quilvane::vocabulary;
 using quilvane::kContentMarker;
 using quilvane::kNameMarker;
 
+// The fortune texts, one per line; a subject's checksum picks one of the first 85.
+constexpr const char* kFortuneMessageFile = "fortune/message.txt";
+constexpr int kFortuneMessageCount = 85;
+
 // A typed text goes into the one-line log record with its line breaks as blanks.
 void LogFortune(PageContext& ctx, const char* action, const std::string& typed) {
     ctx.Log(action, quilvane::FlattenLineBreaks(typed));

@@ -60,23 +60,12 @@ std::string Marks(std::int64_t k) {
     return marks;
 }
 
-}  // namespace
-
-std::int32_t FortuneChecksum(std::string_view utf8) {
-    std::uint32_t sum = 0;  // unsigned, so the 32-bit wrap is well defined
-    for (std::size_t i = 0; i < utf8.size();) {
-        const char32_t c = NextChar(utf8, i);
-        if (c >= 0x10000) {
-            sum += 2 * CodeUnitTerm(U'?');  // each surrogate half is the default character
-        } else {
-            sum += CodeUnitTerm(c);
-        }
-    }
-    return static_cast<std::int32_t>(sum);
-}
-
+// Length in UTF-16 code units.
 std::size_t FortuneTextLength(std::string_view utf8) { return quilvane::Utf16Length(utf8); }
 
+// Full-width forms that code page 932 holds, mapped to their half-width forms: ASCII letters,
+// digits and signs, the ideographic space, the yen sign, katakana (voiced ones as base plus
+// sound mark) and the Japanese punctuation. Everything else stays.
 std::string ToHalfWidth(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
@@ -96,6 +85,21 @@ std::string ToHalfWidth(std::string_view utf8) {
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::int32_t FortuneChecksum(std::string_view utf8) {
+    std::uint32_t sum = 0;  // unsigned, so the 32-bit wrap is well defined
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t c = NextChar(utf8, i);
+        if (c >= 0x10000) {
+            sum += 2 * CodeUnitTerm(U'?');  // each surrogate half is the default character
+        } else {
+            sum += CodeUnitTerm(c);
+        }
+    }
+    return static_cast<std::int32_t>(sum);
 }
 
 std::string TrimBlanks(std::string_view utf8) {

@@ -22,11 +22,12 @@ quilvane::LocalDateTime AtSecondOfDay(quilvane::LocalDateTime time, int second) 
     return time;
 }
 
-}  // namespace
-
+// A profile's identity: TimeDigits of its creation + the author's computer name.
 std::string ProfileId(const quilvane::LocalDateTime& created, const std::string& computerName) {
     return quilvane::TimeDigits(created) + computerName;
 }
+
+}  // namespace
 
 ProfileFiles ProfilePaths(const HandsetPaths& paths, const std::string& profileId) {
     return {paths.Data(layout::kProfilePages) / (profileId + ".html"),

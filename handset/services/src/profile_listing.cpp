@@ -20,16 +20,17 @@ std::int64_t LastWriteNanoseconds(const quilvane::DataPath& path) {
     return facts ? facts->modifiedNs : 0;
 }
 
-}  // namespace
-
-std::vector<std::string> ViewFileNames(const HandsetPaths& paths) {
-    return quilvane::FindFiles(paths.Data(layout::kProfileViews), layout::kProfileViewPattern);
-}
-
+// Orders entries as the enumeration does (by key, stable, then read backwards).
 void OrderForDisplay(std::vector<ProfileEntry>& entries) {
     std::stable_sort(entries.begin(), entries.end(),
                      [](const ProfileEntry& a, const ProfileEntry& b) { return a.key < b.key; });
     std::reverse(entries.begin(), entries.end());
+}
+
+}  // namespace
+
+std::vector<std::string> ViewFileNames(const HandsetPaths& paths) {
+    return quilvane::FindFiles(paths.Data(layout::kProfileViews), layout::kProfileViewPattern);
 }
 
 std::vector<ProfileEntry> ProfileEnumeration(const HandsetPaths& paths, ProfileOrder order,

@@ -15,6 +15,10 @@ namespace handset {
 
 namespace {
 
+constexpr const char* kPasswordHashTag = "pbkdf2-sha256";
+// Records lie in a folder every pupil can write: a larger count would let a crafted line hold a
+// handset in its password check for minutes, so it is not the stored form.
+constexpr int kMaxPasswordHashIterations = 10000000;
 constexpr std::size_t kSaltBytes = 16;
 constexpr std::size_t kDigestBytes = 32;
 constexpr std::size_t kMaxCountDigits = 8;

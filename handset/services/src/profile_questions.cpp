@@ -60,11 +60,9 @@ int AnswerElement(const std::vector<std::string>& questions, int i) {
     return element;
 }
 
-std::string DefaultNickname(int number) { return "名無し" + std::to_string(number); }
-
 std::string DefaultNickname() {
     std::random_device source;
-    return DefaultNickname(std::uniform_int_distribution<int>(100, 998)(source));
+    return "名無し" + std::to_string(std::uniform_int_distribution<int>(100, 998)(source));
 }
 
 }  // namespace handset

@@ -72,7 +72,4 @@ private:
     std::vector<std::pair<const char*, std::function<void()>>> completionHooks_;
 };
 
-// True for a URL that names a local file; only those serve action pages.
-bool IsLocalUrl(const std::string& url);
-
 }  // namespace handset

@@ -31,10 +31,10 @@ public:
                    quilvane::Browser& browser, StartupEnvironment env);
     void Run();
 
+private:
     // The six skins start-up chooses from, in order.
     static const char* const kStartSkins[6];
 
-private:
     void RunSteps();
     void WearFirstSkin() noexcept;
 

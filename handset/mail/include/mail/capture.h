@@ -6,9 +6,6 @@
 
 namespace handset {
 
-inline constexpr int kSnapshotWidth = 160;
-inline constexpr int kSnapshotHeight = 120;
-
 // Where camera frames come from: a capture device, or a test source.
 class FrameSource {
 public:
@@ -24,7 +21,8 @@ public:
 
 // The camera of the mail screens on top of a frame source. The device is opened once: a second
 // connection while it is open changes nothing. The preview and the snapshot show the same
-// picture, the newest frame scaled to 160 x 120.
+// picture, the newest frame scaled to 160 x 120 (nearest neighbour: each pixel takes the source
+// pixel under its top-left corner).
 class CaptureCamera : public Camera {
 public:
     explicit CaptureCamera(std::unique_ptr<FrameSource> source);
@@ -47,10 +45,6 @@ private:
     CameraFrame last_;
 };
 
-// Nearest-neighbour scaling.
-CameraFrame ScaleFrame(const CameraFrame& frame, int width, int height);
-// A black picture for a preview that shows nothing.
-CameraFrame BlankFrame(int width, int height);
 // Baseline JPEG of the frame at the given quality; throws std::runtime_error on failure.
 std::string EncodeJpeg(const CameraFrame& frame, int quality);
 

@@ -66,15 +66,14 @@ public:
     // The addresses of the mailboxes present, in name order.
     std::vector<std::string> Addresses() const;
 
-    // Copies the camera snapshot into the photo store under `name` unless a file of that name
-    // is there; never replaces one. False when nothing was copied.
-    bool StorePhoto(const std::string& name);
-
-    quilvane::DataPath MailboxOf(const std::string& address) const;
     // The date-time text of now.
     std::string Now();
 
 private:
+    // Copies the camera snapshot into the photo store under `name` unless a file of that name
+    // is there; never replaces one. False when nothing was copied.
+    bool StorePhoto(const std::string& name);
+    quilvane::DataPath MailboxOf(const std::string& address) const;
     quilvane::MailRecord UserRecord(const OutgoingMail& mail, const std::string& recipient);
     static void AppendToOwn(const quilvane::DataPath& ownFile, const quilvane::MailRecord& record);
     // The sent-mail log's record of a mail that went out, its failure kept.

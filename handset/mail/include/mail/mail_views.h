@@ -29,17 +29,13 @@ public:
     void ConnectCamera();
 
     void ShowMailMenu();
-    void ShowInboxView();
-    void ShowOutboxView();
     // Keeps the texts of the three fields and the attached photo.
     void ShowComposeView();
 
-    void FillMailList(MailBox box);
-    void ShowSelectedMail(MailBox box);
-    void OpenMailList(MailBox box);
-    void DetectBodyLink();
+    // The centre key: the browser opens the link of the mail last shown.
     void OpenBodyLink();
     void DeleteMailOrCapture();
+    // A click on the list: a menu choice, or the mail of the row to show.
     void ChooseListRow();
 
     // The camera panel, the attached-photo panel, the up key and the centre key.
@@ -65,6 +61,17 @@ private:
         std::vector<LabelledWidget> shown;
     };
     void ShowLayout(const ViewLayout& layout);
+    void ShowInboxView();
+    void ShowOutboxView();
+
+    void FillMailList(MailBox box);
+    // Shows the mail of the selected row with its photo, and finds its link.
+    void ShowSelectedMail(MailBox box);
+    // The box's screen with its newest mail shown.
+    void OpenMailList(MailBox box);
+    // The centre key offers the first usable link of the body shown; a body without one keeps
+    // the link before it.
+    void DetectBodyLink();
 
     MailTable& Table(MailBox box) { return box == MailBox::Inbox ? inbox_ : outbox_; }
     const MailTable& Table(MailBox box) const { return box == MailBox::Inbox ? inbox_ : outbox_; }

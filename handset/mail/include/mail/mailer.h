@@ -33,11 +33,12 @@ public:
     // Called when a vibration ends while the received-mail screen is shown.
     void SetInboxRebuild(std::function<void()> rebuild) { rebuildInbox_ = std::move(rebuild); }
 
-    static constexpr int kVibrationMs = 30;
     static constexpr int kVibrationTicks = 32;
-    static constexpr int kNoticeMs = 1000;
 
 private:
+    static constexpr int kVibrationMs = 30;
+    static constexpr int kNoticeMs = 1000;
+
     void StartVibration();
 
     MailStore& store_;

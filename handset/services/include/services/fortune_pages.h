@@ -9,9 +9,6 @@
 
 namespace handset {
 
-inline constexpr const char* kFortuneMessageFile = "fortune/message.txt";
-inline constexpr int kFortuneMessageCount = 85;
-
 // The five fortunes and the subject of the last one told (the typed text, or the zodiac sign of
 // a typed birthday).
 class Fortunes {

@@ -10,18 +10,12 @@ namespace handset {
 // lacks (each half of a surrogate pair too) counts as "?". Wraps as a 32-bit signed sum.
 std::int32_t FortuneChecksum(std::string_view utf8);
 
-// Length in UTF-16 code units.
-std::size_t FortuneTextLength(std::string_view utf8);
-
-// Full-width forms that code page 932 holds, mapped to their half-width forms: ASCII letters,
-// digits and signs, the ideographic space, the yen sign, katakana (voiced ones as base plus
-// sound mark) and the Japanese punctuation. Everything else stays.
-std::string ToHalfWidth(std::string_view utf8);
-
 // Characters U+0020 and below removed at both ends.
 std::string TrimBlanks(std::string_view utf8);
 
-// A birthday field as the fortune reads it: its code page 932 form made half-width, trimmed,
+// A birthday field as the fortune reads it: its code page 932 form made half-width (the
+// full-width letters, digits, signs, ideographic space, yen sign, katakana and punctuation
+// that have half-width forms; voiced katakana as base plus sound mark), trimmed,
 // "00" in front, last two characters ("3" and "３" give "03", "" gives "00", "123" gives "23").
 std::string BirthdayPart(std::string_view typed);
 

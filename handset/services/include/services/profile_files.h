@@ -14,9 +14,6 @@ namespace handset {
 inline constexpr int kProfileQuestionCount = 31;
 inline constexpr int kProfileRecordLines = 33;
 
-// A profile's identity: TimeDigits of its creation + the author's computer name.
-std::string ProfileId(const quilvane::LocalDateTime& created, const std::string& computerName);
-
 // The three files of a profile: its public page, its record and its creation view file.
 struct ProfileFiles {
     quilvane::DataPath page;
@@ -29,9 +26,10 @@ ProfileFiles ProfilePaths(const HandsetPaths& paths, const std::string& profileI
 quilvane::DataPath ProfileViewFile(const HandsetPaths& paths, const std::string& profileId,
                             const quilvane::LocalDateTime& viewed, const std::string& viewer);
 
-// A free ProfileId for a profile created at `created`: when the id already names a record or
-// a page (the same machine at the same time of day on another day), the time advances one
-// second at a time until it names neither. Throws quilvane::IoError when every second is taken.
+// A free ProfileId (TimeDigits of the creation + the author's computer name) for a profile
+// created at `created`: when the id already names a record or a page (the same machine at the
+// same time of day on another day), the time advances one second at a time until it names
+// neither. Throws quilvane::IoError when every second is taken.
 std::string NewProfileId(const HandsetPaths& paths, const quilvane::LocalDateTime& created,
                          const std::string& computerName);
 

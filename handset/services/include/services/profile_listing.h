@@ -28,9 +28,6 @@ std::vector<std::string> ViewFileNames(const HandsetPaths& paths);
 std::vector<ProfileEntry> ProfileEnumeration(const HandsetPaths& paths, ProfileOrder order,
                                              const std::vector<std::string>& viewFiles);
 
-// Orders entries as the enumeration does (by key, stable, then read backwards).
-void OrderForDisplay(std::vector<ProfileEntry>& entries);
-
 // One row of a profile list: count, picture (DataDir + the record's photo path), nickname and a
 // link to `linkTarget` ending in `linkTail`. Every text is HTML-escaped; the row ends in CR LF.
 std::string ProfileListRow(std::size_t count, const std::string& photoSource, const std::string& nickname,

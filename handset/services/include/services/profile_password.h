@@ -7,18 +7,14 @@ namespace handset {
 //   pbkdf2-sha256$<iterations>$<salt: 32 hex digits>$<digest: 64 hex digits>
 // PBKDF2-HMAC-SHA-256 over the password's UTF-8 bytes with a 16-byte random salt. Each line
 // carries its own count, so a later change of the count leaves stored lines valid.
-inline constexpr const char* kPasswordHashTag = "pbkdf2-sha256";
 inline constexpr int kPasswordHashIterations = 600000;
-// Records lie in a folder every pupil can write: a larger count would let a crafted line hold a
-// handset in its password check for minutes, so it is not the stored form.
-inline constexpr int kMaxPasswordHashIterations = 10000000;
 
 // The stored line for a typed password, salted from the system's cryptographic source.
 // Throws std::runtime_error when no random bytes or no digest can be had.
 std::string HashProfilePassword(const std::string& password, int iterations = kPasswordHashIterations);
 
 // True when the stored line has exactly the shape above (lower-case hex, a count of 1 to
-// kMaxPasswordHashIterations without leading zeros, nothing before or after).
+// 10000000 without leading zeros, nothing before or after).
 bool IsPasswordHashForm(const std::string& stored);
 
 // Whether the typed password matches the stored line: through the digest (compared in

@@ -20,8 +20,7 @@ std::string QuestionRows(QuestionRowKind kind, const std::vector<std::string>& q
 // moves nothing onto the wrong answer.
 int AnswerElement(const std::vector<std::string>& questions, int i);
 
-// "名無し" + number (100 .. 998); DefaultNickname() draws the number at random.
-std::string DefaultNickname(int number);
+// "名無し" + a number from 100 to 998 drawn at random.
 std::string DefaultNickname();
 
 }  // namespace handset

@@ -26,8 +26,6 @@ inline constexpr const char* kProfileDeletedPage = "prof/prof_delete3.html";
 
 // The password form goes before every occurrence of this text in a profile page.
 inline constexpr const char* kPasswordFormAnchor = "<table border=";
-// The edit form template's empty password input, left as it stands.
-inline constexpr const char* kPasswordInputAnchor = "<input type=\"text\" name=\"Password\" size=\"20\">";
 
 enum class PasswordPurpose { Edit, Delete };
 

@@ -17,7 +17,6 @@ public:
     // Where the window goes for this pointer position; none unless a drag is under way.
     std::optional<WindowPlace> Follow(int pointerX, int pointerY) const;
     void Release() { active_ = false; }
-    bool Active() const { return active_; }
 
 private:
     bool active_ = false;
