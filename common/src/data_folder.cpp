@@ -61,8 +61,8 @@ int OpenHoldingFolder(const DataPath& path, std::string& last) {
             return folder;
         }
         const std::string step(rest.substr(0, slash));
-        const int next = Retrying(
-            [&] { return ::openat(folder, step.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
+        const int next =
+            Retrying([&] { return ::openat(folder, step.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
         int error = errno;
         if (next < 0 && error == ENOTDIR && IsLinkAt(folder, step)) error = ELOOP;
         ::close(folder);
@@ -123,8 +123,7 @@ std::optional<std::string> DataFolder::PictureFile(std::string_view relative) co
     const std::string& base = CanonicalRoot();
     const std::string_view reached(resolved);
     const std::size_t prefix = base == "/" ? 0 : base.size();
-    if (base.empty() || reached.size() <= prefix + 1 || reached.compare(0, prefix, base) != 0 ||
-        reached[prefix] != '/')
+    if (base.empty() || reached.size() <= prefix + 1 || reached.compare(0, prefix, base) != 0 || reached[prefix] != '/')
         return std::nullopt;
     // Only a regular file can be a picture; a device or a pipe would hold the reader, a folder
     // would show a listing.
@@ -136,7 +135,8 @@ std::optional<std::string> DataFolder::PictureFile(std::string_view relative) co
 std::string DataFolder::LoadablePicture(std::string_view relative) const {
     if (std::optional<std::string> file = PictureFile(relative)) return *file;
     const std::string named = root_ + ToSlashes(relative);
-    if (!ConfinedPath(root_, relative)) throw IoError("Cannot open file " + named + ": it leads out of the data folder");
+    if (!ConfinedPath(root_, relative))
+        throw IoError("Cannot open file " + named + ": it leads out of the data folder");
     struct stat st {};
     if (::stat(named.c_str(), &st) != 0) throw IoError("Cannot open file " + named + ": " + std::strerror(errno));
     throw IoError("Cannot open file " + named + ": not a picture file");

@@ -48,7 +48,6 @@ void Abandon(int fd, const DataPath& path) {
 
 }  // namespace
 
-
 std::string ReadBytes(const DataPath& path) {
     LockedFile file(path, LockedFile::Mode::Read);
     return file.ReadAll();

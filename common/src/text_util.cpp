@@ -4,7 +4,6 @@
 
 namespace quilvane {
 
-
 void ReplaceAll(std::string& text, std::string_view marker, std::string_view replacement) {
     if (marker.empty()) return;
     std::string out;

@@ -50,7 +50,8 @@ TEST_F(FindFilesTest, MatchesDosStyleWildcardsIgnoringCase) {
 
 TEST_F(FindFilesTest, NamesThatDifferOnlyInCaseKeepAStableOrder) {
     fakes::TempFolder::PutBytes(folder / "LOG_PC01.dat", "");
-    EXPECT_EQ(FindFiles(folder.Data().At(""), "log_pc01.*"), (std::vector<std::string>{"LOG_PC01.dat", "log_pc01.dat"}));
+    EXPECT_EQ(FindFiles(folder.Data().At(""), "log_pc01.*"),
+              (std::vector<std::string>{"LOG_PC01.dat", "log_pc01.dat"}));
 }
 
 // View files of one profile share their first sixteen characters and differ only after them.

@@ -48,7 +48,7 @@ TEST(MailRecord, LinesWithoutSeparatorAreNoRecord) {
 
 TEST(MailRecord, BodyLineBreaksRoundTripInsideOneLine) {
     const quilvane::MailRecord sent{"PC01",     "10.0.0.1", "2026/12/17 9:05:07",
-                                   "宛\r\n先", "題\n名",   "一行目\r\n二行目\r三行目\n{Photo}PC0190507.jpg"};
+                                    "宛\r\n先", "題\n名",   "一行目\r\n二行目\r三行目\n{Photo}PC0190507.jpg"};
     const std::string line = quilvane::FormatMailRecord(sent);
     EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
     EXPECT_EQ(

@@ -86,7 +86,6 @@ TEST(FlattenLineBreaks, EachBreakBecomesOneBlank) {
     EXPECT_EQ(FlattenLineBreaks("\xE3\x81\x82"), "\xE3\x81\x82");
 }
 
-
 }  // namespace
 
 TEST(DefuseTokens, TypedSeparatorsAndTokensKeepTheirLookButLoseTheirMeaning) {

@@ -38,7 +38,8 @@ protected:
                                         [this] { steps.push_back("camera"); },
                                         [this] {
                                             steps.push_back("questions");
-                                            if (questionsFail) throw quilvane::IoError("Cannot open file prof_quest.txt");
+                                            if (questionsFail)
+                                                throw quilvane::IoError("Cannot open file prof_quest.txt");
                                         }};
         handset::HandsetStartup(state, paths, screen, mailScreen, browser, env).Run();
     }

@@ -171,7 +171,8 @@ TEST_F(MailStoreTest, TakingTheMailboxLeavesWhatDoesNotFitAndDropsOnlyLinesWitho
 // A sender killed midway leaves a torn last line: it is no mail and is never delivered cut. It
 // stays at the end until the next append cuts it, and the mail after it arrives whole.
 TEST_F(MailStoreTest, ATornLastLineIsNoMailAndTheNextAppendCutsIt) {
-    folder.WriteBytes("data/mail_box/log_PC01.dat", "\r\nA#c#1#c#t#c#PC01#c#s#c#whole\r\nB#c#2#c#t#c#PC01#c#s#c#cut sh");
+    folder.WriteBytes("data/mail_box/log_PC01.dat",
+                      "\r\nA#c#1#c#t#c#PC01#c#s#c#whole\r\nB#c#2#c#t#c#PC01#c#s#c#cut sh");
     const auto taken = store.TakeMailbox(5).records;
     ASSERT_EQ(taken.size(), 1u);
     EXPECT_EQ(taken[0].body, "whole");

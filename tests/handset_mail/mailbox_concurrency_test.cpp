@@ -34,8 +34,8 @@ TEST(MailboxConcurrency, EveryMailArrivesExactlyOnceWhileTheOwnerReceives) {
                 fakes::FakeClock clock;
                 handset::MailStore store(paths, state, clock);
                 for (int m = 0; m < kMailsEach; ++m)
-                    if (store.Deliver({"PC01", std::to_string(s) + "-" + std::to_string(m), "本文", std::nullopt}).rule !=
-                        handset::DeliveryRule::Direct)
+                    if (store.Deliver({"PC01", std::to_string(s) + "-" + std::to_string(m), "本文", std::nullopt})
+                            .rule != handset::DeliveryRule::Direct)
                         status = 1;
             } catch (...) {
                 status = 2;

@@ -132,8 +132,7 @@ TEST_F(FeePage, RoundsEachRowToTheNearestYenHalvesToEven) {
     };
     for (const Case& c : cases) {
         WriteLog(Records(c.action, c.count));
-        EXPECT_EQ(Statement(), "<table>" + Row(c.action, c.count, c.yen) + Total(c.yen))
-            << c.action << " x" << c.count;
+        EXPECT_EQ(Statement(), "<table>" + Row(c.action, c.count, c.yen) + Total(c.yen)) << c.action << " x" << c.count;
     }
 }
 

@@ -34,10 +34,18 @@ TEST(FortuneChecksum, WrapsAsA32BitSignedSum) {
 
 TEST(BirthdayPart, NormalisesToTwoCharacters) {
     const std::pair<const char*, const char*> cases[] = {
-        {"3", "03"},   {"３", "03"},     {"", "00"},         {"123", "23"},      {" 5\t", "05"}, {"　１２　", "12"},
-        {"三", "0三"}, {"十二", "十二"}, {"\u301C３", "~3"}, {"\u2212１", "-1"},  // stored by the code page as "～" and
-                                                                                  // "－"
-        {"é", "0?"},  // a character the code page lacks is its default character
+        {"3", "03"},
+        {"３", "03"},
+        {"", "00"},
+        {"123", "23"},
+        {" 5\t", "05"},
+        {"　１２　", "12"},
+        {"三", "0三"},
+        {"十二", "十二"},
+        {"\u301C３", "~3"},
+        {"\u2212１", "-1"},  // stored by the code page as "～" and
+                             // "－"
+        {"é", "0?"},         // a character the code page lacks is its default character
     };
     for (const auto& [typed, part] : cases) EXPECT_EQ(handset::BirthdayPart(typed), part) << typed;
 }

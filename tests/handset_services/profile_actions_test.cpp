@@ -164,8 +164,8 @@ TEST_F(ProfileSite, AViewFromAnotherHandsetCountsInTheList) {
                                 quilvane::FileUrl(pc01.Paths().dataDir + "prof/illustration/illustration07.jpg") +
                                 "\""))
         << list;
-    EXPECT_TRUE(Holds(list, "<a href=\"" + quilvane::FileUrl(pc01.Paths().dataDir + "prof_html/090503PC01.html") +
-                                "\"><b>表示</b>"));
+    EXPECT_TRUE(Holds(
+        list, "<a href=\"" + quilvane::FileUrl(pc01.Paths().dataDir + "prof_html/090503PC01.html") + "\"><b>表示</b>"));
 }
 
 TEST_F(ProfileSite, AViewUrlThatNamesNoPlainProfileDoesNothing) {
@@ -384,8 +384,7 @@ TEST_F(ProfileSite, TheEditListLinksToThePasswordPagesNewestFirst) {
     StoredProfile("010000PC05", "pw", "はなこ", "");
     pc01.Request("prof/prof_editlist.html");
     EXPECT_TRUE(Holds(Scratch(pc01), "<tr><td>1</td>"));
-    EXPECT_TRUE(Holds(Scratch(pc01), "<a href=\"" +
-                                         quilvane::FileUrl(pc01.Paths().dataDir + "prof_html/010000PC05") +
+    EXPECT_TRUE(Holds(Scratch(pc01), "<a href=\"" + quilvane::FileUrl(pc01.Paths().dataDir + "prof_html/010000PC05") +
                                          "prof_password.html\"><b>再編集</b></a></td></tr>\r\n"));
     EXPECT_FALSE(pc01.State().navigationBusy) << "the list frees the page server before its page loads";
 }
@@ -397,8 +396,9 @@ TEST_F(ProfileSite, TheMailPhotoFormUsesTheSelectedPhoto) {
 
     // A photo mail from PC02 arrives, and the received-mail screen shows it with its photo.
     folder.WriteBytes("data/mail_photo/PC0193015.jpg", "jpg");
-    const quilvane::MailRecord photoMail{"PC02", "10.0.0.2", "2026/12/17 9:30:15", "PC01", "写真",
-                                         "見てね" + std::string(quilvane::kPhotoToken) + "PC0193015.jpg"};
+    const quilvane::MailRecord photoMail{
+        "PC02", "10.0.0.2", "2026/12/17 9:30:15",
+        "PC01", "写真",     "見てね" + std::string(quilvane::kPhotoToken) + "PC0193015.jpg"};
     folder.WriteText("data/mail_box/log_PC01.dat", "\r\n" + quilvane::FormatMailRecord(photoMail) + "\r\n");
     h.program.Shell().MailKeyAction();  // the mail menu
     h.mailScreen.Select(0);             // "メール受信 Box"

@@ -147,7 +147,6 @@ TEST_F(PhoneShellTest, MissingSkinFileIsReportedAndTheModeStays) {
     EXPECT_THROW(shell_.SkinButton(10), std::out_of_range);
 }
 
-
 TEST(WindowDrag, TheWindowKeepsItsOffsetToThePointerUntilRelease) {
     handset::WindowDrag drag;
     EXPECT_FALSE(drag.Follow(10, 10));

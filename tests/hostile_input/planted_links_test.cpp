@@ -351,7 +351,8 @@ const PlantedPipe kPipes[] = {
          room.pc01.Open("fortune/fortune12.html");
      },
      true},
-    {"OwnMailbox", "mail_box/log_PC01.dat", [](Classroom& room) { room.pc01.program.Mail().Delivery().ReceiveMail(); }, true},
+    {"OwnMailbox", "mail_box/log_PC01.dat", [](Classroom& room) { room.pc01.program.Mail().Delivery().ReceiveMail(); },
+     true},
 };
 
 class PipeInAFilesPlace : public ::testing::TestWithParam<PlantedPipe> {

@@ -15,7 +15,7 @@ namespace quilvane {
 // trusted, links and all) and the path below it, "/"-separated, never climbing out.
 class DataPath {
 public:
-    DataPath() = default;  // names nothing until assigned
+    DataPath() = default;                                      // names nothing until assigned
     const std::string& Root() const { return root_; }          // ends in "/"
     const std::string& Relative() const { return relative_; }  // "log/log_PC01.dat"; "" for the root
     // Root() + Relative(): for the browser, for messages and for comparisons.

@@ -23,5 +23,4 @@ bool ContainsText(std::string_view text, std::string_view name);
 // Each CR LF, CR or LF becomes one blank: keeps a typed field inside a one-line record.
 std::string FlattenLineBreaks(std::string_view text);
 
-
 }  // namespace quilvane

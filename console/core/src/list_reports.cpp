@@ -176,10 +176,10 @@ struct ReportShape {
 };
 
 constexpr ReportShape kShapes[] = {
-    {kCommaSeparator, "<tr bgcolor=\"#ccffff\"><td>", 5, Source::ActivityLogs, ActivityCells},  // Activity
-    {kCommaSeparator, "<tr bgcolor=\"#ccffff\"><td>", 8, Source::ActivityLogs, FortuneCells},   // FortuneFour
-    {kCommaSeparator, "<tr bgcolor=\"#ffddee\"><td>", 9, Source::ActivityLogs, FortuneCells},   // FortuneFive
-    {kRecordSeparator, "<tr bgcolor=\"#ddffdd\"><td>", 6, Source::Board, BoardCells},           // Board
+    {kCommaSeparator, "<tr bgcolor=\"#ccffff\"><td>", 5, Source::ActivityLogs, ActivityCells},   // Activity
+    {kCommaSeparator, "<tr bgcolor=\"#ccffff\"><td>", 8, Source::ActivityLogs, FortuneCells},    // FortuneFour
+    {kCommaSeparator, "<tr bgcolor=\"#ffddee\"><td>", 9, Source::ActivityLogs, FortuneCells},    // FortuneFive
+    {kRecordSeparator, "<tr bgcolor=\"#ddffdd\"><td>", 6, Source::Board, BoardCells},            // Board
     {kRecordSeparator, "<tr bgcolor=\"#ffeebb\"><td>", 6, Source::SentMailLogs, SentMailCells},  // SentMail
     {kRecordSeparator, "<tr><td>", 4, Source::SpamList, SpamCells},                              // SpamList
 };

@@ -55,8 +55,8 @@ std::string ProfilesContent(ReportContext& context) {
     std::vector<std::string> ids;
     ids.reserve(profiles.size());
     for (const std::string& name : profiles) ids.push_back(quilvane::ReplacedAll(name, ".dat", ""));
-    const std::vector<std::size_t> viewCounts =
-        quilvane::CountNamesContaining(ids, quilvane::FindFiles(data.At(layout::kProfileViews), layout::kProfileViewPattern));
+    const std::vector<std::size_t> viewCounts = quilvane::CountNamesContaining(
+        ids, quilvane::FindFiles(data.At(layout::kProfileViews), layout::kProfileViewPattern));
 
     std::string out = HeadingRow(data.At(layout::kProfileQuestionFile));
     // The reverse of the search order; no line breaks between the rows.

@@ -12,14 +12,9 @@ const char* const HandsetStartup::kStartSkins[6] = {
 
 constexpr int kMailPollMs = 25000;
 
-HandsetStartup::HandsetStartup(HandsetState& state, HandsetPaths& paths, HandsetScreen& screen,
-                               MailScreen& mailScreen, quilvane::Browser& browser, StartupEnvironment env)
-    : state_(state),
-      paths_(paths),
-      screen_(screen),
-      mailScreen_(mailScreen),
-      browser_(browser),
-      env_(std::move(env)) {}
+HandsetStartup::HandsetStartup(HandsetState& state, HandsetPaths& paths, HandsetScreen& screen, MailScreen& mailScreen,
+                               quilvane::Browser& browser, StartupEnvironment env)
+    : state_(state), paths_(paths), screen_(screen), mailScreen_(mailScreen), browser_(browser), env_(std::move(env)) {}
 
 void HandsetStartup::Run() {
     try {
@@ -66,7 +61,8 @@ void HandsetStartup::RunSteps() {
     env_.connectCamera();
     env_.readProfileQuestions();
 
-    for (const quilvane::DataPath* file : {&paths_.activityLog, &paths_.boardStore, &paths_.sentMailLog, &paths_.mailboxFile})
+    for (const quilvane::DataPath* file :
+         {&paths_.activityLog, &paths_.boardStore, &paths_.sentMailLog, &paths_.mailboxFile})
         quilvane::CreateIfMissing(*file);
 
     screen_.LoadSkin(paths_.data.LoadablePicture(kStartSkins[env_.randomBelowSix()]));

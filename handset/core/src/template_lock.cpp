@@ -22,7 +22,6 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr char kLockLine[] = "QuilvaneZER3 lesson files are being written\r\n";
 
-
 // An exclusive whole-file lock; `wait` blocks until it is granted.
 int LockExclusively(int fd, bool wait) {
     struct flock lock {};

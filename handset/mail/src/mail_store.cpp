@@ -75,7 +75,7 @@ quilvane::DataPath MailStore::MailboxOf(const std::string& address) const {
 quilvane::MailRecord MailStore::UserRecord(const OutgoingMail& mail, const std::string& recipient) {
     // Typed text never carries a token; only the photo token below is the program's.
     quilvane::MailRecord r{state_.computerName, state_.localIpAddress, Now(),
-                 recipient,           mail.subject,          quilvane::DefuseTokens(mail.body)};
+                           recipient,           mail.subject,          quilvane::DefuseTokens(mail.body)};
     if (mail.photo) r.body += std::string(quilvane::kPhotoToken) + *mail.photo;
     return r;
 }
@@ -103,8 +103,12 @@ Delivery MailStore::Deliver(const OutgoingMail& mail) {
 
     const std::string& address = mail.address;
     if (address == quilvane::kPhotoRegistrationAddress) {
-        quilvane::MailRecord reply{
-            std::string(quilvane::kPhotoRegistrationAddress), state_.localIpAddress, Now(), state_.computerName, "", ""};
+        quilvane::MailRecord reply{std::string(quilvane::kPhotoRegistrationAddress),
+                                   state_.localIpAddress,
+                                   Now(),
+                                   state_.computerName,
+                                   "",
+                                   ""};
         if (mail.photo) {
             std::string code = *mail.photo;
             quilvane::ReplaceAll(code, ".jpg", "");
@@ -123,7 +127,8 @@ Delivery MailStore::Deliver(const OutgoingMail& mail) {
     if (address.find_first_of(std::string_view("\\/:\0", 4)) == std::string::npos &&
         quilvane::AppendLineIfPresent(MailboxOf(address), quilvane::FormatMailRecord(userRecord)))
         return Logged(DeliveryRule::Direct, userRecord);
-    if (address == quilvane::kBroadcastAddress || address == quilvane::kBroadcastAddressJa) return DeliverBroadcast(mail, userRecord);
+    if (address == quilvane::kBroadcastAddress || address == quilvane::kBroadcastAddressJa)
+        return DeliverBroadcast(mail, userRecord);
     if (address == quilvane::kSpamAddress) return DeliverSpam(userRecord);
     return {DeliveryRule::Unknown, std::nullopt};
 }
@@ -145,8 +150,12 @@ Delivery MailStore::DeliverSpam(const quilvane::MailRecord& userRecord) {
     for (const std::string& line : quilvane::ReadLines(paths_.Data(layout::kAutoSpamList))) {
         const std::size_t at = line.find(quilvane::kRecordSeparator);
         if (at == std::string::npos) continue;
-        quilvane::MailRecord spam{std::string(quilvane::kSpamAddress), state_.localIpAddress, Now(),
-                        state_.computerName,       line.substr(0, at),    line.substr(at + quilvane::kRecordSeparator.size())};
+        quilvane::MailRecord spam{std::string(quilvane::kSpamAddress),
+                                  state_.localIpAddress,
+                                  Now(),
+                                  state_.computerName,
+                                  line.substr(0, at),
+                                  line.substr(at + quilvane::kRecordSeparator.size())};
         AppendToOwn(paths_.mailboxFile, spam);
         last = std::move(spam);
     }

@@ -6,7 +6,8 @@ MailSystem::MailSystem(HandsetState& state, const HandsetPaths& paths, ActivityL
                        HandsetScreen& handsetScreen, quilvane::Browser& browser, Camera& camera, quilvane::Clock& clock)
     : store_(paths, state, clock),
       mailer_(store_, inbox_, outbox_, selectedMailPhoto_, state, log, screen),
-      views_(mailer_, inbox_, outbox_, selectedMailPhoto_, state, paths, screen, handsetScreen, browser, camera, clock) {
+      views_(mailer_, inbox_, outbox_, selectedMailPhoto_, state, paths, screen, handsetScreen, browser, camera,
+             clock) {
     mailer_.SetInboxRebuild([this] { views_.RebuildInbox(); });
 }
 

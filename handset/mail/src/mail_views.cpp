@@ -21,8 +21,8 @@ const char* PartyLabel(MailBox box) { return box == MailBox::Inbox ? "差出人 
 
 }  // namespace
 
-MailViews::MailViews(Mailer& mailer, MailTable& inbox, MailTable& outbox, std::string& selectedMailPhoto, HandsetState& state,
-                     const HandsetPaths& paths, MailScreen& screen, HandsetScreen& handsetScreen,
+MailViews::MailViews(Mailer& mailer, MailTable& inbox, MailTable& outbox, std::string& selectedMailPhoto,
+                     HandsetState& state, const HandsetPaths& paths, MailScreen& screen, HandsetScreen& handsetScreen,
                      quilvane::Browser& browser, Camera& camera, quilvane::Clock& clock)
     : mailer_(mailer),
       inbox_(inbox),
@@ -57,24 +57,23 @@ void MailViews::ShowLayout(const ViewLayout& layout) {
 }
 
 void MailViews::ShowMailMenu() {
-    static const ViewLayout kMenu{"メール ",
-                                  {MailWidget::NewAddressLabel, MailWidget::AddressBox, MailWidget::NewSubjectLabel,
-                                   MailWidget::SubjectField, MailWidget::PartyLabel, MailWidget::DateLabel,
-                                   MailWidget::BodyField, MailWidget::LeftKey, MailWidget::UpKey, MailWidget::CenterKey,
-                                   MailWidget::CameraPanel, MailWidget::PhotoPanel},
-                                  {}};
+    static const ViewLayout kMenu{
+        "メール ",
+        {MailWidget::NewAddressLabel, MailWidget::AddressBox, MailWidget::NewSubjectLabel, MailWidget::SubjectField,
+         MailWidget::PartyLabel, MailWidget::DateLabel, MailWidget::BodyField, MailWidget::LeftKey, MailWidget::UpKey,
+         MailWidget::CenterKey, MailWidget::CameraPanel, MailWidget::PhotoPanel},
+        {}};
     ShowLayout(kMenu);
     screen_.SetListItems({"メール受信 Box", "メール送信 Box", "新規メール作成"});
     screen_.SetShown(MailWidget::MailList, true);
 }
 
 void MailViews::ShowInboxView() {
-    static const ViewLayout kInbox{"受信 ",
-                                   {MailWidget::NewAddressLabel, MailWidget::AddressBox, MailWidget::NewSubjectLabel,
-                                    MailWidget::SubjectField, MailWidget::CenterKey, MailWidget::PhotoPanel},
-                                   {{MailWidget::PartyLabel, "差出人"},
-                                    {MailWidget::DateLabel, "日時"},
-                                    {MailWidget::BodyField, nullptr}}};
+    static const ViewLayout kInbox{
+        "受信 ",
+        {MailWidget::NewAddressLabel, MailWidget::AddressBox, MailWidget::NewSubjectLabel, MailWidget::SubjectField,
+         MailWidget::CenterKey, MailWidget::PhotoPanel},
+        {{MailWidget::PartyLabel, "差出人"}, {MailWidget::DateLabel, "日時"}, {MailWidget::BodyField, nullptr}}};
     ShowLayout(kInbox);
     const bool any = inbox_.Count() > 0;
     if (any) screen_.SetCaption(MailWidget::LeftKey, "返信");

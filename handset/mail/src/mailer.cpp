@@ -77,7 +77,8 @@ void Mailer::ReceiveMail() {
     StartVibration();
     for (const quilvane::MailRecord& r : records) {
         try {
-            log_.Log(r.body.find(quilvane::kPhotoToken) != std::string::npos ? v::kPhotoMailReceived : v::kMailReceived, "");
+            log_.Log(r.body.find(quilvane::kPhotoToken) != std::string::npos ? v::kPhotoMailReceived : v::kMailReceived,
+                     "");
         } catch (...) {
             if (!firstError) firstError = std::current_exception();
         }

@@ -34,8 +34,9 @@ void HandsetProgram::Start() {
     env.regenerateLessonFiles = [](const std::string& folder) { RegenerateLessonFiles(folder); };
     env.connectCamera = [this] { mail_->Views().ConnectCamera(); };
     env.readProfileQuestions = [this] { services_.ReadProfileQuestions(); };
-    quilvane::RunReported(widgets_.errors,
-                          [&] { HandsetStartup(state_, paths_, widgets_.screen, widgets_.mailScreen, widgets_.browser, env).Run(); });
+    quilvane::RunReported(widgets_.errors, [&] {
+        HandsetStartup(state_, paths_, widgets_.screen, widgets_.mailScreen, widgets_.browser, env).Run();
+    });
 }
 
 }  // namespace handset

@@ -42,7 +42,9 @@ void ProfileSite::ShowWithPasswordForm(PageContext& ctx, const std::string& prof
     ctx.ShowScratchPage(page, PageArea::Profile);
 }
 
-bool ProfileSite::HoldsEditRight() const { return !profileEditRight_.empty() && profileEditRight_ == currentProfileRef_; }
+bool ProfileSite::HoldsEditRight() const {
+    return !profileEditRight_.empty() && profileEditRight_ == currentProfileRef_;
+}
 
 // An edit step without a passed check: the profile's password page once more, nothing written.
 void ProfileSite::RefuseEdit(PageContext& ctx) {

@@ -51,7 +51,9 @@ void ProfileSite::ShowOverview(PageContext& ctx, const char* relativeTemplate, P
 
 void ProfileSite::ShowList(PageContext& ctx) { ShowOverview(ctx, kProfileListTemplate, ProfileOrder::Newest); }
 
-void ProfileSite::ShowRanking(PageContext& ctx) { ShowOverview(ctx, kProfileRankingTemplate, ProfileOrder::MostViewed); }
+void ProfileSite::ShowRanking(PageContext& ctx) {
+    ShowOverview(ctx, kProfileRankingTemplate, ProfileOrder::MostViewed);
+}
 
 void ProfileSite::Search(PageContext& ctx) {
     // The word as the records hold text (code page 932), so a character with two Unicode

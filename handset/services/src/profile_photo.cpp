@@ -37,8 +37,8 @@ std::string ResolveProfilePhoto(const HandsetPaths& paths, const std::string& co
 
 std::string PhotoCodeOfMailPhoto(const std::string& selectedMailPhoto) {
     std::string code = selectedMailPhoto;
-    for (const std::string& removed : {std::string(kPhotoExtension), std::string("prof\\illustration\\"), kIllustrationFolder,
-                                       std::string("mail_photo\\"), kMailPhotoFolder})
+    for (const std::string& removed : {std::string(kPhotoExtension), std::string("prof\\illustration\\"),
+                                       kIllustrationFolder, std::string("mail_photo\\"), kMailPhotoFolder})
         quilvane::ReplaceAll(code, removed, "");
     return code;
 }
@@ -46,7 +46,8 @@ std::string PhotoCodeOfMailPhoto(const std::string& selectedMailPhoto) {
 std::string PhotoCodeOfPath(const std::string& photoPath) {
     std::string code = quilvane::ToSlashes(photoPath);
     const std::string illustration = kIllustrationFolder + kIllustrationStem;
-    for (const std::string& removed : {illustration + "0", illustration, kMailPhotoFolder, std::string(kPhotoExtension)})
+    for (const std::string& removed :
+         {illustration + "0", illustration, kMailPhotoFolder, std::string(kPhotoExtension)})
         quilvane::ReplaceAll(code, removed, "");
     return code;
 }

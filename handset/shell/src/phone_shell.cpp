@@ -114,5 +114,4 @@ void PhoneShell::SkinButton(int number) {
     screen_.LoadSkin(paths_.data.LoadablePicture(SkinBitmaps()[number - 1].file));
 }
 
-
 }  // namespace handset

@@ -11,12 +11,12 @@ namespace console {
 // Every row: opening, N, then "</td><td>" + each cell, then "</td></tr>" CR LF. Text from the
 // handsets' files is escaped; the spam list is the console's own data and goes in as it is.
 enum class ListReport {  // in this order in the reports' table
-    Activity,     // "admin2.html": every activity record: N, IP, computer, date-time, action
-    FortuneFour,  // "admin4.html": fortune entries of four kinds, the detail in its kind's column
-    FortuneFive,  // "admin41.html": the same with the compatibility fortune
-    Board,        // "admin6.html": every board post: N, IP, computer, date-time, name, message
-    SentMail,     // "admin8.html": every sent mail: N, date-time, sender, recipient, subject, body
-    SpamList,     // "admin81.html": the numbered spam list: number, title, subject, body
+    Activity,            // "admin2.html": every activity record: N, IP, computer, date-time, action
+    FortuneFour,         // "admin4.html": fortune entries of four kinds, the detail in its kind's column
+    FortuneFive,         // "admin41.html": the same with the compatibility fortune
+    Board,               // "admin6.html": every board post: N, IP, computer, date-time, name, message
+    SentMail,            // "admin8.html": every sent mail: N, date-time, sender, recipient, subject, body
+    SpamList,            // "admin81.html": the numbered spam list: number, title, subject, body
 };
 
 // Writes the report's rows from its files: the activity logs, the board store, the sent-mail

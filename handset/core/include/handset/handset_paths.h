@@ -18,10 +18,10 @@ struct HandsetPaths {
 
     std::string workFolder;  // the folder that holds "data", no trailing "/"
     quilvane::DataFolder data;
-    std::string dataDir;       // workFolder + "/data/"
-    std::string homePage;      // .../kyouzai/contents/index_s.html
-    std::string startPage;     // .../kyouzai/contents/step0-1c.html
-    std::string settingsPage;  // .../kyouzai/contents/option0-1.html
+    std::string dataDir;             // workFolder + "/data/"
+    std::string homePage;            // .../kyouzai/contents/index_s.html
+    std::string startPage;           // .../kyouzai/contents/step0-1c.html
+    std::string settingsPage;        // .../kyouzai/contents/option0-1.html
     quilvane::DataPath activityLog;  // log/log_C.dat
     quilvane::DataPath boardStore;   // bbs/bbsData.dat
     quilvane::DataPath sentMailLog;  // mail_log/log_C.dat

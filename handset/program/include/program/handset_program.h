@@ -15,8 +15,8 @@
 #include "quilvane/browser.h"
 #include "quilvane/environment.h"
 #include "quilvane/error_report.h"
-#include "shell/mail_screens.h"
 #include "services/service_actions.h"
+#include "shell/mail_screens.h"
 #include "shell/phone_shell.h"
 
 namespace handset {

@@ -24,7 +24,7 @@ ProfileFiles ProfilePaths(const HandsetPaths& paths, const std::string& profileI
 
 // The view file of one view: id + TimeDigits of the view + the viewer's computer name.
 quilvane::DataPath ProfileViewFile(const HandsetPaths& paths, const std::string& profileId,
-                            const quilvane::LocalDateTime& viewed, const std::string& viewer);
+                                   const quilvane::LocalDateTime& viewed, const std::string& viewer);
 
 // A free ProfileId (TimeDigits of the creation + the author's computer name) for a profile
 // created at `created`: when the id already names a record or a page (the same machine at the

@@ -54,12 +54,12 @@ private:
     void ShowRanking(PageContext& ctx);  // "prof_best.html"
     void Search(PageContext& ctx);       // "prof_search2.html"
     // Editing and deletion.
-    void ShowChoiceList(PageContext& ctx, PasswordPurpose purpose);  // "prof_editlist.html", "prof_deletelist.html"
+    void ShowChoiceList(PageContext& ctx, PasswordPurpose purpose);    // "prof_editlist.html", "prof_deletelist.html"
     void ShowPasswordPage(PageContext& ctx, PasswordPurpose purpose);  // "prof_password.html", "..._delete_..."
-    void CheckPasswordForEdit(PageContext& ctx);                      // "prof_edit2.html"
-    void ShowEditForm(PageContext& ctx);                              // "prof_edit4.html"
-    void SaveEdited(PageContext& ctx);                                // "prof_edit5.html"
-    void CheckPasswordAndDelete(PageContext& ctx);                    // "prof_delete2.html"
+    void CheckPasswordForEdit(PageContext& ctx);                       // "prof_edit2.html"
+    void ShowEditForm(PageContext& ctx);                               // "prof_edit4.html"
+    void SaveEdited(PageContext& ctx);                                 // "prof_edit5.html"
+    void CheckPasswordAndDelete(PageContext& ctx);                     // "prof_delete2.html"
 
     void ShowCreationForm(PageContext& ctx, const std::string& code);
     void ShowOverview(PageContext& ctx, const char* relativeTemplate, ProfileOrder order);
@@ -82,8 +82,8 @@ private:
     std::function<std::string()> selectedMailPhoto_;
     std::vector<std::string> profileQuestions_ = std::vector<std::string>(kProfileQuestionCount);
     std::vector<std::string> profileAnswers_ = std::vector<std::string>(kProfileQuestionCount);
-    std::string profilePhotoPath_;      // ProfilePhotoPath, relative to DataDir
-    std::string currentProfileRef_;     // CurrentProfileRef
+    std::string profilePhotoPath_;   // ProfilePhotoPath, relative to DataDir
+    std::string currentProfileRef_;  // CurrentProfileRef
     // The ProfileId whose edit password check passed; only that profile may be edited, and
     // only until its save completes or CurrentProfileRef changes.
     std::string profileEditRight_;
