@@ -7,28 +7,13 @@
 
 #include "console/list_reports.h"
 #include "console/record_lines.h"
-#include "fake_clock.h"
 #include "fuzz_folder.h"
-#include "program_handset.h"
+#include "fuzz_handset.h"
 #include "quilvane/cp932.h"
 #include "quilvane/text_file.h"
 #include "report_rows.h"
 
 namespace {
-
-// The handset whose fee page prices each input, started once per fuzzing process.
-fakes::ProgramHandset& Phone() {
-    static fakes::FakeClock clock;
-    static fakes::ProgramHandset& phone = []() -> fakes::ProgramHandset& {
-        const fuzz::FuzzFolder& folder = fuzz::FuzzFolder::Get();
-        fakes::FurnishForStartUp(folder.folder());
-        folder.folder().WriteText("data/price/price.html", "<html><!--quilvaneLAN--></html>\r\n");
-        static fakes::ProgramHandset started(folder.work(), "PC01", "10.0.0.1", clock);
-        started.Start();
-        return started;
-    }();
-    return phone;
-}
 
 // The uses the statement's rows count: each row ends in "(N回)" before its fee cell. The
 // category before it is escaped, so the cell's end is the row's own.
@@ -46,8 +31,7 @@ long long CountedUses(const std::string& statement) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fakes::ProgramHandset& phone = Phone();
-    phone.browser.navigations.clear();  // the pages of earlier inputs
+    fakes::ProgramHandset& phone = fuzz::StartedHandset("price/price.html", "<html><!--quilvaneLAN--></html>\r\n");
     const fuzz::FuzzFolder& folder = fuzz::FuzzFolder::Get();
     folder.Write("log/log_PC01.dat", fuzz::Bytes(data, size));
 

@@ -6,28 +6,12 @@
 
 #include "console/list_reports.h"
 #include "console/record_lines.h"
-#include "fake_clock.h"
 #include "fuzz_folder.h"
-#include "program_handset.h"
+#include "fuzz_handset.h"
 #include "quilvane/cp932.h"
 #include "report_rows.h"
 
 namespace {
-
-// The handset whose board page lists each input, started once per fuzzing process.
-fakes::ProgramHandset& Phone() {
-    static fakes::FakeClock clock;
-    static fakes::ProgramHandset& phone = []() -> fakes::ProgramHandset& {
-        const fuzz::FuzzFolder& folder = fuzz::FuzzFolder::Get();
-        fakes::FurnishForStartUp(folder.folder());
-        folder.folder().WriteText("data/bbs/bbs.html",
-                                  "<html><p><!--quilvaneName--></p><table><!--quilvaneLAN--></table></html>\r\n");
-        static fakes::ProgramHandset started(folder.work(), "PC01", "10.0.0.1", clock);
-        started.Start();
-        return started;
-    }();
-    return phone;
-}
 
 // The number before "件あります" on the board page; -1 when the page shows none.
 long long ShownCount(const std::string& page) {
@@ -42,8 +26,8 @@ long long ShownCount(const std::string& page) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fakes::ProgramHandset& phone = Phone();
-    phone.browser.navigations.clear();  // the pages of earlier inputs
+    fakes::ProgramHandset& phone = fuzz::StartedHandset(
+        "bbs/bbs.html", "<html><p><!--quilvaneName--></p><table><!--quilvaneLAN--></table></html>\r\n");
     const fuzz::FuzzFolder& folder = fuzz::FuzzFolder::Get();
     folder.Write("bbs/bbsData.dat", fuzz::Bytes(data, size));
 
