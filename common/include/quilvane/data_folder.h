@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 // The shared data folder and the only way into it. Every pupil can write the folder, so what
 // lies in it is untrusted: a file or folder there may be a symbolic link to anywhere. Every
@@ -73,6 +74,22 @@ private:
 int OpenBelow(const DataPath& path, int flags, unsigned mode = 0666);
 // Opens a folder below the data folder for reading its entries (the root too); -1 with errno.
 int OpenFolderBelow(const DataPath& folder);
+
+// The pictures of one page, each text judged once: the profiles of a class share a dozen
+// illustrations.
+class PagePictures {
+public:
+    explicit PagePictures(const DataFolder& data) : data_(data) {}
+    const std::optional<std::string>& Url(const std::string& relative) {
+        auto found = urls_.find(relative);
+        if (found == urls_.end()) found = urls_.emplace(relative, data_.PictureUrl(relative)).first;
+        return found->second;
+    }
+
+private:
+    const DataFolder& data_;
+    std::unordered_map<std::string, std::optional<std::string>> urls_;
+};
 
 // What an entry of the folder is, seen without following a link.
 struct EntryFacts {

@@ -28,14 +28,14 @@ std::string HeadingRow(const quilvane::DataPath& questionFile) {
 }
 
 // One profile's row from its record: view count, author, picture, then every answer.
-void AppendProfileRow(std::string& out, std::size_t viewCount, const quilvane::DataFolder& data,
+void AppendProfileRow(std::string& out, std::size_t viewCount, quilvane::PagePictures& pictures,
                       const std::vector<std::string>& record) {
     auto line = [&](std::size_t i) { return i < record.size() ? record[i] : std::string(); };
     out += "<tr bgcolor=\"#ddffdd\"><td>" + std::to_string(viewCount) + "</td>";
     out += "<td>" + quilvane::EscapeHtml(line(0)) + "</td>";
     // The picture by its full path in the data folder; a stored "\" separates too. A line that
     // leads out of the folder, or to anything but a regular file, shows no picture.
-    const std::optional<std::string> picture = data.PictureUrl(line(1));
+    const std::optional<std::string>& picture = pictures.Url(line(1));
     out += picture ? "<td><img src=\"" + quilvane::EscapeHtml(*picture) + "\" border=\"0\"></td>" : "<td></td>";
     for (std::size_t i = 2; i < record.size(); ++i)
         out += "<td>" + (i == kPasswordLine ? std::string(kPasswordMask) : quilvane::EscapeHtml(record[i])) + "</td>";
@@ -60,8 +60,9 @@ std::string ProfilesContent(ReportContext& context) {
 
     std::string out = HeadingRow(data.At(layout::kProfileQuestionFile));
     // The reverse of the search order; no line breaks between the rows.
+    quilvane::PagePictures pictures(data);
     for (std::size_t k = profiles.size(); k-- > 0;)
-        AppendProfileRow(out, viewCounts[k], data, quilvane::ReadLines(recordFolder / profiles[k]));
+        AppendProfileRow(out, viewCounts[k], pictures, quilvane::ReadLines(recordFolder / profiles[k]));
     return out;
 }
 

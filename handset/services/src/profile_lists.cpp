@@ -30,10 +30,10 @@ std::optional<ProfileRecord> RecordOf(const HandsetPaths& paths, const ProfileEn
 }  // namespace
 
 // The row of one enumerated profile, its record read for the picture and the nickname.
-std::string ProfileSite::RowOf(const ProfileEntry& entry, const ProfileRecord& record, const std::string& linkTarget,
-                               const char* linkTail) const {
-    return ProfileListRow(entry.viewCount, ProfilePictureUrl(paths_, record.photoPath), record.answers[1], linkTarget,
-                          linkTail);
+std::string ProfileSite::RowOf(quilvane::PagePictures& pictures, const ProfileEntry& entry, const ProfileRecord& record,
+                               const std::string& linkTarget, const char* linkTail) const {
+    return ProfileListRow(entry.viewCount, ProfilePictureUrl(paths_, pictures, record.photoPath), record.answers[1],
+                          linkTarget, linkTail);
 }
 
 void ProfileSite::ShowOverview(PageContext& ctx, const char* relativeTemplate, ProfileOrder order) {
@@ -41,9 +41,10 @@ void ProfileSite::ShowOverview(PageContext& ctx, const char* relativeTemplate, P
     const std::vector<ProfileEntry> entries = ProfileEnumeration(paths_, order, ViewFileNames(paths_));
     if (!entries.empty()) {
         std::string rows;
+        quilvane::PagePictures pictures(paths_.data);
         for (const ProfileEntry& entry : entries)
             if (const std::optional<ProfileRecord> record = RecordOf(paths_, entry))
-                rows += RowOf(entry, *record, PublicLink(paths_, entry.fileName), kShowLinkTail);
+                rows += RowOf(pictures, entry, *record, PublicLink(paths_, entry.fileName), kShowLinkTail);
         page.Put(quilvane::kContentMarker, rows);
     }
     ctx.ShowScratchPage(page, PageArea::Profile);
@@ -62,11 +63,12 @@ void ProfileSite::Search(PageContext& ctx) {
     const std::vector<ProfileEntry> entries = ProfileEnumeration(paths_, ProfileOrder::Newest, ViewFileNames(paths_));
     quilvane::FilledPage page = ctx.StartPage(kProfileSearchTemplate);
     std::string rows;
+    quilvane::PagePictures pictures(paths_.data);
     if (!word.empty()) {
         for (const ProfileEntry& entry : entries) {
             const std::optional<ProfileRecord> record = RecordOf(paths_, entry);
             if (record && SearchHaystack(*record).find(word) != std::string::npos)
-                rows += RowOf(entry, *record, PublicLink(paths_, entry.fileName), kShowLinkTail);
+                rows += RowOf(pictures, entry, *record, PublicLink(paths_, entry.fileName), kShowLinkTail);
         }
     }
     const std::string shownWord = quilvane::EscapeHtml(word);
@@ -84,10 +86,12 @@ void ProfileSite::ShowChoiceList(PageContext& ctx, PasswordPurpose purpose) {
     const bool editing = purpose == PasswordPurpose::Edit;
     quilvane::FilledPage page = ctx.StartPage(editing ? kProfileListTemplate : kProfileDeleteListTemplate);
     std::string rows;
+    quilvane::PagePictures pictures(paths_.data);
     for (const ProfileEntry& entry : entries) {
         const std::optional<ProfileRecord> record = RecordOf(paths_, entry);
         if (!record) continue;
-        rows += RowOf(entry, *record, PublicLink(paths_, entry.profileId), editing ? kEditLinkTail : kDeleteLinkTail);
+        rows += RowOf(pictures, entry, *record, PublicLink(paths_, entry.profileId),
+                      editing ? kEditLinkTail : kDeleteLinkTail);
     }
     page.Put(quilvane::kContentMarker, rows);
     ctx.ShowScratchPage(page, PageArea::Profile);

@@ -52,10 +52,16 @@ std::string PhotoCodeOfPath(const std::string& photoPath) {
     return code;
 }
 
-std::string ProfilePictureUrl(const HandsetPaths& paths, const std::string& photoPath) {
+std::string ProfilePictureUrl(const HandsetPaths& paths, quilvane::PagePictures& pictures,
+                              const std::string& photoPath) {
     // A record line is anybody's: it may climb out of the folder, name a device or a folder.
-    if (std::optional<std::string> url = paths.data.PictureUrl(photoPath)) return *url;
+    if (const std::optional<std::string>& url = pictures.Url(photoPath)) return *url;
     return quilvane::FileUrl(paths.dataDir + kFallback);
+}
+
+std::string ProfilePictureUrl(const HandsetPaths& paths, const std::string& photoPath) {
+    quilvane::PagePictures pictures(paths.data);
+    return ProfilePictureUrl(paths, pictures, photoPath);
 }
 
 }  // namespace handset

@@ -23,5 +23,8 @@ std::string PhotoCodeOfPath(const std::string& photoPath);
 // What a page shows of a profile's picture (a path relative to DataDir, as a record stores it):
 // its file URL when it is a regular file inside the data folder, else the fallback picture's.
 std::string ProfilePictureUrl(const HandsetPaths& paths, const std::string& photoPath);
+// The same for the rows of one page, each picture judged once.
+std::string ProfilePictureUrl(const HandsetPaths& paths, quilvane::PagePictures& pictures,
+                              const std::string& photoPath);
 
 }  // namespace handset

@@ -63,8 +63,8 @@ private:
 
     void ShowCreationForm(PageContext& ctx, const std::string& code);
     void ShowOverview(PageContext& ctx, const char* relativeTemplate, ProfileOrder order);
-    std::string RowOf(const ProfileEntry& entry, const ProfileRecord& record, const std::string& linkTarget,
-                      const char* linkTail) const;
+    std::string RowOf(quilvane::PagePictures& pictures, const ProfileEntry& entry, const ProfileRecord& record,
+                      const std::string& linkTarget, const char* linkTail) const;
     // A profile template with the picture of profilePhotoPath_ at the name marker and `content` at the
     // content marker.
     quilvane::FilledPage ProfileTemplate(PageContext& ctx, const char* relativeTemplate, const std::string& content);
