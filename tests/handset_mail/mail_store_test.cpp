@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
 #include "mail_classroom.h"
 #include "quilvane/errors.h"
+#include "quilvane/locked_file.h"
 
 namespace {
 
@@ -181,6 +187,20 @@ TEST_F(MailStoreTest, ATornLastLineIsNoMailAndTheNextAppendCutsIt) {
     const auto next = store.TakeMailbox(5).records;
     ASSERT_EQ(next.size(), 1u);
     EXPECT_EQ(next[0].sender, "C");
+    EXPECT_EQ(folder.ReadBytes("data/mail_box/log_PC01.dat"), "\r\n");
+}
+
+// The teacher's clearing deletes the mailbox while the poll waits for its lock: the poll takes
+// nothing, fails nothing, and the mailbox is back as its one empty line.
+TEST_F(MailStoreTest, AMailboxClearedWhileThePollWaitsComesBackEmpty) {
+    folder.WriteBytes("data/mail_box/log_PC01.dat", "\r\nA#c#1#c#t#c#PC01#c#s#c#cleared\r\n");
+    auto clearing = std::make_unique<quilvane::LockedFile>(folder.File("data/mail_box/log_PC01.dat"),
+                                                           quilvane::LockedFile::Mode::Read);
+    std::future<handset::TakenMail> poll = std::async(std::launch::async, [this] { return store.TakeMailbox(5); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the poll waits for the lock
+    std::filesystem::remove(folder / "data/mail_box/log_PC01.dat");
+    clearing.reset();
+    EXPECT_TRUE(poll.get().records.empty());
     EXPECT_EQ(folder.ReadBytes("data/mail_box/log_PC01.dat"), "\r\n");
 }
 

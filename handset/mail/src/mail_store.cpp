@@ -163,12 +163,12 @@ Delivery MailStore::DeliverSpam(const quilvane::MailRecord& userRecord) {
 }
 
 TakenMail MailStore::TakeMailbox(int room) {
-    // Missing means empty: the file comes back as one empty line.
-    quilvane::CreateIfMissing(paths_.mailboxFile);
     TakenMail taken;
     // The lock is held from the read to the emptying, and every sender takes it to append,
-    // so a record appended meanwhile waits for the lock instead of being wiped.
-    quilvane::LockedFile file(paths_.mailboxFile, quilvane::LockedFile::Mode::ReadWrite);
+    // so a record appended meanwhile waits for the lock instead of being wiped. Missing means
+    // empty: the file is created under the same lock and comes back as one empty line, so a
+    // clearing at any moment never fails the poll.
+    quilvane::LockedFile file(paths_.mailboxFile, quilvane::LockedFile::Mode::Overwrite);
     std::string kept = "\r\n";
     std::string torn;
     for (const std::string& raw : WholeLines(file.ReadAll(), torn)) {
