@@ -16,8 +16,8 @@ class ConsoleFoldersTest : public ::testing::TestWithParam<FolderCase> {};
 TEST_P(ConsoleFoldersTest, DerivesFoldersFromTheWorkingFolder) {
     const FolderCase& c = GetParam();
     const auto folders = console::DeriveConsoleFolders(c.workFolder);
-    EXPECT_EQ(folders.dataDir, c.dataDir);
-    EXPECT_EQ(folders.pageDir, c.pageDir);
+    EXPECT_EQ(folders.data.Root(), c.dataDir);
+    EXPECT_EQ(folders.pages.Full() + "/", c.pageDir);
     EXPECT_EQ(folders.chatRoot, c.chatRoot);
 }
 

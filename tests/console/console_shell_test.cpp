@@ -49,7 +49,7 @@ TEST_F(ShellTest, StartRequestsTheMainPageBeforeReadingTheIdentityAndSetsEveryth
     EXPECT_EQ(navigationsBeforeIdentity, 1u);
     EXPECT_EQ(browser.place.width, 1217);
     EXPECT_EQ(browser.place.height, 450);
-    EXPECT_EQ(state.folders.dataDir, dir / "data/");
+    EXPECT_EQ(state.folders.data.Root(), dir / "data/");
     EXPECT_EQ(state.computerName, "TEACHER");
     EXPECT_EQ(state.localIpAddress, "192.168.0.5");
     EXPECT_EQ(dir.ReadBytes(Scratch()), "\r\n");

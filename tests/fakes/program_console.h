@@ -31,7 +31,7 @@ public:
                    quilvane::Clock& clock)
         : program(browser, window, confirmation,
                   {workFolder, [name] { return name; }, [ip] { return ip; }, [](int) { return 0; }, clock}),
-          pageDir_(console::DeriveConsoleFolders(workFolder).pageDir) {}
+          pageDir_(console::DeriveConsoleFolders(workFolder).pages.Full() + "/") {}
     ProgramConsole(const ProgramConsole&) = delete;
     ProgramConsole& operator=(const ProgramConsole&) = delete;
 

@@ -69,7 +69,7 @@ public:
         program.BrowserEvents().NavigateComplete(shown);
     }
     // A page of the data folder, by its relative path (a query or fragment after it stays).
-    void Open(const std::string& relative) { Navigate("file://" + Paths().dataDir + relative); }
+    void Open(const std::string& relative) { Navigate("file://" + Paths().data.Root() + relative); }
     // The first form of the page being left holds these values.
     void Fill(std::vector<std::string> fields) { browser.formFields = std::move(fields); }
 

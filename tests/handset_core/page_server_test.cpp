@@ -23,7 +23,7 @@ protected:
         state.localIpAddress = "10.0.0.5";
     }
 
-    std::string Url(const std::string& relative) const { return "file://" + paths.dataDir + relative; }
+    std::string Url(const std::string& relative) const { return "file://" + paths.data.Root() + relative; }
 
     // Registers every action as a recorder; the board behaves like a real generated page.
     void RegisterRecorders() {

@@ -182,9 +182,9 @@ TEST_F(MailViewsTest, BodyLinksAreFoundAndConfinedToTheDataFolder) {
         ShowAfterALinkedMail(c.body);
         ASSERT_EQ(screen.Text(MailWidget::BodyField), c.body);
         std::string expected = c.link;
-        if (!expected.empty() && expected[0] == '@') expected = paths.dataDir + expected.substr(1);
+        if (!expected.empty() && expected[0] == '@') expected = paths.data.Root() + expected.substr(1);
         EXPECT_EQ(screen.IsShown(MailWidget::CenterKey), !expected.empty());
-        EXPECT_EQ(OpenedLink(), expected.empty() ? paths.dataDir + "before.html" : expected);
+        EXPECT_EQ(OpenedLink(), expected.empty() ? paths.data.Root() + "before.html" : expected);
         EXPECT_TRUE(screen.IsShown(MailWidget::UpKey));
     }
 }
@@ -196,7 +196,7 @@ TEST_F(MailViewsTest, ALinkThroughASymbolicLinkOutOfTheDataFolderIsNoLink) {
     for (const char* body : {"http://quilvane.invalid/risk_out/secret.html", "http://quilvane.invalid/risk_out"}) {
         ShowAfterALinkedMail(body);
         EXPECT_FALSE(screen.IsShown(MailWidget::CenterKey)) << body;
-        EXPECT_EQ(OpenedLink(), paths.dataDir + "before.html") << body;
+        EXPECT_EQ(OpenedLink(), paths.data.Root() + "before.html") << body;
     }
 }
 
@@ -218,7 +218,7 @@ TEST_F(MailViewsTest, OpeningTheLinkShowsTheBrowserThere) {
     EXPECT_EQ(state.viewMode, handset::ViewMode::Web);
     EXPECT_EQ(handsetScreen.mailPanel, false);
     EXPECT_EQ(browser.place.left, 30);
-    EXPECT_EQ(browser.navigations.back(), paths.dataDir + "prof_write.html");
+    EXPECT_EQ(browser.navigations.back(), paths.data.Root() + "prof_write.html");
 }
 
 TEST_F(MailViewsTest, DeletingKeepsTheListPositionAndEmptiesTheBoxCleanly) {

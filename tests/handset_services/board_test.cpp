@@ -140,9 +140,9 @@ TEST_F(BoardPage, FirstVisitFromTheMenuOnlyListsThenTheBoardFormPosts) {
 TEST_F(BoardPage, NeverPublishesAFormOfAnotherPage) {
     ShowBoardForm(handset);
     const std::string otherPages[] = {
-        quilvane::FileUrl(handset.Paths().dataDir + "fortune/fortune41.html"),
-        quilvane::FileUrl(handset.Paths().dataDir + "bbs/bbs.html"),         // the template, not the own page
-        quilvane::FileUrl(handset.Paths().dataDir + "bbs/tmpPC02bbs.html"),  // another handset's page
+        quilvane::FileUrl(handset.Paths().data.Root() + "fortune/fortune41.html"),
+        quilvane::FileUrl(handset.Paths().data.Root() + "bbs/bbs.html"),         // the template, not the own page
+        quilvane::FileUrl(handset.Paths().data.Root() + "bbs/tmpPC02bbs.html"),  // another handset's page
         "",
     };
     for (const std::string& location : otherPages) {

@@ -47,7 +47,7 @@ public:
     // The first half of a navigation only: the browser announces a page of the data folder
     // and the page server answers; nothing has loaded yet.
     void Request(const std::string& relative) {
-        program.BrowserEvents().BeforeNavigate("file://" + Paths().dataDir + relative);
+        program.BrowserEvents().BeforeNavigate("file://" + Paths().data.Root() + relative);
     }
     // The second half: the page the browser was last sent to finishes loading.
     void CompleteLast() {

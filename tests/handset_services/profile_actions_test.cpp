@@ -81,7 +81,8 @@ TEST_F(ProfileSite, CreationPublishesThePageRecordViewFileAndLogsIt) {
     h.Open("prof/index.html-prof_new2.html");
     ASSERT_EQ(h.browser.navigations.back(), h.ScratchPage(PageArea::Profile));
     const std::string form = Scratch(h);
-    EXPECT_TRUE(Holds(form, "[" + quilvane::FileUrl(h.Paths().dataDir + "prof/illustration/illustration03.jpg") + "]"))
+    EXPECT_TRUE(
+        Holds(form, "[" + quilvane::FileUrl(h.Paths().data.Root() + "prof/illustration/illustration03.jpg") + "]"))
         << form;
     EXPECT_TRUE(Holds(form, "■好きな食べ物</font>")) << form;
     EXPECT_FALSE(Holds(form, "パスワード"));
@@ -161,11 +162,11 @@ TEST_F(ProfileSite, AViewFromAnotherHandsetCountsInTheList) {
     pc01.Open("prof/prof_list.html");
     const std::string list = Scratch(pc01);
     EXPECT_TRUE(Holds(list, "<tr><td>2</td><td><img src=\"" +
-                                quilvane::FileUrl(pc01.Paths().dataDir + "prof/illustration/illustration07.jpg") +
+                                quilvane::FileUrl(pc01.Paths().data.Root() + "prof/illustration/illustration07.jpg") +
                                 "\""))
         << list;
-    EXPECT_TRUE(Holds(
-        list, "<a href=\"" + quilvane::FileUrl(pc01.Paths().dataDir + "prof_html/090503PC01.html") + "\"><b>表示</b>"));
+    EXPECT_TRUE(Holds(list, "<a href=\"" + quilvane::FileUrl(pc01.Paths().data.Root() + "prof_html/090503PC01.html") +
+                                "\"><b>表示</b>"));
 }
 
 TEST_F(ProfileSite, AViewUrlThatNamesNoPlainProfileDoesNothing) {
@@ -281,8 +282,8 @@ TEST_F(ProfileSite, TheWholeEditSequenceWithAnOlderPlainTextPassword) {
     h.Open("prof/prof_edit2.html");
     const std::string photoStep = Scratch(h);
     EXPECT_TRUE(Holds(photoStep, "<input type=\"text\" name=\"PhotoPassword\" value=\"7\">")) << photoStep;
-    EXPECT_TRUE(
-        Holds(photoStep, "[" + quilvane::FileUrl(h.Paths().dataDir + "prof/illustration/illustration07.jpg") + "]"));
+    EXPECT_TRUE(Holds(photoStep,
+                      "[" + quilvane::FileUrl(h.Paths().data.Root() + "prof/illustration/illustration07.jpg") + "]"));
 
     h.Fill({"7"});
     h.Open("prof/prof_edit4.html");
@@ -339,7 +340,7 @@ TEST_F(ProfileSite, DeletionRemovesThePageOnly) {
     auto& h = pc01;
     h.Request("prof/prof_deletelist.html");
     const std::string list = Scratch(h);
-    EXPECT_TRUE(Holds(list, "<a href=\"" + quilvane::FileUrl(h.Paths().dataDir + "prof_html/090503PC05") +
+    EXPECT_TRUE(Holds(list, "<a href=\"" + quilvane::FileUrl(h.Paths().data.Root() + "prof_html/090503PC05") +
                                 "prof_delete_password.html\"><b>削除</b></a>"))
         << list;
     EXPECT_FALSE(h.State().navigationBusy) << "the list frees the page server before its page loads";
@@ -353,7 +354,7 @@ TEST_F(ProfileSite, DeletionRemovesThePageOnly) {
     EXPECT_TRUE(Holds(Scratch(h), "パスワードが異なります"));
     h.Fill({"pw"});
     h.Open("prof/prof_delete2.html");
-    EXPECT_EQ(h.browser.navigations.back(), h.Paths().dataDir + "prof/prof_delete3.html");
+    EXPECT_EQ(h.browser.navigations.back(), h.Paths().data.Root() + "prof/prof_delete3.html");
     EXPECT_FALSE(folder.Exists("data/prof_html/090503PC05.html"));
     EXPECT_TRUE(folder.Exists("data/prof_edit/090503PC05.dat"));
     EXPECT_TRUE(folder.Exists("data/prof_counter/090503PC05.dat"));
@@ -384,7 +385,8 @@ TEST_F(ProfileSite, TheEditListLinksToThePasswordPagesNewestFirst) {
     StoredProfile("010000PC05", "pw", "はなこ", "");
     pc01.Request("prof/prof_editlist.html");
     EXPECT_TRUE(Holds(Scratch(pc01), "<tr><td>1</td>"));
-    EXPECT_TRUE(Holds(Scratch(pc01), "<a href=\"" + quilvane::FileUrl(pc01.Paths().dataDir + "prof_html/010000PC05") +
+    EXPECT_TRUE(Holds(Scratch(pc01), "<a href=\"" +
+                                         quilvane::FileUrl(pc01.Paths().data.Root() + "prof_html/010000PC05") +
                                          "prof_password.html\"><b>再編集</b></a></td></tr>\r\n"));
     EXPECT_FALSE(pc01.State().navigationBusy) << "the list frees the page server before its page loads";
 }
@@ -408,7 +410,7 @@ TEST_F(ProfileSite, TheMailPhotoFormUsesTheSelectedPhoto) {
     h.program.Shell().StepBack();  // the page shown before it
 
     h.Open("mail/prof_write.html");
-    EXPECT_TRUE(Holds(Scratch(h), "[" + quilvane::FileUrl(h.Paths().dataDir + "mail_photo/PC0193015.jpg") + "]"));
+    EXPECT_TRUE(Holds(Scratch(h), "[" + quilvane::FileUrl(h.Paths().data.Root() + "mail_photo/PC0193015.jpg") + "]"));
     // The profile created from that form wears the photo.
     h.Fill({"", "pw", "写真の人", "", ""});
     h.Open("prof/prof_new3.html");

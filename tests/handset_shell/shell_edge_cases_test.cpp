@@ -130,7 +130,7 @@ TEST_F(PhoneShellTest, SkinPanelAndMailMenuReturnToDifferentPages) {
 
 TEST_F(PhoneShellTest, SkinButtonsLoadTheNineSkinsRowByRow) {
     for (int number = 1; number <= 9; ++number) shell_.SkinButton(number);
-    const std::string folder = paths_.dataDir + "body_picture/";
+    const std::string folder = paths_.data.Root() + "body_picture/";
     EXPECT_EQ(screen_.skins, (std::vector<std::string>{
                                  folder + "smartphoneK.bmp", folder + "smartphoneW.bmp", folder + "smartphoneB.bmp",
                                  folder + "smartphoneR.bmp", folder + "smartphoneY.bmp", folder + "smartphoneG.bmp",
@@ -139,7 +139,7 @@ TEST_F(PhoneShellTest, SkinButtonsLoadTheNineSkinsRowByRow) {
 
 TEST_F(PhoneShellTest, MissingSkinFileIsReportedAndTheModeStays) {
     state_.viewMode = handset::ViewMode::SkinPanel;
-    screen_.missingSkin = paths_.dataDir + "body_picture/slaim.bmp";
+    screen_.missingSkin = paths_.data.Root() + "body_picture/slaim.bmp";
     EXPECT_THROW(shell_.SkinButton(8), quilvane::IoError);
     EXPECT_TRUE(screen_.skins.empty());
     EXPECT_EQ(state_.viewMode, handset::ViewMode::SkinPanel);

@@ -19,12 +19,10 @@ ConsoleFolders DeriveConsoleFolders(const std::string& workFolder) {
     ConsoleFolders folders;
     const std::string parent = Parent(workFolder);
     folders.data = quilvane::DataFolder(parent);
-    folders.dataDir = folders.data.Root();
     // The working folder is one of the data folder's own: its templates are reached through
     // the data folder like every other file.
     folders.pages = folders.data.At(workFolder.substr(workFolder.find_last_of('/') + 1)) /
                     quilvane::layout::kConsolePagesBelowConsole;
-    folders.pageDir = folders.pages.Full() + "/";
     const std::string root = parent == "/" ? "/" : Parent(parent);
     folders.chatRoot = root == "/" ? "" : root;
     return folders;

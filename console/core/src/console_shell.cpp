@@ -11,7 +11,7 @@ ConsoleShell::ConsoleShell(ConsoleState& state, quilvane::Browser& browser, Cons
 void ConsoleShell::Start(const ConsoleEnvironment& env) {
     PlaceBrowser(window_.ClientSize().width, 450);
     state_.folders = DeriveConsoleFolders(env.workFolder);
-    browser_.Navigate(state_.folders.pageDir + "admin1.html");
+    browser_.Navigate((state_.folders.pages / "admin1.html").Full());
     state_.computerName = env.computerName();
     state_.localIpAddress = env.localIpAddress();
     quilvane::CreateIfMissing(state_.ScratchPage());

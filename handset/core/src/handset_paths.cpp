@@ -6,8 +6,7 @@ namespace layout = quilvane::layout;
 
 HandsetPaths::HandsetPaths(const std::string& folder, const std::string& name)
     : workFolder(folder), data(folder + "/data/"), computerName(name) {
-    dataDir = data.Root();
-    const std::string contents = dataDir + std::string(layout::kLessonContents);
+    const std::string contents = data.Root() + std::string(layout::kLessonContents);
     homePage = contents + "index_s.html";
     startPage = contents + "step0-1c.html";
     settingsPage = contents + "option0-1.html";

@@ -145,7 +145,7 @@ void MailViews::ShowSelectedMail(MailBox box) {
         // the data folder: nothing outside it is loaded.
         const std::string relative = quilvane::layout::MailPhoto(name);
         const std::optional<std::string> photo =
-            quilvane::IsPlainFileName(name) ? quilvane::ConfinedPath(paths_.dataDir, relative) : std::nullopt;
+            quilvane::IsPlainFileName(name) ? quilvane::ConfinedPath(paths_.data.Root(), relative) : std::nullopt;
         if (photo) {
             selectedMailPhoto_ = name;
             // Only a regular file is read: a pipe or a device in its place would hold the handset.
@@ -173,7 +173,7 @@ void MailViews::OpenMailList(MailBox box) {
 
 void MailViews::DetectBodyLink() {
     screen_.SetShown(MailWidget::UpKey, true);
-    const std::optional<std::string> link = FindBodyLink(screen_.Text(MailWidget::BodyField), paths_.dataDir);
+    const std::optional<std::string> link = FindBodyLink(screen_.Text(MailWidget::BodyField), paths_.data.Root());
     if (!link) {
         screen_.SetShown(MailWidget::CenterKey, false);
         return;

@@ -18,7 +18,7 @@ namespace layout = quilvane::layout;
 
 // A file URL, so a classroom folder whose path holds "#" or a blank still leads there.
 std::string PublicLink(const HandsetPaths& paths, const std::string& fileName) {
-    return quilvane::FileUrl(paths.dataDir + std::string(layout::kProfilePages) + fileName);
+    return quilvane::FileUrl(paths.data.Root() + std::string(layout::kProfilePages) + fileName);
 }
 
 // The record of a listed profile; nothing for a page without one (left by a failed creation,

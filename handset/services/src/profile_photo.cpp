@@ -56,7 +56,7 @@ std::string ProfilePictureUrl(const HandsetPaths& paths, quilvane::PagePictures&
                               const std::string& photoPath) {
     // A record line is anybody's: it may climb out of the folder, name a device or a folder.
     if (const std::optional<std::string>& url = pictures.Url(photoPath)) return *url;
-    return quilvane::FileUrl(paths.dataDir + kFallback);
+    return quilvane::FileUrl(paths.data.Root() + kFallback);
 }
 
 std::string ProfilePictureUrl(const HandsetPaths& paths, const std::string& photoPath) {

@@ -9,8 +9,6 @@ namespace console {
 struct ConsoleFolders {
     quilvane::DataFolder data;  // the shared data folder: the parent of the working folder
     quilvane::DataPath pages;   // the working folder's "data": templates, spam list, scratch page
-    std::string dataDir;        // data's path, ending in "/"
-    std::string pageDir;        // pages' path, ending in "/"
     std::string chatRoot;       // two levels up: the folder the handsets run from ("" for "/")
 };
 

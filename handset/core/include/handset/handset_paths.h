@@ -16,9 +16,8 @@ struct HandsetPaths {
     HandsetPaths() = default;
     HandsetPaths(const std::string& workFolder, const std::string& computerName);
 
-    std::string workFolder;  // the folder that holds "data", no trailing "/"
-    quilvane::DataFolder data;
-    std::string dataDir;             // workFolder + "/data/"
+    std::string workFolder;          // the folder that holds "data", no trailing "/"
+    quilvane::DataFolder data;       // workFolder + "/data/"
     std::string homePage;            // .../kyouzai/contents/index_s.html
     std::string startPage;           // .../kyouzai/contents/step0-1c.html
     std::string settingsPage;        // .../kyouzai/contents/option0-1.html
