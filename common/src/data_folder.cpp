@@ -112,31 +112,50 @@ const std::string& DataFolder::CanonicalRoot() const {
     return canonicalRoot_;
 }
 
-std::optional<std::string> DataFolder::PictureFile(std::string_view relative) const {
+std::optional<std::string> DataFolder::Reached(std::string_view relative, std::string& target, bool mustExist) const {
     const std::string tail = ToSlashes(relative);
     if (tail.empty() || tail[0] == '/') return std::nullopt;
     // The browser resolves the dot segments before the file system sees the path; the file
-    // system then follows the links of what is left, to a file that must lie inside.
-    const std::string target = (std::filesystem::path(root_) / tail).lexically_normal().string();
+    // system then follows the links of what is left.
+    target = (std::filesystem::path(root_) / tail).lexically_normal().string();
+    std::string reached;
     char resolved[PATH_MAX];
-    if (!::realpath(target.c_str(), resolved)) return std::nullopt;
+    if (::realpath(target.c_str(), resolved)) {
+        reached = resolved;
+    } else {
+        // A path not there yet is judged by the part that is: its links resolved, the rest as written.
+        if (mustExist || (errno != ENOENT && errno != ENOTDIR)) return std::nullopt;
+        std::error_code error;
+        reached = std::filesystem::weakly_canonical(target, error).string();
+        if (error) return std::nullopt;
+    }
     const std::string& base = CanonicalRoot();
-    const std::string_view reached(resolved);
     const std::size_t prefix = base == "/" ? 0 : base.size();
     if (base.empty() || reached.size() <= prefix + 1 || reached.compare(0, prefix, base) != 0 || reached[prefix] != '/')
         return std::nullopt;
+    return reached;
+}
+
+std::optional<std::string> DataFolder::Confined(std::string_view relative) const {
+    std::string target;
+    if (!Reached(relative, target, false)) return std::nullopt;
+    return target;
+}
+
+std::optional<std::string> DataFolder::PictureFile(std::string_view relative) const {
+    std::string target;
+    const std::optional<std::string> reached = Reached(relative, target, true);
     // Only a regular file can be a picture; a device or a pipe would hold the reader, a folder
     // would show a listing.
     struct stat st {};
-    if (::stat(resolved, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (!reached || ::stat(reached->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     return target;
 }
 
 std::string DataFolder::LoadablePicture(std::string_view relative) const {
     if (std::optional<std::string> file = PictureFile(relative)) return *file;
     const std::string named = root_ + ToSlashes(relative);
-    if (!ConfinedPath(root_, relative))
-        throw IoError("Cannot open file " + named + ": it leads out of the data folder");
+    if (!Confined(relative)) throw IoError("Cannot open file " + named + ": it leads out of the data folder");
     struct stat st {};
     if (::stat(named.c_str(), &st) != 0) throw IoError("Cannot open file " + named + ": " + std::strerror(errno));
     throw IoError("Cannot open file " + named + ": not a picture file");

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "quilvane/errors.h"
@@ -100,23 +99,6 @@ std::string PathFromFileUrl(std::string_view url) {
     // A query or fragment is no part of the file's name; an encoded "?" or "#" stays.
     std::size_t end = rest.find_first_of("?#");
     return PercentDecode(rest.substr(0, end));
-}
-
-std::optional<std::string> ConfinedPath(std::string_view folder, std::string_view relative) {
-    namespace fs = std::filesystem;
-    const std::string tail = ToSlashes(relative);
-    if (folder.empty() || tail.empty() || tail[0] == '/') return std::nullopt;
-    std::error_code error;
-    const fs::path base = fs::weakly_canonical(fs::path(std::string(folder)), error);
-    if (error) return std::nullopt;
-    // The browser resolves the dot segments before the file system sees the path; the file
-    // system then follows the links of what is left.
-    const fs::path target = (fs::path(std::string(folder)) / tail).lexically_normal();
-    const fs::path resolved = fs::weakly_canonical(target, error);
-    if (error) return std::nullopt;
-    const fs::path inside = resolved.lexically_relative(base);
-    if (inside.empty() || inside == "." || *inside.begin() == "..") return std::nullopt;
-    return target.string();
 }
 
 bool IsPlainFileName(std::string_view name) {

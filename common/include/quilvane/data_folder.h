@@ -48,16 +48,23 @@ public:
     // absolute path or one with an empty step, "." or "..".
     DataPath At(std::string_view relative) const;
 
-    // What a page may show of a picture that outside text names, as the browser would read that
-    // text (every "\" a "/", dot segments resolved, links followed): the file URL of the picture
-    // when it is a regular file inside this folder; nothing otherwise (outside, a folder, a
-    // device, a pipe, missing).
+    // The path that outside text names below the folder, as the browser reads it (every "\" a
+    // "/", dot segments resolved, then links followed): the folder as given + the normalised
+    // text, when the final path lies strictly inside the folder; nothing otherwise. The file
+    // need not exist.
+    std::optional<std::string> Confined(std::string_view relative) const;
+    // What a page may show of a picture that outside text names, read the same way: the file
+    // URL of the picture when it is a regular file inside this folder; nothing otherwise
+    // (outside, a folder, a device, a pipe, missing).
     std::optional<std::string> PictureUrl(std::string_view relative) const;
     // The same picture's path, for a program that loads it itself, or an IoError saying why
     // there is no picture to load (missing, outside the folder, not a regular file).
     std::string LoadablePicture(std::string_view relative) const;
 
 private:
+    // Confined's judgement: the normalised path goes to `target`, its final path (links
+    // followed) is returned. A file that must exist is judged by one realpath.
+    std::optional<std::string> Reached(std::string_view relative, std::string& target, bool mustExist) const;
     std::optional<std::string> PictureFile(std::string_view relative) const;
     // The folder with every link resolved, found once (pictures are judged against it).
     const std::string& CanonicalRoot() const;

@@ -1,7 +1,6 @@
 #include "mail/body_link.h"
 
 #include "quilvane/cp932.h"
-#include "quilvane/paths.h"
 #include "quilvane/text_util.h"
 
 namespace handset {
@@ -17,7 +16,7 @@ bool TakenLiterally(std::string_view relative) {
 
 }  // namespace
 
-std::optional<std::string> FindBodyLink(std::string_view body, std::string_view dataDir) {
+std::optional<std::string> FindBodyLink(std::string_view body, const quilvane::DataFolder& data) {
     const std::string bytes = quilvane::ToCp932(body);
     const std::size_t start = bytes.find("http://");
     if (start == std::string::npos) return std::nullopt;
@@ -33,7 +32,7 @@ std::optional<std::string> FindBodyLink(std::string_view body, std::string_view 
     const std::string_view relative = std::string_view(link).substr(kPseudoHostPrefix.size());
     if (!TakenLiterally(relative)) return std::nullopt;
     // Judged by the file the browser will open, whatever "?", "#", ".." or links the text holds.
-    return quilvane::ConfinedPath(dataDir, relative);
+    return data.Confined(relative);
 }
 
 }  // namespace handset

@@ -144,9 +144,7 @@ void MailViews::ShowSelectedMail(MailBox box) {
         // A name with a path in it is no photo of the store, nor is a link that leads out of
         // the data folder: nothing outside it is loaded.
         const std::string relative = quilvane::layout::MailPhoto(name);
-        const std::optional<std::string> photo =
-            quilvane::IsPlainFileName(name) ? quilvane::ConfinedPath(paths_.data.Root(), relative) : std::nullopt;
-        if (photo) {
+        if (quilvane::IsPlainFileName(name) && paths_.data.Confined(relative)) {
             selectedMailPhoto_ = name;
             // Only a regular file is read: a pipe or a device in its place would hold the handset.
             screen_.LoadPhoto(paths_.data.LoadablePicture(relative));
@@ -173,7 +171,7 @@ void MailViews::OpenMailList(MailBox box) {
 
 void MailViews::DetectBodyLink() {
     screen_.SetShown(MailWidget::UpKey, true);
-    const std::optional<std::string> link = FindBodyLink(screen_.Text(MailWidget::BodyField), paths_.data.Root());
+    const std::optional<std::string> link = FindBodyLink(screen_.Text(MailWidget::BodyField), paths_.data);
     if (!link) {
         screen_.SetShown(MailWidget::CenterKey, false);
         return;
