@@ -247,20 +247,22 @@ void WriteListReport(ListReport report, const ConsoleFolders& folders, quilvane:
     namespace layout = quilvane::layout;
     struct Files {
         quilvane::DataPath folder;
-        std::string_view pattern;
+        std::string pattern;
     };
     const Files files = [&]() -> Files {
         switch (ShapeOf(report).source) {
-            case Source::Board:
-                return {folders.data.At(layout::kBoardFolder), "bbsData.dat"};
+            case Source::Board: {
+                const quilvane::DataPath board = folders.data.At(layout::kBoardStore);
+                return {board.Folder(), board.Name()};
+            }
             case Source::SentMailLogs:
-                return {folders.data.At(layout::kSentMailLogs), layout::kMachineFilePattern};
+                return {folders.data.At(layout::kSentMailLogs), std::string(layout::kMachineFilePattern)};
             case Source::SpamList:
-                return {folders.pages, layout::kAdminSpamList};
+                return {folders.pages, std::string(layout::kAdminSpamList)};
             case Source::ActivityLogs:
                 break;
         }
-        return {folders.data.At(layout::kActivityLogs), layout::kMachineFilePattern};
+        return {folders.data.At(layout::kActivityLogs), std::string(layout::kMachineFilePattern)};
     }();
     const std::vector<std::string> names = quilvane::FindFiles(files.folder, files.pattern);
     // Rows take about the room of their lines, and a page holds no more than a page of rows.
