@@ -8,20 +8,14 @@
 
 namespace bench_support {
 
-// The clock a handset is built with: a base, so that it exists before the program does.
-struct BenchClock {
-    fakes::FakeClock clock;
-};
-
 // One handset of the real program on a class-year folder, started as the window starts it,
 // with fakes for its widgets; a request is a navigation through it. The machine files that
 // start-up creates for it (its logs and mailbox) go again with it, so no report of the class
 // year counts it; the lesson files start-up rewrites are the classroom's and stay.
-class BenchHandset : public BenchClock, public fakes::ProgramHandset {
+class BenchHandset : public fakes::ClockedHandset {
 public:
     BenchHandset(const std::string& dataDir, const std::string& computer)
-        : fakes::ProgramHandset(std::filesystem::path(dataDir).parent_path().string(), computer, "192.168.0.101",
-                                clock) {
+        : fakes::ClockedHandset(std::filesystem::path(dataDir).parent_path().string(), computer, "192.168.0.101") {
         const handset::HandsetPaths own(std::filesystem::path(dataDir).parent_path().string(), computer);
         for (const quilvane::DataPath* file : {&own.activityLog, &own.boardStore, &own.sentMailLog, &own.mailboxFile})
             if (!std::filesystem::exists(file->Full())) created_.push_back(file->Full());

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "classroom_skins.h"
 #include "fake_browser.h"
 #include "fake_camera.h"
+#include "fake_clock.h"
 #include "fake_error_report.h"
 #include "fake_handset_screen.h"
 #include "fake_mail_screen.h"
@@ -33,9 +35,7 @@ inline void FurnishForStartUp(const TempFolder& folder,
     std::string labels;
     for (const char* question : questions) labels += std::string(question) + "\r\n";
     if (!folder.Exists(data + "prof/prof_quest.txt")) folder.WriteText(data + "prof/prof_quest.txt", labels);
-    for (const char* skin : {"smartphoneK", "smartphoneW", "smartphoneB", "smartphoneR", "smartphoneY", "smartphoneG",
-                             "chocolate", "slaim", "transparency"})
-        folder.WriteBytes(data + "body_picture/" + skin + ".bmp", "BM");
+    FurnishSkins(folder, data);
 }
 
 // One handset as the program wires it, on a classroom folder; every widget and the machine are
@@ -73,11 +73,15 @@ public:
     // The first form of the page being left holds these values.
     void Fill(std::vector<std::string> fields) { browser.formFields = std::move(fields); }
 
-    // Types a mail into the compose fields and sends it as the mail key would.
-    void SendMail(const std::string& address, const std::string& subject, const std::string& body) {
+    // Types a mail into the compose fields.
+    void Type(const std::string& address, const std::string& subject, const std::string& body) {
         mailScreen.texts[handset::MailWidget::AddressBox] = address;
         mailScreen.texts[handset::MailWidget::SubjectField] = subject;
         mailScreen.texts[handset::MailWidget::BodyField] = body;
+    }
+    // Types a mail and sends it as the mail key would.
+    void SendMail(const std::string& address, const std::string& subject, const std::string& body) {
+        Type(address, subject, body);
         program.Mail().Delivery().SendMail();
     }
 
@@ -104,6 +108,18 @@ public:
     FakeErrorReport errors;
     FakeMailScreen mailScreen;
     handset::HandsetProgram program;
+};
+
+// The clock a handset is built with: a base, so that it exists before the program does.
+struct OwnClock {
+    FakeClock clock;
+};
+
+// A handset with a fake clock of its own.
+class ClockedHandset : public OwnClock, public ProgramHandset {
+public:
+    ClockedHandset(const std::string& workFolder, const std::string& name, const std::string& ip)
+        : ProgramHandset(workFolder, name, ip, clock) {}
 };
 
 }  // namespace fakes

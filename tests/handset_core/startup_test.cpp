@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "classroom_skins.h"
 #include "fake_browser.h"
 #include "fake_handset_screen.h"
 #include "fake_mail_screen.h"
@@ -23,9 +24,7 @@ protected:
         std::string questions;
         for (int i = 0; i < 12; ++i) questions += "質問" + std::to_string(i) + "\r\n";
         folder.WriteText("data/prof/prof_quest.txt", questions);
-        for (const char* skin : {"smartphoneK", "smartphoneW", "smartphoneB", "smartphoneR", "smartphoneY",
-                                 "smartphoneG", "chocolate", "slaim", "transparency"})
-            folder.WriteBytes(std::string("data/body_picture/") + skin + ".bmp", "BM");
+        fakes::FurnishSkins(folder);
         screen.skinFilesMustExist = true;
     }
 

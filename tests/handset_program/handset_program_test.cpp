@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "classroom_skins.h"
 #include "fake_browser.h"
 #include "fake_camera.h"
 #include "fake_clock.h"
@@ -29,9 +30,7 @@ protected:
         folder.WriteText("data/kyouzai/contents/option1-0.html", "<html>quilvaneAboutText</html>\r\n");
         folder.WriteText("data/kyouzai/contents/step0-1c.html", "<html></html>\r\n");
         folder.WriteText("data/prof/prof_quest.txt", "ニックネーム\r\n");
-        for (const char* skin : {"smartphoneK", "smartphoneW", "smartphoneB", "smartphoneR", "smartphoneY",
-                                 "smartphoneG", "chocolate", "slaim", "transparency"})
-            folder.WriteBytes(std::string("data/body_picture/") + skin + ".bmp", "BM");
+        fakes::FurnishSkins(folder);
         screen.skinFilesMustExist = true;
         clock.now = {2014, 3, 25, 9, 5, 7};
     }

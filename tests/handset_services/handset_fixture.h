@@ -24,18 +24,12 @@ inline std::string MarkedTemplate(const std::string& title) {
            "</h1>\n<p>[<!--quilvaneName-->]</p>\n<table>[<!--quilvaneLAN-->]</table>\n</body></html>\n";
 }
 
-// The clock a handset is built with: a base, so that it exists before the program does.
-struct HandsetClock {
-    fakes::FakeClock clock;
-};
-
 // One handset of the real program on a classroom folder, with a clock of its own. A test
 // furnishes the folder, starts the handset and drives it as its browser would. Several may
 // share one folder.
-class ServiceHandset : public HandsetClock, public fakes::ProgramHandset {
+class ServiceHandset : public fakes::ClockedHandset {
 public:
-    ServiceHandset(const std::string& workFolder, const std::string& name, const std::string& ip)
-        : fakes::ProgramHandset(workFolder, name, ip, clock) {}
+    using fakes::ClockedHandset::ClockedHandset;
 
     // Start-up; the start page it sent the browser to is forgotten, so a test sees only where
     // its own requests sent the browser.

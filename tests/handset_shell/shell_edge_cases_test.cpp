@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "classroom_skins.h"
 #include "fake_browser.h"
 #include "fake_handset_screen.h"
 #include "fake_mail_screen.h"
@@ -24,9 +25,7 @@ protected:
         mailScreen_.texts[MailWidget::AddressBox] = "typed@address";
         mailScreen_.texts[MailWidget::SubjectField] = "typed subject";
         mailScreen_.texts[MailWidget::BodyField] = "typed body";
-        for (const char* skin : {"smartphoneK", "smartphoneW", "smartphoneB", "smartphoneR", "smartphoneY",
-                                 "smartphoneG", "chocolate", "slaim", "transparency"})
-            folder_.WriteBytes(std::string("data/body_picture/") + skin + ".bmp", "BM");
+        fakes::FurnishSkins(folder_);
     }
 
     fakes::TempFolder folder_;

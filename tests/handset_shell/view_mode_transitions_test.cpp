@@ -264,7 +264,7 @@ protected:
     // The mail key sends "Homework" to PC09; the sent box shows it, selected.
     void ReachSent() {
         ReachCompose();
-        Type("PC09", "Homework", "page 12");
+        handset_.Type("PC09", "Homework", "page 12");
         Shell().MailKeyAction();
         handset_.ChooseMailItem(1);
         handset_.ChooseMailItem(0);
@@ -272,12 +272,6 @@ protected:
     void ReachCompose() {
         Shell().MailKeyAction();
         handset_.ChooseMailItem(2);
-    }
-
-    void Type(const std::string& address, const std::string& subject, const std::string& body) {
-        MailPanel().texts[MailWidget::AddressBox] = address;
-        MailPanel().texts[MailWidget::SubjectField] = subject;
-        MailPanel().texts[MailWidget::BodyField] = body;
     }
 
     // So that a row checks only what its event did.
@@ -351,7 +345,7 @@ TEST_P(ViewModeTransitions, LeavesTheScreenAsTheTableSays) {
     const Row& row = GetParam();
     Reach(row.from);
     ASSERT_EQ(State().viewMode, row.from);
-    Type(kTypedAddress, kTypedSubject, "typed body");
+    handset_.Type(kTypedAddress, kTypedSubject, "typed body");
     // Only a refresh lists the classmate who started since, and only a receive takes the
     // mail waiting for this machine.
     folder_.WriteText("data/mail_box/log_PC15.dat", "\r\n");
