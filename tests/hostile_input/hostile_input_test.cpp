@@ -11,8 +11,7 @@
 
 #include "console/record_lines.h"
 #include "fake_clock.h"
-#include "program_console.h"
-#include "program_handset.h"
+#include "hostile_classroom.h"
 #include "quilvane/mail_record.h"
 #include "quilvane/text_file.h"
 #include "temp_folder.h"
@@ -98,9 +97,7 @@ protected:
         root.WriteText("work/data/bbs/bbs.html", Template("board"));
         for (const char* page : {"fortune12", "fortune22", "fortune32", "fortune42", "fortune52"})
             root.WriteText("work/data/fortune/" + std::string(page) + ".html", Template(page));
-        std::string messages;
-        for (int i = 1; i <= 85; ++i) messages += "message " + std::to_string(i) + "\r\n";
-        root.WriteText("work/data/fortune/message.txt", messages);
+        root.WriteText("work/data/fortune/message.txt", hostile::FortuneMessages());
         root.WriteText("work/data/risk/adult21.html", Template("adult"));
         root.WriteText("work/data/price/price.html", Template("price"));
         for (const char* page : {"prof_new2", "prof_new3", "prof_list", "prof_data"})
@@ -108,8 +105,7 @@ protected:
         root.WriteBytes("work/data/prof/illustration/illustration00.jpg", "jpg");
         for (const char* sub : {"prof_edit", "prof_html", "prof_counter"})
             root.MakeFolder("work/data/" + std::string(sub));
-        fakes::FurnishForStartUp(root, {"質問0", "質問1", "質問2", "質問3"}, "work");
-        fakes::FurnishConsoleForStartUp(root, "work");
+        hostile::FurnishBothPrograms(root);
         root.WriteText("work/data/risk/meet21.html", Template("meet"));
         for (const char* page : {"admin2.html", "admin41.html", "admin6.html", "admin8.html"})
             root.WriteText("work/data/admin/data/" + std::string(page),
@@ -126,10 +122,9 @@ protected:
     }
     std::string Data(const std::string& relative) const { return root / ("work/data/" + relative); }
     quilvane::DataPath At(const std::string& relative) const { return root.File("work/data/" + relative); }
-    std::string Page(const std::string& path) const {
-        return quilvane::FromCp932(root.ReadBytes(path.substr(root.path().size() + 1)));
+    static std::string Shown(const fakes::ProgramHandset& handset) {
+        return hostile::PageAt(handset.browser.navigations.back());
     }
-    std::string Shown(const fakes::ProgramHandset& handset) const { return Page(handset.browser.navigations.back()); }
     std::string Report(const std::string& page) { return teacher.Report(page); }
     // The lines of a file that a reader takes as records, as the console's loader finds them.
     std::size_t RecordLines(const std::string& folder, const std::string& pattern) const {
@@ -347,7 +342,7 @@ TEST_P(HostileInput, ProfileKeepsItsThirtyThreeLinesAndShowsTheAnswersEscaped) {
     EXPECT_EQ(lines[5], c.detail);
     for (std::size_t i = 6; i < lines.size(); ++i) EXPECT_EQ(lines[i], "") << i;
 
-    const std::string page = Page(Data("prof_html/090507PC01.html"));
+    const std::string page = hostile::PageAt(Data("prof_html/090507PC01.html"));
     if (!c.typed.empty()) {
         EXPECT_NE(page.find(c.typedHtml), std::string::npos);
     }

@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "fake_clock.h"
-#include "program_console.h"
-#include "program_handset.h"
+#include "hostile_classroom.h"
 #include "quilvane/cp932.h"
 #include "quilvane/paths.h"
 #include "temp_folder.h"
@@ -78,18 +77,14 @@ struct Classroom {
         fs::create_symlink(root / "outside.jpg", Data("prof/illustration/link.jpg"));
         if (::mkfifo(Data("prof/illustration/pipe.jpg").c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
 
-        fakes::FurnishForStartUp(root, {"質問0", "質問1", "質問2", "質問3"}, "work");
-        fakes::FurnishConsoleForStartUp(root, "work");
+        hostile::FurnishBothPrograms(root);
         pc01.Start();
         teacher.Start();
     }
 
     static std::string ListTemplate() { return "<html><table border=\"1\"><!--quilvaneLAN--></table></html>\r\n"; }
     std::string Data(const std::string& relative) const { return root / ("work/data/" + relative); }
-    std::string Page(const std::string& full) const {
-        return quilvane::FromCp932(root.ReadBytes(full.substr(root.path().size() + 1)));
-    }
-    std::string Shown() const { return Page(pc01.browser.navigations.back()); }
+    std::string Shown() const { return hostile::PageAt(pc01.browser.navigations.back()); }
     std::string Url(const std::string& relative) const { return quilvane::FileUrl(Data(relative)); }
 
     // A profile as a handset stores it: record (computer, picture, password, nickname, answer),
@@ -169,12 +164,12 @@ TEST_P(HostilePictureLine, EditingSavingAndCreatingShowTheFallbackIllustration) 
     room.pc01.Fill({"", "", "てき2", "", ""});
     room.Open("prof/prof_edit5.html");
     ExpectPictures(room.Shown(), {fallback}, "saved notice");
-    ExpectPictures(room.Page(room.Data("prof_html/010000PC05.html")), {fallback}, "saved page");
+    ExpectPictures(hostile::PageAt(room.Data("prof_html/010000PC05.html")), {fallback}, "saved page");
 
     room.pc01.Fill({"", "pw", "あらた", "", ""});
     room.Open("prof/prof_new3.html");
     ExpectPictures(room.Shown(), {fallback}, "created notice");
-    ExpectPictures(room.Page(room.Data("prof_html/090507PC01.html")), {fallback}, "created page");
+    ExpectPictures(hostile::PageAt(room.Data("prof_html/090507PC01.html")), {fallback}, "created page");
 }
 
 TEST_P(HostilePictureLine, TheConsoleReportShowsNoPictureForIt) {

@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "fake_clock.h"
-#include "program_console.h"
-#include "program_handset.h"
+#include "hostile_classroom.h"
 #include "quilvane/cp932.h"
 #include "quilvane/errors.h"
 #include "temp_folder.h"
@@ -71,9 +70,7 @@ struct Classroom {
             root.MakeFolder("work/data/" + std::string(sub));
         root.WriteText("work/data/bbs/bbs.html", Template("board"));
         root.WriteText("work/data/fortune/fortune12.html", Template("fortune"));
-        std::string messages;
-        for (int i = 1; i <= 85; ++i) messages += "message " + std::to_string(i) + "\r\n";
-        root.WriteText("work/data/fortune/message.txt", messages);
+        root.WriteText("work/data/fortune/message.txt", hostile::FortuneMessages());
         for (const char* page : {"prof_new3", "prof_data", "prof_edit3", "prof_edit5", "prof_list"})
             root.WriteText("work/data/prof/" + std::string(page) + ".html", Template(page));
         root.WriteBytes("work/data/prof/illustration/illustration00.jpg", "jpg");
@@ -87,8 +84,7 @@ struct Classroom {
         for (const char* name : {"log_PC01.dat", "log_PC02.dat", "PC01110000.jpg", "090503PC09.dat", "tmpPC01.html"})
             root.WriteText("outside/folder/" + std::string(name), std::string("outside ") + name + "\r\n");
 
-        fakes::FurnishForStartUp(root, {"質問0", "質問1", "質問2", "質問3"}, "work");
-        fakes::FurnishConsoleForStartUp(root, "work");
+        hostile::FurnishBothPrograms(root);
         pc01.Start();
         teacher.Start();
     }
@@ -101,9 +97,7 @@ struct Classroom {
     std::string Data(const std::string& relative) const { return root / ("work/data/" + relative); }
     std::string Text(const std::string& relative) const { return root.ReadText("work/data/" + relative); }
     // The page the handset's browser was last sent to.
-    std::string Shown() const {
-        return quilvane::FromCp932(root.ReadBytes(pc01.browser.navigations.back().substr(root.path().size() + 1)));
-    }
+    std::string Shown() const { return hostile::PageAt(pc01.browser.navigations.back()); }
 
     // The link in place of whatever stood there.
     void Plant(const PlantedLink& link) const {

@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+#include "program_console.h"
+#include "program_handset.h"
+#include "quilvane/cp932.h"
+#include "temp_folder.h"
+
+// What the hostile tests' classrooms share: handsets that run from "work" below the temp
+// folder, the console on "work/data/admin", four profile questions.
+namespace hostile {
+
+// What both programs read at start-up.
+inline void FurnishBothPrograms(const fakes::TempFolder& root) {
+    fakes::FurnishForStartUp(root, {"質問0", "質問1", "質問2", "質問3"}, "work");
+    fakes::FurnishConsoleForStartUp(root, "work");
+}
+
+// The fortune texts: a numbered line for each of the 85 a subject's checksum picks from.
+inline std::string FortuneMessages() {
+    std::string messages;
+    for (int i = 1; i <= 85; ++i) messages += "message " + std::to_string(i) + "\r\n";
+    return messages;
+}
+
+// A page as the browser shows it, by the path it was sent to.
+inline std::string PageAt(const std::string& full) { return quilvane::FromCp932(fakes::TempFolder::GetBytes(full)); }
+
+}  // namespace hostile
