@@ -43,6 +43,13 @@ std::optional<std::string> CheckedRelative(std::string_view relative) {
     }
 }
 
+// Closes a descriptor without disturbing the errno of the call before.
+void CloseKeepingErrno(int fd) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+}
+
 bool IsLinkAt(int folder, const std::string& name) {
     struct stat st {};
     return fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
@@ -237,9 +244,7 @@ int UnlinkBelow(const DataPath& path) {
     const int folder = OpenHoldingFolder(path, last);
     if (folder < 0) return -1;
     const int result = ::unlinkat(folder, last.c_str(), 0);
-    const int error = errno;
-    ::close(folder);
-    errno = error;
+    CloseKeepingErrno(folder);
     return result;
 }
 
@@ -253,16 +258,12 @@ int WithTwoFolders(const DataPath& a, const DataPath& b, Call&& call) {
     if (fromFolder < 0) return -1;
     const int toFolder = OpenHoldingFolder(b, to);
     if (toFolder < 0) {
-        const int error = errno;
-        ::close(fromFolder);
-        errno = error;
+        CloseKeepingErrno(fromFolder);
         return -1;
     }
     const int result = call(fromFolder, from.c_str(), toFolder, to.c_str());
-    const int error = errno;
-    ::close(fromFolder);
-    ::close(toFolder);
-    errno = error;
+    CloseKeepingErrno(fromFolder);
+    CloseKeepingErrno(toFolder);
     return result;
 }
 
