@@ -53,15 +53,18 @@ std::string ReadBytes(const DataPath& path) {
     return file.ReadAll();
 }
 
-std::optional<std::string> ReadBytesIfPresent(const DataPath& path) {
-    const std::unique_ptr<LockedFile> file = LockedFile::OpenIfPresent(path, LockedFile::Mode::Read);
-    if (!file) return std::nullopt;
-    return file->ReadAll();
-}
-
 std::vector<std::string> ReadLines(const DataPath& path) {
     std::vector<std::string> lines;
     ForEachLine(path, [&](const std::string& line) { lines.push_back(line); });
+    return lines;
+}
+
+std::optional<std::vector<std::string>> ReadLinesIfPresent(const DataPath& path) {
+    const std::unique_ptr<LockedFile> file = LockedFile::OpenIfPresent(path, LockedFile::Mode::Read);
+    if (!file) return std::nullopt;
+    const std::string bytes = file->ReadAll();
+    std::vector<std::string> lines;
+    ForEachLineOf(bytes, [&](std::string_view line) { lines.push_back(FromCp932(line)); });
     return lines;
 }
 

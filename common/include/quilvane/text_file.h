@@ -17,6 +17,9 @@ namespace quilvane {
 
 // The lines of a file, line breaks removed.
 std::vector<std::string> ReadLines(const DataPath& path);
+// The same; nothing when the file is not there (missing, or a symbolic link or a pipe in its
+// place).
+std::optional<std::vector<std::string>> ReadLinesIfPresent(const DataPath& path);
 
 // Calls fn(line) for each line without holding the whole file in memory as lines.
 void ForEachLine(const DataPath& path, const std::function<void(const std::string&)>& fn);
@@ -61,8 +64,5 @@ void ReplaceFileAtomically(const DataPath& path, std::string_view cp932Bytes);
 
 // Raw whole-file read of bytes (no conversion), under a shared lock.
 std::string ReadBytes(const DataPath& path);
-// The same; nothing when the file is not there (missing, or a symbolic link or a pipe in its
-// place).
-std::optional<std::string> ReadBytesIfPresent(const DataPath& path);
 
 }  // namespace quilvane

@@ -83,11 +83,9 @@ ProfileRecord RecordOfLines(const std::vector<std::string>& lines) {
 ProfileRecord ReadProfileRecord(const quilvane::DataPath& path) { return RecordOfLines(quilvane::ReadLines(path)); }
 
 std::optional<ProfileRecord> ReadProfileRecordIfPresent(const quilvane::DataPath& path) {
-    const std::optional<std::string> bytes = quilvane::ReadBytesIfPresent(path);
-    if (!bytes) return std::nullopt;
-    std::vector<std::string> lines;
-    quilvane::ForEachLineIn(*bytes, [&lines](std::string_view line) { lines.push_back(quilvane::FromCp932(line)); });
-    return RecordOfLines(lines);
+    const std::optional<std::vector<std::string>> lines = quilvane::ReadLinesIfPresent(path);
+    if (!lines) return std::nullopt;
+    return RecordOfLines(*lines);
 }
 
 void WriteProfileRecord(const quilvane::DataPath& path, const ProfileRecord& record) {
