@@ -23,6 +23,14 @@ inline std::string FortuneMessages() {
     return messages;
 }
 
+// A page template whose markers stand out: the title, the name marker, the content marker in a
+// table (one with a border, where a profile's password form goes).
+inline std::string MarkedTemplate(const std::string& title) {
+    return "<html><body><h1>" + title +
+           "</h1>\r\n<p><!--quilvaneName--></p>\r\n<table border=\"1\"><!--quilvaneLAN--></table>\r\n"
+           "</body></html>\r\n";
+}
+
 // A page as the browser shows it, by the path it was sent to.
 inline std::string PageAt(const std::string& full) { return quilvane::FromCp932(fakes::TempFolder::GetBytes(full)); }
 

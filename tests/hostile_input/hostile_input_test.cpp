@@ -94,19 +94,19 @@ protected:
         for (const char* sub : {"log", "bbs", "mail_box", "mail_log", "mail_photo", "tmp_photo", "spam_Mail", "risk",
                                 "fortune", "price", "admin/data"})
             root.MakeFolder("work/data/" + std::string(sub));
-        root.WriteText("work/data/bbs/bbs.html", Template("board"));
+        root.WriteText("work/data/bbs/bbs.html", hostile::MarkedTemplate("board"));
         for (const char* page : {"fortune12", "fortune22", "fortune32", "fortune42", "fortune52"})
-            root.WriteText("work/data/fortune/" + std::string(page) + ".html", Template(page));
+            root.WriteText("work/data/fortune/" + std::string(page) + ".html", hostile::MarkedTemplate(page));
         root.WriteText("work/data/fortune/message.txt", hostile::FortuneMessages());
-        root.WriteText("work/data/risk/adult21.html", Template("adult"));
-        root.WriteText("work/data/price/price.html", Template("price"));
+        root.WriteText("work/data/risk/adult21.html", hostile::MarkedTemplate("adult"));
+        root.WriteText("work/data/price/price.html", hostile::MarkedTemplate("price"));
         for (const char* page : {"prof_new2", "prof_new3", "prof_list", "prof_data"})
-            root.WriteText("work/data/prof/" + std::string(page) + ".html", Template(page));
+            root.WriteText("work/data/prof/" + std::string(page) + ".html", hostile::MarkedTemplate(page));
         root.WriteBytes("work/data/prof/illustration/illustration00.jpg", "jpg");
         for (const char* sub : {"prof_edit", "prof_html", "prof_counter"})
             root.MakeFolder("work/data/" + std::string(sub));
         hostile::FurnishBothPrograms(root);
-        root.WriteText("work/data/risk/meet21.html", Template("meet"));
+        root.WriteText("work/data/risk/meet21.html", hostile::MarkedTemplate("meet"));
         for (const char* page : {"admin2.html", "admin41.html", "admin6.html", "admin8.html"})
             root.WriteText("work/data/admin/data/" + std::string(page),
                            "<table>\r\n<!--quilvaneLAN-->\r\n</table>\r\n");
@@ -115,11 +115,6 @@ protected:
         teacher.Start();
     }
 
-    static std::string Template(const std::string& title) {
-        return "<html><body><h1>" + title +
-               "</h1>\r\n<p><!--quilvaneName--></p>\r\n<table><!--quilvaneLAN--></table>\r\n"
-               "</body></html>\r\n";
-    }
     std::string Data(const std::string& relative) const { return root / ("work/data/" + relative); }
     quilvane::DataPath At(const std::string& relative) const { return root.File("work/data/" + relative); }
     static std::string Shown(const fakes::ProgramHandset& handset) {

@@ -68,11 +68,11 @@ struct Classroom {
         for (const char* sub : {"log", "bbs", "mail_box", "mail_log", "mail_photo", "tmp_photo", "fortune", "prof",
                                 "prof_html", "prof_edit", "prof_counter", "admin/data"})
             root.MakeFolder("work/data/" + std::string(sub));
-        root.WriteText("work/data/bbs/bbs.html", Template("board"));
-        root.WriteText("work/data/fortune/fortune12.html", Template("fortune"));
+        root.WriteText("work/data/bbs/bbs.html", hostile::MarkedTemplate("board"));
+        root.WriteText("work/data/fortune/fortune12.html", hostile::MarkedTemplate("fortune"));
         root.WriteText("work/data/fortune/message.txt", hostile::FortuneMessages());
         for (const char* page : {"prof_new3", "prof_data", "prof_edit3", "prof_edit5", "prof_list"})
-            root.WriteText("work/data/prof/" + std::string(page) + ".html", Template(page));
+            root.WriteText("work/data/prof/" + std::string(page) + ".html", hostile::MarkedTemplate(page));
         root.WriteBytes("work/data/prof/illustration/illustration00.jpg", "jpg");
         root.WriteText("work/data/admin/data/admin82.html", "<table><!--quilvaneLAN--></table>\r\n");
         root.WriteText("work/data/admin/data/spam_Mail.txt", "当選#c#当選しました#c#おめでとう\r\n");
@@ -89,11 +89,6 @@ struct Classroom {
         teacher.Start();
     }
 
-    static std::string Template(const std::string& title) {
-        return "<html><body><h1>" + title +
-               "</h1>\r\n<p><!--quilvaneName--></p>\r\n<table border=\"1\"><!--quilvaneLAN--></table>\r\n"
-               "</body></html>\r\n";
-    }
     std::string Data(const std::string& relative) const { return root / ("work/data/" + relative); }
     std::string Text(const std::string& relative) const { return root.ReadText("work/data/" + relative); }
     // The page the handset's browser was last sent to.
