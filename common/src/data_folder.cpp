@@ -156,7 +156,43 @@ std::optional<std::string> DataFolder::PictureUrl(std::string_view relative) con
     return FileUrl(*file);
 }
 
-int OpenBelow(const DataPath& path, int flags, unsigned mode) {
+namespace {
+
+// What a new file's group and other may do follows the folder that holds it, whatever the umask:
+// in a folder the class's group may write, every pupil's program may write what another one
+// made; in a folder only its owner may write, only the owner may write the file. Never "x".
+mode_t SharedFileMode(mode_t folderMode) {
+    return S_IRUSR | S_IWUSR | (folderMode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH));
+}
+
+// Opens (and with O_CREAT creates) `name` in the open folder; `created` tells whether this call
+// made the file. A file is only ever created with O_EXCL, so that the mode is given to a file
+// nobody else has seen yet, never to one that stood there before (a teacher's read-only file).
+int OpenOrCreateAt(int folder, const char* name, int flags, bool& created) {
+    created = false;
+    if ((flags & O_CREAT) == 0) return Retrying([&] { return ::openat(folder, name, flags); });
+    constexpr int kAttempts = 20;  // a file that keeps appearing and vanishing under the opener
+    for (int attempt = 0;; ++attempt) {
+        const int fd = Retrying([&] { return ::openat(folder, name, flags | O_EXCL, S_IRUSR | S_IWUSR); });
+        if (fd >= 0) {
+            created = true;
+            return fd;
+        }
+        if (errno != EEXIST || (flags & O_EXCL) != 0) return -1;
+        const int existing = Retrying([&] { return ::openat(folder, name, flags & ~O_CREAT); });
+        if (existing >= 0 || errno != ENOENT || attempt == kAttempts) return existing;
+    }
+}
+
+// Gives a file this call created the mode its folder calls for.
+bool ShareLikeFolder(int folder, int fd) {
+    struct stat st {};
+    return ::fstat(folder, &st) == 0 && ::fchmod(fd, SharedFileMode(st.st_mode)) == 0;
+}
+
+}  // namespace
+
+int OpenBelow(const DataPath& path, int flags) {
     if (path.Relative().empty()) {
         errno = EISDIR;
         return -1;
@@ -168,10 +204,19 @@ int OpenBelow(const DataPath& path, int flags, unsigned mode) {
     // it, for data): a file is opened without waiting and must turn out a regular file.
     const bool file = (flags & O_DIRECTORY) == 0;
     const int opened = flags | O_NOFOLLOW | O_CLOEXEC | (file ? O_NONBLOCK : 0);
-    Descriptor fd(Retrying([&] { return ::openat(folder.Get(), last.c_str(), opened, mode); }));
+    bool created = false;
+    Descriptor fd(OpenOrCreateAt(folder.Get(), last.c_str(), opened, created));
     if (!fd) {
         // A linked folder as the last step reads as "not a folder"; name it as the link it is.
         if (errno == ENOTDIR && IsLinkAt(folder.Get(), last)) errno = ELOOP;
+        return -1;
+    }
+    if (created && !ShareLikeFolder(folder.Get(), fd.Get())) {
+        // A file the class cannot write is no file made: take it back, say why.
+        const int error = errno;
+        fd.Reset();
+        ::unlinkat(folder.Get(), last.c_str(), 0);
+        errno = error;
         return -1;
     }
     if (file) {
