@@ -301,6 +301,8 @@ std::string DataIoErrorText(const char* what, const DataPath& path, int error) {
     if (error == ELOOP)
         return std::string(what) + " " + path.Full() + ": a symbolic link stands there, which is never followed";
     if (error == ENXIO) return std::string(what) + " " + path.Full() + ": no regular file stands there";
+    if (error == EMLINK)
+        return std::string(what) + " " + path.Full() + ": the file has another name, which is never written through";
     return std::string(what) + " " + path.Full() + ": " + std::strerror(error);
 }
 

@@ -54,10 +54,11 @@ off_t SizeOf(int fd, const std::string& path) {
 
 bool Creates(LockedFile::Mode mode) { return (OpenFlags(mode) & O_CREAT) != 0; }
 
-// Whether the file lost its name (the clearing deleted it) before its lock was granted.
-bool Unlinked(int fd) {
+// How many names the file has now: 0 once the clearing deleted it while its lock was awaited.
+// Unknown counts as one.
+nlink_t NamesOf(int fd) {
     struct stat st {};
-    return fstat(fd, &st) == 0 && st.st_nlink == 0;
+    return fstat(fd, &st) == 0 ? st.st_nlink : 1;
 }
 
 // How often a file is opened again that keeps being deleted under the opener.
@@ -99,7 +100,15 @@ LockedFile::LockedFile(const DataPath& path, Mode mode, Missing* missing) : path
             throw IoError(DataIoErrorText("Cannot open file", path, error));
         }
         LockWaiting(fd_.Get(), mode == Mode::Read ? F_RDLCK : F_WRLCK, path_);
-        if (!Unlinked(fd_.Get())) break;
+        const nlink_t names = NamesOf(fd_.Get());
+        // A second name may lie outside the data folder (a hard link a pupil made): writing
+        // would reach that file, so the file is refused as a symbolic link is.
+        if (names > 1 && mode != Mode::Read) {
+            fd_.Reset();
+            if (missing) return;
+            throw LinkRefused(DataIoErrorText("Cannot open file", path, EMLINK));
+        }
+        if (names != 0) break;
         // Deleted while the lock was awaited: what is written now would go nowhere.
         if (!Creates(mode) || attempt == kReopenAttempts) {
             fd_.Reset();

@@ -125,7 +125,8 @@ int LinkBelow(const DataPath& existing, const DataPath& name);
 // followed); 0, or -1 with errno.
 int RenameBelow(const DataPath& from, const DataPath& to);
 
-// "Cannot open file /x/y.dat: No such file or directory"; a refused link is named as such.
+// "Cannot open file /x/y.dat: No such file or directory"; a refused link is named as such, and
+// EMLINK stands for a file refused for writing because it has a second name (a hard link).
 std::string DataIoErrorText(const char* what, const DataPath& path, int error);
 
 }  // namespace quilvane
