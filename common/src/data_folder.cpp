@@ -40,6 +40,13 @@ bool IsLinkAt(int folder, const std::string& name) {
     return fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
 }
 
+// A linked folder opened as a folder reads as "not a folder"; it is named as the link it is.
+// Any other errno of the failed open stays.
+void NameALinkAsSuch(int folder, const std::string& name) {
+    const int error = errno;
+    errno = error == ENOTDIR && IsLinkAt(folder, name) ? ELOOP : error;
+}
+
 // The folder that holds the path's last step, opened step by step from the root without
 // following a link (ELOOP for a linked folder); the last step's name goes to `last`.
 Descriptor OpenHoldingFolder(const DataPath& path, std::string& last) {
@@ -56,7 +63,7 @@ Descriptor OpenHoldingFolder(const DataPath& path, std::string& last) {
         Descriptor next(Retrying(
             [&] { return ::openat(folder.Get(), step.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); }));
         if (!next) {
-            if (errno == ENOTDIR && IsLinkAt(folder.Get(), step)) errno = ELOOP;
+            NameALinkAsSuch(folder.Get(), step);
             return next;
         }
         folder = std::move(next);
@@ -207,8 +214,7 @@ int OpenBelow(const DataPath& path, int flags) {
     bool created = false;
     Descriptor fd(OpenOrCreateAt(folder.Get(), last.c_str(), opened, created));
     if (!fd) {
-        // A linked folder as the last step reads as "not a folder"; name it as the link it is.
-        if (errno == ENOTDIR && IsLinkAt(folder.Get(), last)) errno = ELOOP;
+        NameALinkAsSuch(folder.Get(), last);
         return -1;
     }
     if (created && !ShareLikeFolder(folder.Get(), fd.Get())) {
