@@ -75,7 +75,9 @@ TEST(MailRecord, ASeparatorTypedBeforeTheBodyNeverShiftsTheFields) {
 TEST(MailRecord, PhotoNamesThatCouldLeaveTheStoreAreRefused) {
     for (const char* bad : {"", ".", "..", "../x.jpg", "a/b.jpg", "a\\b.jpg", "C:x.jpg", "%2e%2e", "a\tb.jpg"})
         EXPECT_FALSE(quilvane::IsPlainFileName(bad)) << bad;
-    for (const char* good : {"PC0190507.jpg", "PC0190507-2.jpg", "..jpg"})
+    EXPECT_FALSE(quilvane::IsPlainFileName(std::string("PC01\0.jpg", 9)));
+    // What the system names itself: photos, profile ids, computer names and so mail addresses.
+    for (const char* good : {"PC0190507.jpg", "PC0190507-2.jpg", "..jpg", "090503PC01", "PC-01", "全員"})
         EXPECT_TRUE(quilvane::IsPlainFileName(good)) << good;
 }
 
