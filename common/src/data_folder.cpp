@@ -177,17 +177,22 @@ mode_t SharedFileMode(mode_t folderMode) {
 // nobody else has seen yet, never to one that stood there before (a teacher's read-only file).
 int OpenOrCreateAt(int folder, const char* name, int flags, bool& created) {
     created = false;
-    if ((flags & O_CREAT) == 0) return Retrying([&] { return ::openat(folder, name, flags); });
+    const int existing = flags & ~O_CREAT;
+    const bool exclusive = (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL);
+    if ((flags & O_CREAT) == 0) return Retrying([&] { return ::openat(folder, name, existing); });
     constexpr int kAttempts = 20;  // a file that keeps appearing and vanishing under the opener
     for (int attempt = 0;; ++attempt) {
+        // Most opens find their file there (a page rewritten, a log appended to): look first.
+        if (!exclusive) {
+            const int fd = Retrying([&] { return ::openat(folder, name, existing); });
+            if (fd >= 0 || errno != ENOENT) return fd;
+        }
         const int fd = Retrying([&] { return ::openat(folder, name, flags | O_EXCL, S_IRUSR | S_IWUSR); });
         if (fd >= 0) {
             created = true;
             return fd;
         }
-        if (errno != EEXIST || (flags & O_EXCL) != 0) return -1;
-        const int existing = Retrying([&] { return ::openat(folder, name, flags & ~O_CREAT); });
-        if (existing >= 0 || errno != ENOENT || attempt == kAttempts) return existing;
+        if (errno != EEXIST || exclusive || attempt == kAttempts) return -1;
     }
 }
 
