@@ -1,5 +1,6 @@
 #include "console/record_lines.h"
 
+#include "quilvane/cp932.h"
 #include "quilvane/file_search.h"
 #include "quilvane/text_file.h"
 
@@ -7,8 +8,11 @@ namespace console {
 
 void ForEachKeptLine(const quilvane::DataPath& folder, std::string_view pattern, std::string_view separator,
                      const std::function<void(const std::string&)>& fn) {
+    // A file gone since the listing, or one the console's account may not read, holds no
+    // lines for the report: one pupil's file does not take the report away from the class.
     for (const std::string& name : quilvane::FindFiles(folder, pattern)) {
-        quilvane::ForEachLine(folder / name, [&](const std::string& line) {
+        quilvane::ForEachCp932LineIfPresent(folder / name, [&](std::string_view bytes) {
+            const std::string line = quilvane::FromCp932(bytes);
             const auto at = line.find(separator);
             if (at != std::string::npos && at > 0) fn(line);
         });
