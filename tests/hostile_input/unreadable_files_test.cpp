@@ -15,6 +15,7 @@
 #include "fake_clock.h"
 #include "hostile_classroom.h"
 #include "other_account.h"
+#include "quilvane/errors.h"
 #include "quilvane/locked_file.h"
 #include "temp_folder.h"
 
@@ -156,5 +157,20 @@ INSTANTIATE_TEST_SUITE_P(Stray, StrayFileAgainstReader,
                                                                                              : "Gone_") +
                                     std::get<1>(info.param).label;
                          });
+
+// The console's own spam list is no pupil's file: one it may not read is reported, never shown
+// as an empty list nor sent as nothing.
+TEST(OwnFileUnreadable, TheSpamListIsAnError) {
+    Classroom room;
+    room.root.WriteText("work/data/admin/data/admin81.html", "<table><!--quilvaneLAN--></table>\r\n");
+    room.root.WriteText("work/data/admin/data/admin82.html", "<table><!--quilvaneLAN--></table>\r\n");
+    room.root.WriteText("work/data/admin/data/spam_Mail.txt", "当選#c#当選しました#c#おめでとう\r\n");
+    fakes::OpenToEveryone(room.root.path());
+    fakes::MakeUnreadable(room.Data("admin/data/spam_Mail.txt"));
+    const fakes::OtherAccount teacher;
+    room.teacher.browser.formFields = {"1"};
+    for (const char* page : {"admin81.html", "admin82.html"})
+        EXPECT_THROW(room.teacher.Report(page), quilvane::IoError) << page;
+}
 
 }  // namespace

@@ -20,7 +20,8 @@ using quilvane::kRecordSeparator;
 void ForEachKeptLine(const quilvane::DataPath& folder, std::string_view pattern, std::string_view separator,
                      const std::function<void(const std::string&)>& fn);
 
-// Appends to table the lines ForEachKeptLine keeps by "#c#": the loader of the spam list.
+// Appends to table the lines ForEachKeptLine keeps by "#c#": the loader of the console's own
+// spam list, for which a file it may not read is an IoError rather than no lines.
 void LoadRecordLines(const quilvane::DataPath& folder, std::string_view pattern, std::vector<std::string>& table);
 
 // Cuts a record into fields from the left. Each Next() takes the text before the first
