@@ -158,6 +158,24 @@ TEST_F(HistoryClearingTest, ReadOnlyAndLockedFilesSurviveAndAreNamed) {
                   "\nCannot delete file " + (dir / "data/prof_edit/100000PC03.dat") + ": in use by another program");
 }
 
+// A folder the teacher's account may not write keeps its files: each is named, with why, and
+// the rest of the class is cleared.
+TEST_F(HistoryClearingTest, FilesInAFolderTheTeacherMayNotWriteAreNamed) {
+    fakes::OpenToEveryone(dir.path());
+    fs::permissions(dir / "data/mail_log", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                               fs::perms::others_read | fs::perms::others_exec);
+    std::string message;
+    {
+        const fakes::OtherAccount teacher;
+        message = MessageOf(clearing);
+    }
+    EXPECT_TRUE(dir.Exists("data/mail_log/log_PC01.dat"));
+    EXPECT_FALSE(dir.Exists("data/mail_box/log_PC01.dat"));
+    EXPECT_FALSE(dir.Exists("data/prof_counter/090503PC01.dat"));
+    EXPECT_EQ(message, std::string(console::kClearingLeftFiles) + "\nCannot delete file " +
+                           (dir / "data/mail_log/log_PC01.dat") + ": Permission denied");
+}
+
 // Something a pupil put where the board belongs, which the clearing cannot empty.
 struct BoardInTheWay {
     const char* label;
