@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -207,16 +208,45 @@ std::vector<std::string> FindFiles(const DataPath& folder, std::string_view patt
     return names;
 }
 
-void ClearFiles(const DataPath& folder, std::string_view pattern) {
+namespace {
+
+// Why a file stays after the clearing's rule was applied to it; nothing when it is gone.
+std::optional<std::string> WhyKept(Deletion deletion, const DataPath& file, int error) {
+    switch (deletion) {
+        case Deletion::Deleted:
+        case Deletion::Missing:
+            return std::nullopt;
+        case Deletion::Folder:
+            return DataIoErrorText("Cannot delete file", file, EISDIR);
+        case Deletion::ReadOnly:
+            return "Cannot delete file " + file.Full() + ": read-only";
+        case Deletion::Held:
+            return "Cannot delete file " + file.Full() + ": in use by another program";
+        case Deletion::Refused:
+            return DataIoErrorText("Cannot delete file", file, error);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> ClearFiles(const DataPath& folder, std::string_view pattern) {
+    std::vector<std::string> kept;
     const Folder dir = OpenListing(folder);
-    if (!dir) return;
+    if (!dir) return kept;
     std::vector<std::string> names;
     ForEachMatch(dir.get(), pattern, [&names](std::string_view name, unsigned char type) {
         if (type != DT_DIR) names.emplace_back(name);
     });
     SortInNameOrder(names);
-    int error = 0;
-    for (const std::string& name : names) DeleteEntry(dirfd(dir.get()), name.c_str(), error);
+    for (const std::string& name : names) {
+        int error = 0;
+        const Deletion deletion = DeleteEntry(dirfd(dir.get()), name.c_str(), error);
+        // A folder that an unknown entry type hid is left as the listing would have left it.
+        if (deletion == Deletion::Folder) continue;
+        if (std::optional<std::string> why = WhyKept(deletion, folder / name, error)) kept.push_back(std::move(*why));
+    }
+    return kept;
 }
 
 void RemoveFile(const DataPath& file) {
@@ -227,19 +257,8 @@ void RemoveFile(const DataPath& file) {
     }
     int error = 0;
     const std::string name = file.Name();
-    switch (DeleteEntry(dirfd(dir.get()), name.c_str(), error)) {
-        case Deletion::Deleted:
-        case Deletion::Missing:
-            return;
-        case Deletion::Folder:
-            throw IoError(DataIoErrorText("Cannot delete file", file, EISDIR));
-        case Deletion::ReadOnly:
-            throw IoError(DataIoErrorText("Cannot delete file", file, EACCES));
-        case Deletion::Held:
-            throw IoError("Cannot delete file " + file.Full() + ": in use by another program");
-        case Deletion::Refused:
-            throw IoError(DataIoErrorText("Cannot delete file", file, error));
-    }
+    const Deletion deletion = DeleteEntry(dirfd(dir.get()), name.c_str(), error);
+    if (std::optional<std::string> why = WhyKept(deletion, file, error)) throw IoError(*why);
 }
 
 }  // namespace quilvane

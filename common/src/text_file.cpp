@@ -34,6 +34,29 @@ void WriteWhole(const DataPath& path, const std::string& bytes) {
     file.Write(bytes);
 }
 
+// Whether the file is one this account may not read, or gone: asked only after an open failed,
+// so the readers pay nothing for it.
+bool UnreadableOrGone(const DataPath& path) {
+    const Descriptor fd(OpenBelow(path, O_RDONLY));
+    if (fd) return false;
+    return errno == EACCES || errno == ENOENT;
+}
+
+// The bytes of a file a listing found; nothing when it is not there (as ReadLinesIfPresent).
+std::optional<std::string> ReadBytesIfPresent(const DataPath& path) {
+    std::unique_ptr<LockedFile> file;
+    try {
+        file = LockedFile::OpenIfPresent(path, LockedFile::Mode::Read);
+    } catch (const LinkRefused&) {
+        throw;
+    } catch (const IoError&) {
+        if (UnreadableOrGone(path)) return std::nullopt;
+        throw;
+    }
+    if (!file) return std::nullopt;
+    return file->ReadAll();
+}
+
 }  // namespace
 
 std::string ReadBytes(const DataPath& path) {
@@ -48,12 +71,18 @@ std::vector<std::string> ReadLines(const DataPath& path) {
 }
 
 std::optional<std::vector<std::string>> ReadLinesIfPresent(const DataPath& path) {
-    const std::unique_ptr<LockedFile> file = LockedFile::OpenIfPresent(path, LockedFile::Mode::Read);
-    if (!file) return std::nullopt;
-    const std::string bytes = file->ReadAll();
+    const std::optional<std::string> bytes = ReadBytesIfPresent(path);
+    if (!bytes) return std::nullopt;
     std::vector<std::string> lines;
-    ForEachLineOf(bytes, [&](std::string_view line) { lines.push_back(FromCp932(line)); });
+    ForEachLineOf(*bytes, [&](std::string_view line) { lines.push_back(FromCp932(line)); });
     return lines;
+}
+
+bool ForEachCp932LineIfPresent(const DataPath& path, const std::function<void(std::string_view)>& fn) {
+    const std::optional<std::string> bytes = ReadBytesIfPresent(path);
+    if (!bytes) return false;
+    ForEachLineOf(*bytes, fn);
+    return true;
 }
 
 void ForEachLine(const DataPath& path, const std::function<void(const std::string&)>& fn) {

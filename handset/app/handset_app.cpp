@@ -14,8 +14,12 @@ public:
         wxshell::PrepareProgramStart();
         SetAppDisplayName(wxString::FromUTF8(kApplicationTitle));
         auto* frame = new PhoneFrame(quilvane::RealEnvironment(clock_));
-        // Start-up dresses the window before it is first shown, so it never appears bare.
-        frame->Start();
+        // Start-up dresses the window before it is first shown, so it never appears bare; in a
+        // folder without a classroom it has said so, and the program ends unshown.
+        if (!frame->Start()) {
+            frame->Destroy();
+            return false;
+        }
         frame->Show();
         return true;
     }

@@ -65,7 +65,7 @@ PhoneFrame::~PhoneFrame() {
     noticeTimer_.Stop();
 }
 
-void PhoneFrame::Start() { program_->Start(); }
+bool PhoneFrame::Start() { return program_->Start(); }
 
 template <class Work>
 void PhoneFrame::Handle(Work&& work) {

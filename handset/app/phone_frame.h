@@ -30,8 +30,8 @@ public:
     explicit PhoneFrame(const quilvane::Environment& environment);
     ~PhoneFrame() override;
 
-    // Start-up, once the window and its widgets exist.
-    void Start();
+    // Start-up, once the window and its widgets exist; false when the program must end.
+    bool Start();
 
     // HandsetScreen
     void ShowSkinPanel(bool shown) override;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -9,6 +12,7 @@
 #include "console/console_folders.h"
 #include "console/history_clearing.h"
 #include "fake_clear_confirmation.h"
+#include "other_account.h"
 #include "quilvane/errors.h"
 #include "quilvane/locked_file.h"
 #include "temp_folder.h"
@@ -115,8 +119,25 @@ TEST_F(HistoryClearingTest, ASecondClearingChangesNothing) {
     EXPECT_EQ(Files(), after);
 }
 
-// Also as root: a file that grants no write at all counts as read-only.
-TEST_F(HistoryClearingTest, ReadOnlyAndLockedFilesSurvive) {
+// The one message the clearing ends with, or "" when it ended without one.
+std::string MessageOf(console::HistoryClearing& clearing) {
+    try {
+        clearing.ClearHistory();
+    } catch (const quilvane::IoError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// Also as root: a file that grants no write at all counts as read-only. Both are cleared
+// around and named to the teacher afterwards, folders are not.
+TEST_F(HistoryClearingTest, ReadOnlyAndLockedFilesSurviveAndAreNamed) {
     dir.WriteText("data/mail_box/log_PC02.dat", "\r\n");
     dir.WriteText("data/mail_box/log_PC03.dat", "\r\n");
     dir.WriteText("data/prof_edit/100000PC03.dat", "PC03\r\n");
@@ -124,13 +145,101 @@ TEST_F(HistoryClearingTest, ReadOnlyAndLockedFilesSurvive) {
     // A handset reading its mailbox, another appending to the profile record.
     quilvane::LockedFile reading(dir.File("data/mail_box/log_PC03.dat"), quilvane::LockedFile::Mode::Read);
     quilvane::LockedFile writing(dir.File("data/prof_edit/100000PC03.dat"), quilvane::LockedFile::Mode::Append);
-    clearing.ClearHistory();
+    const std::string message = MessageOf(clearing);
     auto expected = KeptFiles();
     expected["mail_box/log_PC02.dat"] = "\r\n";
     expected["mail_box/log_PC03.dat"] = "\r\n";
     expected["prof_edit/100000PC03.dat"] = "PC03\r\n";
     EXPECT_EQ(Files(), expected);
+    EXPECT_EQ(message,
+              std::string(console::kClearingLeftFiles) +                                                            //
+                  "\nCannot delete file " + (dir / "data/mail_box/log_PC02.dat") + ": read-only" +                  //
+                  "\nCannot delete file " + (dir / "data/mail_box/log_PC03.dat") + ": in use by another program" +  //
+                  "\nCannot delete file " + (dir / "data/prof_edit/100000PC03.dat") + ": in use by another program");
 }
+
+// A folder the teacher's account may not write keeps its files: each is named, with why, and
+// the rest of the class is cleared.
+TEST_F(HistoryClearingTest, FilesInAFolderTheTeacherMayNotWriteAreNamed) {
+    fakes::OpenToEveryone(dir.path());
+    fs::permissions(dir / "data/mail_log", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                               fs::perms::others_read | fs::perms::others_exec);
+    std::string message;
+    {
+        const fakes::OtherAccount teacher;
+        message = MessageOf(clearing);
+    }
+    EXPECT_TRUE(dir.Exists("data/mail_log/log_PC01.dat"));
+    EXPECT_FALSE(dir.Exists("data/mail_box/log_PC01.dat"));
+    EXPECT_FALSE(dir.Exists("data/prof_counter/090503PC01.dat"));
+    EXPECT_EQ(message, std::string(console::kClearingLeftFiles) + "\nCannot delete file " +
+                           (dir / "data/mail_log/log_PC01.dat") + ": Permission denied");
+}
+
+// Something a pupil put where the board belongs, which the clearing cannot empty.
+struct BoardInTheWay {
+    const char* label;
+    void (*plant)(const fakes::TempFolder& dir, const std::string& board);
+    bool asAnotherAccount = false;
+};
+
+void PrintTo(const BoardInTheWay& c, std::ostream* out) { *out << c.label; }
+
+const char* const kOutsideBoard = "outside.dat";
+const char* const kOutsideBytes = "\r\nPC09#c#ip#c#t#c#外#c#そのまま\r\n";
+
+const BoardInTheWay kBoardsInTheWay[] = {
+    {"Pipe", [](const fakes::TempFolder&, const std::string& board) { ::mkfifo(board.c_str(), 0666); }},
+    {"Socket",
+     [](const fakes::TempFolder&, const std::string& board) {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         board.copy(address.sun_path, sizeof address.sun_path - 1);
+         ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+         ::close(fd);
+     }},
+    {"Folder", [](const fakes::TempFolder&, const std::string& board) { fs::create_directory(board); }},
+    {"Unreadable",
+     [](const fakes::TempFolder& dir, const std::string& board) {
+         dir.WriteText("data/bbs/bbsData.dat", "\r\nPC01#c#ip#c#t#c#たろう#c#こんにちは\r\n");
+         fakes::OpenToEveryone(dir.path());
+         fakes::MakeUnreadable(board);
+     },
+     true},
+    {"SecondName",
+     [](const fakes::TempFolder& dir, const std::string& board) {
+         dir.WriteBytes(kOutsideBoard, kOutsideBytes);
+         fs::create_hard_link(dir / kOutsideBoard, board);
+     }},
+};
+
+class BoardInTheWayTest : public HistoryClearingTest, public ::testing::WithParamInterface<BoardInTheWay> {};
+
+// The board is passed over, everything else is cleared, and the one message names the board.
+TEST_P(BoardInTheWayTest, EverythingElseIsClearedAndTheBoardIsNamed) {
+    const std::string board = dir / "data/bbs/bbsData.dat";
+    fs::remove(board);
+    GetParam().plant(dir, board);
+    std::string message;
+    if (GetParam().asAnotherAccount) {
+        fakes::OtherAccount pupil;
+        message = MessageOf(clearing);
+    } else {
+        message = MessageOf(clearing);
+    }
+    for (const char* file : kCleared) EXPECT_FALSE(dir.Exists(std::string("data/") + file)) << file;
+    for (const char* file : kKept) EXPECT_EQ(dir.ReadBytes(std::string("data/") + file), "x\r\n") << file;
+    EXPECT_EQ(message.rfind(console::kClearingLeftFiles, 0), 0u) << message;
+    EXPECT_EQ(Count(message, "\n"), 1u) << message;
+    EXPECT_EQ(Count(message, board + ":"), 1u) << message;
+    if (dir.Exists(kOutsideBoard)) {
+        EXPECT_EQ(dir.ReadBytes(kOutsideBoard), kOutsideBytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, BoardInTheWayTest, ::testing::ValuesIn(kBoardsInTheWay),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(HistoryClearingTest, AMissingBoardIsCreatedAsOneEmptyLine) {
     fs::remove(dir / "data/bbs/bbsData.dat");
@@ -138,18 +247,6 @@ TEST_F(HistoryClearingTest, AMissingBoardIsCreatedAsOneEmptyLine) {
     clearing.ClearHistory();
     EXPECT_EQ(dir.ReadBytes("data/bbs/bbsData.dat"), "\r\n");
     EXPECT_FALSE(dir.Exists("data/log/log_PC01.dat"));
-}
-
-// The board is the only step that can fail: the clearing stops there, after the board's
-// scratch pages, with nothing else cleared.
-TEST_F(HistoryClearingTest, ABoardThatCannotBeWrittenStopsTheClearing) {
-    fs::remove(dir / "data/bbs/bbsData.dat");
-    fs::create_directory(dir / "data/bbs/bbsData.dat");
-    EXPECT_THROW(clearing.ClearHistory(), quilvane::IoError);
-    EXPECT_FALSE(dir.Exists("data/bbs/tmpPC01.html"));
-    EXPECT_TRUE(dir.Exists("data/fortune/tmpPC01fortune1.html"));
-    EXPECT_TRUE(dir.Exists("data/log/log_PC01.dat"));
-    EXPECT_TRUE(dir.Exists("data/prof_counter/090503PC01.dat"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <thread>
 
 #include "e2e_support.h"
 
@@ -39,6 +41,24 @@ TEST(HandsetEndToEnd, StartUpWritesTheMachinesFilesAndTheLessonFiles) {
     EXPECT_NE(about.find("スマートフォンにおける情報モラル指導教材\u3000『クイルベンZER3※』"), std::string::npos);
     EXPECT_EQ(std::count(about.begin(), about.end(), '\n'), 1);
     EXPECT_TRUE(handset.Running());
+}
+
+// Started in a folder that holds no classroom, the real handset shows one box and no phone,
+// and ends once the box is closed, leaving the folder as it was.
+TEST(HandsetEndToEnd, StartedOutsideAClassroomShowsOneBoxAndEnds) {
+    const std::string folder = fakes::MakeTempFolder("quilvane-e2e-empty");
+    e2e::Program handset({e2e::HandsetBinary()}, folder);
+    const auto windows = [&] {
+        return e2e::Run("xdotool search --all --onlyvisible --pid " + std::to_string(handset.pid()) + " 2>/dev/null");
+    };
+    std::string box;
+    ASSERT_TRUE(e2e::WaitFor([&] { return !(box = windows()).empty(); }, 30000)) << "no box";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(windows(), box) << "more than the one box";
+    e2e::Run("xdotool windowfocus --sync " + box + " key Return");
+    EXPECT_TRUE(e2e::WaitFor([&] { return !handset.Running(); }, 10000)) << "the handset did not end";
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    std::filesystem::remove_all(folder);
 }
 
 TEST(HandsetEndToEnd, TwoHandsetsOnOneFolderKeepTheirOwnFiles) {

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "classroom_skins.h"
 #include "fake_browser.h"
@@ -141,24 +143,48 @@ TEST_F(StartupTest, MissingFirstSkinLeavesThePhoneUndressedAndReportsTheStepsErr
     EXPECT_EQ(screen.skin, "");
 }
 
-TEST(StartupWithoutData, StopsAtTheLessonFilesAndCreatesNoMachineFile) {
-    fakes::TempFolder folder;
-    handset::HandsetState state;
-    handset::HandsetPaths paths;
-    fakes::FakeHandsetScreen screen;
-    screen.skinFilesMustExist = true;
-    fakes::FakeMailScreen mailScreen;
-    fakes::FakeBrowser browser;
-    handset::StartupEnvironment env{folder.path(),
-                                    [] { return std::string("PC01"); },
-                                    [] { return std::string("127.0.0.1"); },
-                                    [] { return 0; },
-                                    [](const std::string& f) { handset::RegenerateLessonFiles(f); },
-                                    [] {},
-                                    [] {}};
-    EXPECT_THROW(handset::HandsetStartup(state, paths, screen, mailScreen, browser, env).Run(), quilvane::IoError);
-    EXPECT_EQ(browser.navigations.size(), 1u);
-    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+// A folder that holds no classroom (no "data", or one without its lessons or skins) is said to
+// be one before anything is done: the message names the folder and what is missing there.
+TEST(StartupWithoutAClassroom, SaysSoNamingTheFolderAndDoesNothing) {
+    const struct {
+        std::vector<std::string> folders;
+        std::string missing;
+    } cases[] = {
+        {{}, "data/"},
+        {{"data/body_picture"}, "data/kyouzai/contents/"},
+        {{"data/kyouzai/contents"}, "data/body_picture/"},
+    };
+    for (const auto& c : cases) {
+        fakes::TempFolder folder;
+        for (const std::string& f : c.folders) folder.MakeFolder(f);
+        handset::HandsetState state;
+        handset::HandsetPaths paths;
+        fakes::FakeHandsetScreen screen;
+        screen.skinFilesMustExist = true;
+        fakes::FakeMailScreen mailScreen;
+        fakes::FakeBrowser browser;
+        handset::StartupEnvironment env{folder.path(),
+                                        [] { return std::string("PC01"); },
+                                        [] { return std::string("127.0.0.1"); },
+                                        [] { return 0; },
+                                        [](const std::string& f) { handset::RegenerateLessonFiles(f); },
+                                        [] {},
+                                        [] {}};
+        try {
+            handset::HandsetStartup(state, paths, screen, mailScreen, browser, env).Run();
+            ADD_FAILURE() << c.missing << ": start-up went on";
+        } catch (const handset::NoClassroom& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(folder.path()), std::string::npos) << message;
+            EXPECT_NE(message.find("見つからないもの: " + c.missing), std::string::npos) << message;
+        }
+        EXPECT_TRUE(browser.navigations.empty()) << c.missing;
+        EXPECT_EQ(screen.skin, "") << c.missing;
+        std::vector<std::string> entries;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+            if (!entry.is_directory()) entries.push_back(entry.path().string());
+        EXPECT_TRUE(entries.empty()) << c.missing << ": " << entries.front();
+    }
 }
 
 }  // namespace

@@ -5,11 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "mail_classroom.h"
 #include "quilvane/errors.h"
+#include "quilvane/locked_file.h"
 
 namespace {
 
@@ -258,6 +263,45 @@ TEST_F(MailerTest, AMailThatWentOutButCouldNotBeLoggedIsSentAndOnlyTheLogFailure
     }
     EXPECT_EQ(outbox.Count(), 2);
     EXPECT_EQ(LogActions(), (std::vector<std::string>{"メール送信", "メール送信"}));
+}
+
+// A broadcast goes on past mailboxes it cannot serve (held by another program's lock here).
+// When it reached any, it is sent (a second send would give those a second copy) and the
+// missed ones are named; when it reached none, nothing went out and the send fails whole.
+TEST_F(MailerTest, ABroadcastGoesOnPastAHeldMailboxAndNamesItAfterwards) {
+    const struct {
+        std::vector<std::string> held;
+        bool sent;
+    } cases[] = {{{"PC02"}, true}, {{"PC01", "PC02", "PC03"}, false}};
+    for (const auto& c : cases) {
+        for (const char* name : {"PC01", "PC02", "PC03"})
+            folder.WriteBytes("data/mail_box/log_" + std::string(name) + ".dat", "\r\n");
+        std::vector<std::unique_ptr<quilvane::LockedFile>> locks;
+        for (const std::string& name : c.held)
+            locks.push_back(std::make_unique<quilvane::LockedFile>(folder.File("data/mail_box/log_" + name + ".dat"),
+                                                                   quilvane::LockedFile::Mode::Append));
+        screen.SetShown(MailWidget::SendNotice, false);
+        const int rows = outbox.Count();
+        const std::size_t logged = LogActions().size();
+        Compose("All", "件名", "本文");
+        std::string message;
+        try {
+            mailer.SendMail();
+        } catch (const quilvane::IoError& e) {
+            message = e.what();
+        }
+        locks.clear();
+        for (const char* name : {"PC01", "PC02", "PC03"}) {
+            const bool held = std::find(c.held.begin(), c.held.end(), name) != c.held.end();
+            EXPECT_EQ(Records("data/mail_box/log_" + std::string(name) + ".dat").size(), held ? 0u : 1u) << name;
+            EXPECT_EQ(message.find("mail_box/log_" + std::string(name) + ".dat") != std::string::npos, held) << message;
+        }
+        EXPECT_EQ(message.rfind(handset::kBroadcastUndelivered, 0), 0u) << message;
+        EXPECT_EQ(screen.Text(MailWidget::BodyField), c.sent ? "" : "本文");
+        EXPECT_EQ(outbox.Count(), rows + (c.sent ? 1 : 0));
+        EXPECT_EQ(LogActions().size(), logged + (c.sent ? 1 : 0));
+        EXPECT_EQ(screen.IsShown(MailWidget::SendNotice), c.sent);
+    }
 }
 
 }  // namespace

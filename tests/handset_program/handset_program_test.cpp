@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(HandsetProgramTest, StartsUpToTheFirstPageWithTheMachineItWasGiven) {
-    program.Start();
+    EXPECT_TRUE(program.Start());
     EXPECT_EQ(errors.shown, std::vector<std::string>{});
     const std::string startPage = folder / "data/kyouzai/contents/step0-1c.html";
     EXPECT_EQ(browser.navigations, std::vector<std::string>{startPage});
@@ -89,11 +89,33 @@ TEST_F(HandsetProgramTest, StartsUpToTheFirstPageWithTheMachineItWasGiven) {
 
 TEST_F(HandsetProgramTest, StartUpThatStopsIsReportedAndThePhoneWearsTheFirstSkin) {
     std::filesystem::remove(folder / "data/prof/prof_quest.txt");
-    program.Start();
+    EXPECT_TRUE(program.Start());  // the phone goes on
     ASSERT_EQ(errors.shown.size(), 1u);
     EXPECT_NE(errors.shown[0].find("prof_quest.txt"), std::string::npos) << errors.shown[0];
     EXPECT_EQ(screen.skin, folder / "data/body_picture/smartphoneK.bmp");
     EXPECT_FALSE(folder.Exists("data/log/log_PC07.dat"));
+}
+
+// Started in a folder without a classroom, the handset says so once, naming the folder, and
+// asks to end: no page, no skin, no file.
+TEST(HandsetProgramOutsideAClassroom, SaysSoInOneBoxAndEnds) {
+    fakes::TempFolder folder;
+    fakes::FakeBrowser browser;
+    fakes::FakeHandsetScreen screen;
+    fakes::FakeCamera camera;
+    fakes::FakeErrorReport errors;
+    fakes::FakeMailScreen mailScreen;
+    fakes::FakeClock clock;
+    handset::HandsetProgram program{handset::HandsetWidgets{browser, screen, camera, errors, mailScreen},
+                                    {folder.path(), [] { return std::string("PC07"); },
+                                     [] { return std::string("192.168.0.17"); }, [](int) { return 0; }, clock}};
+    EXPECT_FALSE(program.Start());
+    ASSERT_EQ(errors.shown.size(), 1u);
+    EXPECT_NE(errors.shown[0].find(folder.path()), std::string::npos) << errors.shown[0];
+    EXPECT_NE(errors.shown[0].find("data/"), std::string::npos) << errors.shown[0];
+    EXPECT_TRUE(browser.navigations.empty());
+    EXPECT_EQ(screen.skin, "");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "handset_fixture.h"
@@ -464,6 +465,36 @@ TEST_F(ProfileSite, ADeletionThatLeavesThePageIsReportedAndTheProfileStaysListed
         EXPECT_TRUE(Holds(Scratch(h), "はなこ")) << held;
         ::chmod((folder / page).c_str(), 0644);
     }
+}
+
+// The record and the page are written before the pupil is told: a creation or a save that
+// cannot store them shows the error, never the "created" or "saved" page under it.
+TEST_F(ProfileSite, AFailedCreationOrSaveShowsNoSuccessPage) {
+    auto& h = pc01;
+    // Creation: the record folder is a plain file.
+    std::filesystem::remove_all(folder / "data/prof_edit");
+    folder.WriteText("data/prof_edit", "");
+    h.Fill({"", "pw", "はなこ", "", ""});
+    std::size_t sent = h.browser.navigations.size();
+    EXPECT_THROW(h.Open("prof/prof_new3.html"), quilvane::IoError);
+    EXPECT_EQ(h.browser.navigations.size(), sent);
+    EXPECT_FALSE(Holds(Scratch(h), "prof_new3"));
+    EXPECT_TRUE(h.LogRecords().empty());
+
+    // Saving: a folder stands where the profile's page goes.
+    std::filesystem::remove(folder / "data/prof_edit");
+    folder.MakeFolder("data/prof_edit");
+    StoredProfile("090503PC05", "pw", "はなこ", "");
+    PassPasswordCheck(h, "090503PC05", "pw");
+    std::filesystem::remove(folder / "data/prof_html/090503PC05.html");
+    folder.MakeFolder("data/prof_html/090503PC05.html");
+    h.Fill({"", "", "はなこ2", "", ""});
+    sent = h.browser.navigations.size();
+    const std::size_t logged = h.LogRecords().size();
+    EXPECT_THROW(h.Open("prof/prof_edit5.html"), quilvane::IoError);
+    EXPECT_EQ(h.browser.navigations.size(), sent);
+    EXPECT_FALSE(Holds(Scratch(h), "prof_edit5"));
+    EXPECT_EQ(h.LogRecords().size(), logged);
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ void OpenProfileForEditing(Classroom& room) {
 
 std::vector<Writer> Writers() {
     return {
-        {"Clearing", nullptr, [](Classroom& room) { room.ClearHistory(); }, {}, nullptr, nullptr, true},
+        {"Clearing", nullptr, [](Classroom& room) { room.ClearHistory(); }, {"Board"}, nullptr, nullptr, true},
         {"SpamDelivery",
          nullptr,
          [](Classroom& room) { room.SendSpam("1"); },
@@ -278,11 +278,16 @@ protected:
 };
 
 // Whatever link stands in a cleared folder, or in a folder's or the board's place, the
-// clearing goes on past it and clears everything else as usual.
+// clearing goes on past it and clears everything else as usual; a link left in the board's
+// place is named afterwards.
 TEST_P(ClearingPastALink, ClearsEverythingElseAndEmptiesARealBoard) {
     const PlantedLink& link = GetParam();
     room.Plant(link);
-    EXPECT_NO_THROW(room.ClearHistory());
+    if (link.at == "bbs/bbsData.dat") {
+        EXPECT_THROW(room.ClearHistory(), quilvane::IoError);
+    } else {
+        EXPECT_NO_THROW(room.ClearHistory());
+    }
     EXPECT_EQ(room.teacher.confirmation.asked.size(), 1u);
     for (const std::string file : kHistory) {
         if (Covers(link, file) && !link.clearedAway) continue;  // behind a linked folder

@@ -16,9 +16,9 @@ std::vector<std::string> FindFiles(const DataPath& folder, std::string_view patt
 // The clearing of the history in one folder: every entry whose name matches the pattern is
 // deleted, but never a folder, never a file without any write permission bit and never a file
 // another program holds under a lock at this moment (tried without waiting). A symbolic link
-// is deleted itself, never what it names; a folder that is a link is not entered. What cannot
-// be deleted stays without a word.
-void ClearFiles(const DataPath& folder, std::string_view pattern);
+// is deleted itself, never what it names; a folder that is a link is not entered. Folders are
+// passed over; every other entry that stays is returned as a line naming it and why.
+std::vector<std::string> ClearFiles(const DataPath& folder, std::string_view pattern);
 
 // Deletes one file by the same rule; an IoError saying why when it stays. A file already gone
 // is no failure.

@@ -271,8 +271,15 @@ void WriteListReport(ListReport report, const ConsoleFolders& folders, quilvane:
         if (const auto facts = quilvane::FactsOf(files.folder / name)) input += static_cast<std::size_t>(facts->size);
     page.Reserve(page.Size() + std::min<std::size_t>(input + input / 4, kPageRoom) + kTemplateRoom);
     ListRows rows(report, page);
-    for (const std::string& name : names)
-        quilvane::ForEachCp932Line(files.folder / name, [&rows](std::string_view line) { rows.Line(line); });
+    // A pupil's file gone since the listing, or one the console's account may not read, gives
+    // no rows; the console's own spam list fails loudly.
+    const auto row = [&rows](std::string_view line) { rows.Line(line); };
+    for (const std::string& name : names) {
+        if (ShapeOf(report).source == Source::SpamList)
+            quilvane::ForEachCp932Line(files.folder / name, row);
+        else
+            quilvane::ForEachCp932LineIfPresent(files.folder / name, row);
+    }
     rows.Finish();
 }
 

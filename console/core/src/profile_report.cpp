@@ -61,8 +61,10 @@ std::string ProfilesContent(ReportContext& context) {
     std::string out = HeadingRow(data.At(layout::kProfileQuestionFile));
     // The reverse of the search order; no line breaks between the rows.
     quilvane::PagePictures pictures(data);
+    // A record gone since the listing, or one the console's account may not read, is no row.
     for (std::size_t k = profiles.size(); k-- > 0;)
-        AppendProfileRow(out, viewCounts[k], pictures, quilvane::ReadLines(recordFolder / profiles[k]));
+        if (const auto record = quilvane::ReadLinesIfPresent(recordFolder / profiles[k]))
+            AppendProfileRow(out, viewCounts[k], pictures, *record);
     return out;
 }
 

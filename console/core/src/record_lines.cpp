@@ -1,22 +1,37 @@
 #include "console/record_lines.h"
 
+#include "quilvane/cp932.h"
 #include "quilvane/file_search.h"
 #include "quilvane/text_file.h"
 
 namespace console {
 
+namespace {
+
+// Calls fn with each line that holds the separator at its second character or later.
+void KeepLine(std::string_view bytes, std::string_view separator, const std::function<void(const std::string&)>& fn) {
+    const std::string line = quilvane::FromCp932(bytes);
+    const auto at = line.find(separator);
+    if (at != std::string::npos && at > 0) fn(line);
+}
+
+}  // namespace
+
 void ForEachKeptLine(const quilvane::DataPath& folder, std::string_view pattern, std::string_view separator,
                      const std::function<void(const std::string&)>& fn) {
-    for (const std::string& name : quilvane::FindFiles(folder, pattern)) {
-        quilvane::ForEachLine(folder / name, [&](const std::string& line) {
-            const auto at = line.find(separator);
-            if (at != std::string::npos && at > 0) fn(line);
-        });
-    }
+    // A file gone since the listing, or one the console's account may not read, holds no
+    // lines for the report: one pupil's file does not take the report away from the class.
+    for (const std::string& name : quilvane::FindFiles(folder, pattern))
+        quilvane::ForEachCp932LineIfPresent(folder / name,
+                                            [&](std::string_view bytes) { KeepLine(bytes, separator, fn); });
 }
 
 void LoadRecordLines(const quilvane::DataPath& folder, std::string_view pattern, std::vector<std::string>& table) {
-    ForEachKeptLine(folder, pattern, kRecordSeparator, [&](const std::string& line) { table.push_back(line); });
+    // The console's own spam list: a file it may not read is an error, not an empty list.
+    for (const std::string& name : quilvane::FindFiles(folder, pattern))
+        quilvane::ForEachCp932Line(folder / name, [&](std::string_view bytes) {
+            KeepLine(bytes, kRecordSeparator, [&](const std::string& line) { table.push_back(line); });
+        });
 }
 
 std::string_view RecordCutter::Next() {

@@ -1,6 +1,12 @@
 #include "handset/startup.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "handset/screen_area.h"
+#include "quilvane/data_folder.h"
+#include "quilvane/data_layout.h"
 #include "quilvane/text_file.h"
 
 namespace handset {
@@ -17,6 +23,7 @@ HandsetStartup::HandsetStartup(HandsetState& state, HandsetPaths& paths, Handset
     : state_(state), paths_(paths), screen_(screen), mailScreen_(mailScreen), browser_(browser), env_(std::move(env)) {}
 
 void HandsetStartup::Run() {
+    CheckClassroom();
     try {
         RunSteps();
     } catch (...) {
@@ -33,6 +40,26 @@ void HandsetStartup::WearFirstSkin() noexcept {
         screen_.LoadSkin(HandsetPaths(env_.workFolder, "").data.LoadablePicture(kStartSkins[0]));
     } catch (...) {
     }
+}
+
+// What start-up needs before it can put up a phone at all: the lessons (with their templates
+// and the lock file beside them) and the skins. Anything less is no classroom, said in one
+// message rather than as the first step that trips over it.
+void HandsetStartup::CheckClassroom() const {
+    namespace layout = quilvane::layout;
+    const quilvane::DataFolder data = HandsetPaths(env_.workFolder, "").data;
+    std::string missing;
+    for (const std::string_view folder : {std::string_view(), layout::kLessonContents, layout::kSkins}) {
+        const std::optional<quilvane::EntryFacts> facts = quilvane::FactsOf(data.At(folder));
+        if (!facts || facts->kind != quilvane::EntryFacts::Kind::Folder) {
+            missing = "data/" + std::string(folder);
+            break;
+        }
+    }
+    if (missing.empty()) return;
+    throw NoClassroom("このフォルダには教室のデータがありません: " + env_.workFolder + "\n" +
+                      "必要なもの: data/ フォルダと、その中の " + std::string(layout::kLessonContents) + " と " +
+                      std::string(layout::kSkins) + "\n" + "見つからないもの: " + missing);
 }
 
 void HandsetStartup::RunSteps() {

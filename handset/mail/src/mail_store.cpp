@@ -67,7 +67,7 @@ void MailStore::AppendToOwn(const quilvane::DataPath& ownFile, const quilvane::M
 }
 
 Delivery MailStore::Logged(DeliveryRule rule, const quilvane::MailRecord& record) {
-    Delivery delivery{rule, std::nullopt};
+    Delivery delivery{rule, std::nullopt, std::nullopt};
     try {
         AppendToOwn(paths_.sentMailLog, record);
     } catch (const quilvane::IoError& e) {
@@ -111,19 +111,34 @@ Delivery MailStore::Deliver(const OutgoingMail& mail) {
     if (address == quilvane::kBroadcastAddress || address == quilvane::kBroadcastAddressJa)
         return DeliverBroadcast(mail, userRecord);
     if (address == quilvane::kSpamAddress) return DeliverSpam(userRecord);
-    return {DeliveryRule::Unknown, std::nullopt};
+    return {DeliveryRule::Unknown, std::nullopt, std::nullopt};
 }
 
 Delivery MailStore::DeliverBroadcast(const OutgoingMail& mail, const quilvane::MailRecord& userRecord) {
     const quilvane::DataPath folder = paths_.Data(layout::kMailboxes);
     std::optional<quilvane::MailRecord> last;
+    // A mailbox held by another program or not writable does not keep the mail from the rest
+    // of the class; the sender is told which ones it missed.
+    std::string undelivered;
     for (const std::string& entry : quilvane::FindFiles(folder, layout::kMailboxPattern)) {
         quilvane::MailRecord copy = UserRecord(mail, quilvane::AddressOfMailbox(entry));
-        // A mailbox cleared away since the folder was read is no recipient any more.
-        if (!quilvane::AppendLineIfPresent(folder / entry, quilvane::FormatMailRecord(copy))) continue;
+        try {
+            // A mailbox cleared away since the folder was read is no recipient any more.
+            if (!quilvane::AppendLineIfPresent(folder / entry, quilvane::FormatMailRecord(copy))) continue;
+        } catch (const quilvane::IoError& e) {
+            undelivered += "\n";
+            undelivered += e.what();
+            continue;
+        }
         last = std::move(copy);
     }
-    return Logged(DeliveryRule::Broadcast, last ? *last : userRecord);
+    const std::string message = kBroadcastUndelivered + undelivered;
+    // Reached no mailbox at all: nothing went out, so the send fails and may simply be tried
+    // again without any mailbox getting the mail twice.
+    if (!last && !undelivered.empty()) throw quilvane::IoError(message);
+    Delivery delivery = Logged(DeliveryRule::Broadcast, last ? *last : userRecord);
+    if (!undelivered.empty()) delivery.undelivered = message;
+    return delivery;
 }
 
 Delivery MailStore::DeliverSpam(const quilvane::MailRecord& userRecord) {

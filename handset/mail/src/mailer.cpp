@@ -1,6 +1,7 @@
 #include "mail/mailer.h"
 
 #include <exception>
+#include <string>
 
 #include "quilvane/action_vocabulary.h"
 #include "quilvane/errors.h"
@@ -58,8 +59,11 @@ void Mailer::SendMail() {
     noticeRunning_ = true;
 
     log_.Log(mail.photo && rule != DeliveryRule::Spam ? v::kPhotoMailSent : v::kMailSent, "");
-    // The mail went out: only the missing sent-mail record is reported.
-    if (delivery.sentLogFailure) throw quilvane::IoError(*delivery.sentLogFailure);
+    // The mail went out: only the mailboxes it missed and the missing sent-mail record are
+    // reported, so that nobody sends it again to those who have it.
+    std::string failures = delivery.undelivered.value_or("");
+    if (delivery.sentLogFailure) failures += (failures.empty() ? "" : "\n") + *delivery.sentLogFailure;
+    if (!failures.empty()) throw quilvane::IoError(failures);
 }
 
 void Mailer::ReceiveMail() {

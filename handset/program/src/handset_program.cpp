@@ -25,7 +25,7 @@ void HandsetProgram::MailPollTick() { mail_->Delivery().PollTick(); }
 void HandsetProgram::VibrationTick() { mail_->Delivery().VibrationTick(); }
 void HandsetProgram::NoticeTick() { mail_->Delivery().NoticeTick(); }
 
-void HandsetProgram::Start() {
+bool HandsetProgram::Start() {
     StartupEnvironment env;
     env.workFolder = environment_.workFolder;
     env.computerName = environment_.computerName;
@@ -34,9 +34,15 @@ void HandsetProgram::Start() {
     env.regenerateLessonFiles = [](const std::string& folder) { RegenerateLessonFiles(folder); };
     env.connectCamera = [this] { mail_->Views().ConnectCamera(); };
     env.readProfileQuestions = [this] { services_.ReadProfileQuestions(); };
-    quilvane::RunReported(widgets_.errors, [&] {
+    try {
         HandsetStartup(state_, paths_, widgets_.screen, widgets_.mailScreen, widgets_.browser, env).Run();
-    });
+    } catch (const NoClassroom& e) {
+        widgets_.errors.ShowError(e.what());
+        return false;
+    } catch (const std::exception& e) {
+        widgets_.errors.ShowError(e.what());
+    }
+    return true;
 }
 
 }  // namespace handset

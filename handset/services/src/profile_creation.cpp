@@ -35,7 +35,7 @@ void ProfileSite::Create(PageContext& ctx) {
     profileAnswers_ = answers;
 
     const std::string rows = QuestionRows(QuestionRowKind::Display, profileQuestions_, answers);
-    ctx.ShowScratchPage(ProfileTemplate(ctx, kProfileCreatedTemplate, rows), PageArea::Profile);
+    const quilvane::FilledPage created = ProfileTemplate(ctx, kProfileCreatedTemplate, rows);
 
     const std::string id = NewProfileId(paths_, ctx.Now(), ctx.ComputerName());
     currentProfileRef_ = id;
@@ -43,7 +43,9 @@ void ProfileSite::Create(PageContext& ctx) {
 
     answers[0] = HashProfilePassword(password);
     profileAnswers_[0] = answers[0];
+    // Stored before the pupil is told so: a failed store leaves him on the form with the error.
     Store(ctx, id, answers, rows);
+    ctx.ShowScratchPage(created, PageArea::Profile);
     ctx.Log(v::kProfile, v::kProfileCreated);
 }
 

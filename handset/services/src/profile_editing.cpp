@@ -118,9 +118,11 @@ void ProfileSite::SaveEdited(PageContext& ctx) {
     profileAnswers_ = answers;
 
     const std::string rows = QuestionRows(QuestionRowKind::Display, profileQuestions_, answers);
-    ctx.ShowScratchPage(ProfileTemplate(ctx, kProfileSavedTemplate, rows), PageArea::Profile);
+    const quilvane::FilledPage saved = ProfileTemplate(ctx, kProfileSavedTemplate, rows);
 
+    // Stored before the pupil is told so: a failed store leaves him on the form with the error.
     Store(ctx, currentProfileRef_, answers, rows);
+    ctx.ShowScratchPage(saved, PageArea::Profile);
     profileEditRight_.clear();
     ctx.Log(v::kProfile, v::kProfileEdited);
 }

@@ -15,6 +15,8 @@ public:
 
 inline constexpr const char* kClearQuestion = "データをすべて消去してよろしいですか？";
 inline constexpr const char* kClearCaption = "消去の確認";
+// The first line of the one message that names the files the clearing left, one a line.
+inline constexpr const char* kClearingLeftFiles = "履歴の消去で次のファイルが残りました。";
 
 // Deletes every log, mailbox, sent-mail log, camera picture, mail photo, profile and the
 // scratch pages of the handsets' areas, and empties the board, once the teacher said Yes.
@@ -22,9 +24,10 @@ class HistoryClearing {
 public:
     HistoryClearing(const ConsoleState& state, ClearConfirmation& confirmation);
 
-    // The fourteen steps in their order. A file that cannot be deleted (a folder, a file
-    // without write permission, one another program holds under its lock) stays without a
-    // word; only the board's rewrite can fail, with quilvane::IoError, ending the clearing.
+    // The fourteen steps in their order, each done whatever an earlier one could not clear.
+    // Folders stay without a word; every file left (read-only, held under another program's
+    // lock, not deletable, a board that cannot be emptied) is named with why in the one
+    // quilvane::IoError thrown after the last step.
     void ClearHistory();
 
 private:

@@ -15,11 +15,13 @@ using quilvane::kRecordSeparator;
 // Calls fn(line) for every line of every file matching folder + pattern (name order) that
 // holds separator at its second character or later, without collecting them. Empty lines,
 // lines without it and lines that begin with it are skipped. A missing folder or no match
-// calls nothing. The activity logs' records are kept by "," and the others by "#c#".
+// calls nothing, and a file gone since the listing or not readable by this account gives no
+// lines. The activity logs' records are kept by "," and the others by "#c#".
 void ForEachKeptLine(const quilvane::DataPath& folder, std::string_view pattern, std::string_view separator,
                      const std::function<void(const std::string&)>& fn);
 
-// Appends to table the lines ForEachKeptLine keeps by "#c#": the loader of the spam list.
+// Appends to table the lines ForEachKeptLine keeps by "#c#": the loader of the console's own
+// spam list, for which a file it may not read is an IoError rather than no lines.
 void LoadRecordLines(const quilvane::DataPath& folder, std::string_view pattern, std::vector<std::string>& table);
 
 // Cuts a record into fields from the left. Each Next() takes the text before the first

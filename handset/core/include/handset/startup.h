@@ -7,6 +7,7 @@
 #include "handset/mail_screen.h"
 #include "handset/screen.h"
 #include "quilvane/browser.h"
+#include "quilvane/errors.h"
 
 namespace handset {
 
@@ -22,9 +23,18 @@ struct StartupEnvironment {
     std::function<void()> readProfileQuestions;
 };
 
+// Start-up in a folder that holds no classroom: the message names the folder looked in and what
+// was expected there. The program ends after showing it.
+class NoClassroom : public quilvane::IoError {
+public:
+    using quilvane::IoError::IoError;
+};
+
 // Puts the phone into its first state: panels, browser, paths, identity, lesson files,
 // camera, questions, the machine's own files and a skin. The first failing step throws and
 // ends start-up; what was done stays done, and the phone wears the first of the six skins.
+// A work folder without the classroom's lessons and skins below "data" is NoClassroom, thrown
+// before anything is done.
 class HandsetStartup {
 public:
     HandsetStartup(HandsetState& state, HandsetPaths& paths, HandsetScreen& screen, MailScreen& mailScreen,
@@ -35,6 +45,7 @@ private:
     // The six skins start-up chooses from, in order.
     static const char* const kStartSkins[6];
 
+    void CheckClassroom() const;
     void RunSteps();
     void WearFirstSkin() noexcept;
 

@@ -33,12 +33,17 @@ struct TakenMail {
 // Which rule of the dispatch took the mail.
 enum class DeliveryRule { Registration, Direct, Broadcast, Spam, Unknown };
 
-// What became of a mail: the rule that took it, and the failure of the sender's own sent-mail
-// log when the mail went out but could not be logged there (reported, but the mail is sent).
+// What became of a mail: the rule that took it, the failure of the sender's own sent-mail
+// log when the mail went out but could not be logged there, and for a broadcast that reached
+// some mailboxes the ones it could not serve (each reported, but the mail is sent).
 struct Delivery {
     DeliveryRule rule = DeliveryRule::Unknown;
     std::optional<std::string> sentLogFailure;
+    std::optional<std::string> undelivered;
 };
+
+// The first line of the message that names the mailboxes a broadcast did not reach.
+inline constexpr const char* kBroadcastUndelivered = "メールは次のメールボックスに届きませんでした。";
 
 // The mail files of the shared folder as one handset sees them: its own mailbox and sent-mail
 // log, the other machines' mailboxes, the photo store and the spam list. Every append and the

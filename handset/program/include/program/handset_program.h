@@ -42,8 +42,9 @@ public:
     HandsetProgram(HandsetWidgets widgets, quilvane::Environment environment);
     ~HandsetProgram();
 
-    // Start-up; a failing step is reported and ends it, the program goes on.
-    void Start();
+    // Start-up; a failing step is reported and ends it, the program goes on. False, after one
+    // box saying so, when the work folder holds no classroom: the program then ends.
+    bool Start();
 
     quilvane::BrowserEvents& BrowserEvents() { return pageServer_; }
     const HandsetState& State() const { return state_; }

@@ -53,7 +53,8 @@ struct ProfileRecord {
 
 // Reads a record; missing lines read as empty. Throws quilvane::IoError.
 ProfileRecord ReadProfileRecord(const quilvane::DataPath& path);
-// The same; nothing when the record is not there (missing, or a link or a pipe in its place).
+// The same for a listed profile; nothing when the record is not there (missing, a link or a
+// pipe in its place, or not readable by this account).
 std::optional<ProfileRecord> ReadProfileRecordIfPresent(const quilvane::DataPath& path);
 // Writes the 33 lines (line breaks inside a field become blanks, so a field stays one line)
 // in one replacement: a failure leaves the old record as it was.

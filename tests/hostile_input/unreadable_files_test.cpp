@@ -1,0 +1,176 @@
+// A pupil's file the program's account may not read (mode 000 on another account), and a file
+// listed and then gone before it is read (a clearing running beside the request), against
+// every list and report that reads the files it listed: each passes over that one file and
+// shows the rest of the class.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <tuple>
+
+#include "fake_clock.h"
+#include "hostile_classroom.h"
+#include "other_account.h"
+#include "quilvane/errors.h"
+#include "quilvane/locked_file.h"
+#include "temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A data folder with the handset PC01 and the console; PC05's and PC06's files are there as
+// their handsets wrote them: a profile, an activity log, a sent-mail log with a photo mail.
+struct Classroom {
+    Classroom() {
+        for (const char* sub : {"log", "bbs", "prof_html", "prof_edit", "prof_counter", "mail_photo", "mail_log",
+                                "mail_box", "admin/data"})
+            root.MakeFolder("work/data/" + std::string(sub));
+        for (const char* page : {"prof_list", "prof_best", "prof_deletelist", "prof_search2"})
+            root.WriteText("work/data/prof/" + std::string(page) + ".html",
+                           "<html><table border=\"1\"><!--quilvaneLAN--></table></html>\r\n");
+        for (const char* page : {"admin2.html", "admin3.html", "admin4.html", "admin41.html", "admin6.html",
+                                 "admin7.html", "admin8.html", "admin83.html"})
+            root.WriteText("work/data/admin/data/" + std::string(page), "<table><!--quilvaneLAN--></table>\r\n");
+        root.WriteBytes("work/data/prof/illustration/illustration00.jpg", "jpg");
+        root.WriteText("work/data/bbs/bbsData.dat", "\r\nPC06#c#ip6#c#t#c#みかた#c#こんにちは\r\n");
+        for (const char* pc : {"PC05", "PC06"}) {
+            const std::string name = pc, nickname = name == "PC05" ? "てき" : "みかた";
+            const std::string id = (name == "PC05" ? "010000" : "020000") + name;
+            std::string record = name + "\r\n\r\npw\r\n" + nickname + "\r\n共通\r\n";
+            for (int line = 6; line <= 33; ++line) record += "\r\n";
+            root.WriteText("work/data/prof_edit/" + id + ".dat", record);
+            root.WriteText("work/data/prof_html/" + id + ".html", "<html>" + nickname + "</html>\r\n");
+            root.WriteBytes("work/data/prof_counter/" + id + ".dat", "\r\n");
+            root.WriteText("work/data/log/log_" + name + ".dat", "\r\n" + name + ",ip,t,姓名占い," + nickname + "\r\n");
+            root.WriteText(
+                "work/data/mail_log/log_" + name + ".dat",
+                "\r\n" + name + "#c#ip#c#t#c#PC01#c#件名" + nickname + "#c#本文{Photo}" + name + "110000.jpg\r\n");
+            root.WriteBytes("work/data/mail_photo/" + name + "110000.jpg", "jpg");
+        }
+        hostile::FurnishBothPrograms(root);
+        pc01.Start();
+        teacher.Start();
+    }
+
+    std::string Data(const std::string& relative) const { return root / ("work/data/" + relative); }
+
+    fakes::TempFolder root;
+    fakes::FakeClock clock;
+    fakes::ProgramHandset pc01{root / "work", "PC01", "10.0.0.1", clock};
+    fakes::ProgramConsole teacher{root / "work/data/admin", "TEACHER", "10.0.0.100", clock};
+};
+
+// A list or report, the one file of the class it meets in the way, and what it still shows.
+struct Reader {
+    const char* label;
+    const char* stray;  // below the data folder
+    std::function<std::string(Classroom&)> run;
+    std::string shown;  // "" for a report that has nothing else to show
+};
+
+void PrintTo(const Reader& reader, std::ostream* out) { *out << reader.label; }
+
+std::function<std::string(Classroom&)> HandsetPage(const std::string& page, std::vector<std::string> fields = {}) {
+    return [page, fields](Classroom& room) {
+        room.pc01.Fill(fields);
+        room.pc01.Open(page);
+        if (!room.pc01.errors.shown.empty()) throw std::runtime_error(room.pc01.errors.shown.front());
+        return hostile::PageAt(room.pc01.browser.navigations.back());
+    };
+}
+
+std::function<std::string(Classroom&)> Report(const std::string& page) {
+    return [page](Classroom& room) { return room.teacher.Report(page); };
+}
+
+const char* const kRecord = "prof_edit/010000PC05.dat";
+const char* const kLog = "log/log_PC05.dat";
+const char* const kSentMail = "mail_log/log_PC05.dat";
+
+std::vector<Reader> Readers() {
+    return {
+        {"List", kRecord, HandsetPage("prof/prof_list.html"), "みかた"},
+        {"Ranking", kRecord, HandsetPage("prof/prof_best.html"), "みかた"},
+        {"Search", kRecord, HandsetPage("prof/prof_search2.html", {"共通"}), "みかた"},
+        {"EditList", kRecord, HandsetPage("prof/prof_editlist.html"), "みかた"},
+        {"DeleteList", kRecord, HandsetPage("prof/prof_deletelist.html"), "みかた"},
+        {"Profiles", kRecord, Report("admin7.html"), "みかた"},
+        {"Activity", kLog, Report("admin2.html"), "PC06"},
+        {"AgeAnswers", kLog, Report("admin3.html"), ""},
+        {"FourFortunes", kLog, Report("admin4.html"), ""},
+        {"FiveFortunes", kLog, Report("admin41.html"), ""},
+        {"Board", "bbs/bbsData.dat", Report("admin6.html"), ""},
+        {"SentMail", kSentMail, Report("admin8.html"), "件名みかた"},
+        {"Photos", kSentMail, Report("admin83.html"), "PC06110000.jpg"},
+    };
+}
+
+enum class Stray { Unreadable, Gone };
+
+void PrintTo(Stray stray, std::ostream* out) { *out << (stray == Stray::Unreadable ? "unreadable" : "gone"); }
+
+class StrayFileAgainstReader : public ::testing::TestWithParam<std::tuple<Stray, Reader>> {
+protected:
+    Classroom room;
+};
+
+TEST_P(StrayFileAgainstReader, PassesOverItAndShowsTheRest) {
+    const auto& [stray, reader] = GetParam();
+    const std::string file = room.Data(reader.stray);
+    std::string shown;
+    if (stray == Stray::Unreadable) {
+        fakes::OpenToEveryone(room.root.path());
+        fakes::MakeUnreadable(file);
+        const fakes::OtherAccount pupil;
+        ASSERT_NO_THROW(shown = reader.run(room));
+    } else {
+        // The reader lists the file, then waits for the lock a clearing holds on it while it
+        // deletes it; if it comes later it finds the name gone. Either way the file is gone.
+        auto held = std::make_unique<quilvane::LockedFile>(room.root.File("work/data/" + std::string(reader.stray)),
+                                                           quilvane::LockedFile::Mode::Append);
+        std::thread clearing([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            fs::remove(file);
+            held.reset();
+        });
+        try {
+            shown = reader.run(room);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        clearing.join();
+    }
+    EXPECT_NE(shown.find(reader.shown), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("てき"), std::string::npos) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stray, StrayFileAgainstReader,
+                         ::testing::Combine(::testing::Values(Stray::Unreadable, Stray::Gone),
+                                            ::testing::ValuesIn(Readers())),
+                         [](const ::testing::TestParamInfo<std::tuple<Stray, Reader>>& info) {
+                             return std::string(std::get<0>(info.param) == Stray::Unreadable ? "Unreadable_"
+                                                                                             : "Gone_") +
+                                    std::get<1>(info.param).label;
+                         });
+
+// The console's own spam list is no pupil's file: one it may not read is reported, never shown
+// as an empty list nor sent as nothing.
+TEST(OwnFileUnreadable, TheSpamListIsAnError) {
+    Classroom room;
+    room.root.WriteText("work/data/admin/data/admin81.html", "<table><!--quilvaneLAN--></table>\r\n");
+    room.root.WriteText("work/data/admin/data/admin82.html", "<table><!--quilvaneLAN--></table>\r\n");
+    room.root.WriteText("work/data/admin/data/spam_Mail.txt", "当選#c#当選しました#c#おめでとう\r\n");
+    fakes::OpenToEveryone(room.root.path());
+    fakes::MakeUnreadable(room.Data("admin/data/spam_Mail.txt"));
+    const fakes::OtherAccount teacher;
+    room.teacher.browser.formFields = {"1"};
+    for (const char* page : {"admin81.html", "admin82.html"})
+        EXPECT_THROW(room.teacher.Report(page), quilvane::IoError) << page;
+}
+
+}  // namespace
