@@ -171,7 +171,13 @@ void OpenProfileForEditing(Classroom& room) {
 
 std::vector<Writer> Writers() {
     return {
-        {"Clearing", nullptr, [](Classroom& room) { room.ClearHistory(); }, {"Board"}, nullptr, nullptr, true},
+        {"Clearing",
+         nullptr,
+         [](Classroom& room) { room.ClearHistory(); },
+         {"Board", "HardBoard"},
+         nullptr,
+         nullptr,
+         true},
         {"SpamDelivery",
          nullptr,
          [](Classroom& room) { room.SendSpam("1"); },
