@@ -265,7 +265,6 @@ std::optional<EntryFacts> FactsOf(const DataPath& path) {
     facts.size = static_cast<std::uint64_t>(st.st_size);
     facts.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     facts.inode = static_cast<std::uint64_t>(st.st_ino);
-    facts.names = static_cast<std::uint64_t>(st.st_nlink);
     return facts;
 }
 

@@ -109,7 +109,6 @@ struct EntryFacts {
     std::uint64_t size = 0;
     std::int64_t modifiedNs = 0;  // last write, nanoseconds since the epoch
     std::uint64_t inode = 0;
-    std::uint64_t names = 1;  // hard links: more than one when the file is also named elsewhere
 };
 // Nothing when the entry is missing or cannot be reached (a folder on the way is a link).
 std::optional<EntryFacts> FactsOf(const DataPath& path);
