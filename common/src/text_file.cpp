@@ -59,13 +59,31 @@ std::vector<std::string> ReadLines(const DataPath& path) {
     return lines;
 }
 
-std::optional<std::vector<std::string>> ReadLinesIfPresent(const DataPath& path) {
-    const std::unique_ptr<LockedFile> file = LockedFile::OpenIfPresent(path, LockedFile::Mode::Read);
-    if (!file) return std::nullopt;
-    const std::string bytes = file->ReadAll();
+namespace {
+
+std::vector<std::string> DecodedLines(const std::string& bytes) {
     std::vector<std::string> lines;
     ForEachLineOf(bytes, [&](std::string_view line) { lines.push_back(FromCp932(line)); });
     return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> ReadLines(const HeldFolder& folder, const DataPath& path) {
+    LockedFile file(folder, path, LockedFile::Mode::Read);
+    return DecodedLines(file.ReadAll());
+}
+
+std::optional<std::vector<std::string>> ReadLinesIfPresent(const DataPath& path) {
+    const std::unique_ptr<LockedFile> file = LockedFile::OpenIfPresent(path, LockedFile::Mode::Read);
+    if (!file) return std::nullopt;
+    return DecodedLines(file->ReadAll());
+}
+
+std::optional<std::vector<std::string>> ReadLinesIfPresent(const HeldFolder& folder, const DataPath& path) {
+    const std::unique_ptr<LockedFile> file = LockedFile::OpenIfPresent(folder, path, LockedFile::Mode::Read);
+    if (!file) return std::nullopt;
+    return DecodedLines(file->ReadAll());
 }
 
 void ForEachLine(const DataPath& path, const std::function<void(const std::string&)>& fn) {
