@@ -55,6 +55,9 @@ struct ProfileRecord {
 ProfileRecord ReadProfileRecord(const quilvane::DataPath& path);
 // The same; nothing when the record is not there (missing, or a link or a pipe in its place).
 std::optional<ProfileRecord> ReadProfileRecordIfPresent(const quilvane::DataPath& path);
+// The same, opened from the record folder held open for a request that reads every record.
+std::optional<ProfileRecord> ReadProfileRecordIfPresent(const quilvane::HeldFolder& records,
+                                                        const quilvane::DataPath& path);
 // Writes the 33 lines (line breaks inside a field become blanks, so a field stays one line)
 // in one replacement: a failure leaves the old record as it was.
 void WriteProfileRecord(const quilvane::DataPath& path, const ProfileRecord& record);
