@@ -158,16 +158,57 @@ std::optional<std::string> DataFolder::PictureUrl(std::string_view relative) con
 
 namespace {
 
+// What a new file's group and other may do follows the folder that holds it, whatever the umask:
+// in a folder the class's group may write, every pupil's program may write what another one
+// made; in a folder only its owner may write, only the owner may write the file. Never "x".
+mode_t SharedFileMode(mode_t folderMode) {
+    return S_IRUSR | S_IWUSR | (folderMode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH));
+}
+
+// Opens (and with O_CREAT creates) `name` in the open folder; `created` tells whether this call
+// made the file. A file is only ever created with O_EXCL, so that the mode is given to a file
+// nobody else has seen yet, never to one that stood there before (a teacher's read-only file).
+int OpenOrCreateAt(int folder, const char* name, int flags, bool& created) {
+    created = false;
+    if ((flags & O_CREAT) == 0) return Retrying([&] { return ::openat(folder, name, flags); });
+    constexpr int kAttempts = 20;  // a file that keeps appearing and vanishing under the opener
+    for (int attempt = 0;; ++attempt) {
+        const int fd = Retrying([&] { return ::openat(folder, name, flags | O_EXCL, S_IRUSR | S_IWUSR); });
+        if (fd >= 0) {
+            created = true;
+            return fd;
+        }
+        if (errno != EEXIST || (flags & O_EXCL) != 0) return -1;
+        const int existing = Retrying([&] { return ::openat(folder, name, flags & ~O_CREAT); });
+        if (existing >= 0 || errno != ENOENT || attempt == kAttempts) return existing;
+    }
+}
+
+// Gives a file this call created the mode its folder calls for.
+bool ShareLikeFolder(int folder, int fd) {
+    struct stat st {};
+    return ::fstat(folder, &st) == 0 && ::fchmod(fd, SharedFileMode(st.st_mode)) == 0;
+}
+
 // The file `last` of an open folder, by OpenBelow's rules.
-int OpenIn(int folder, const std::string& last, int flags, unsigned mode) {
+int OpenIn(int folder, const std::string& last, int flags) {
     // Anybody can make a pipe in a file's place, and opening one waits for its other end (reading
     // it, for data): a file is opened without waiting and must turn out a regular file.
     const bool file = (flags & O_DIRECTORY) == 0;
     const int opened = flags | O_NOFOLLOW | O_CLOEXEC | (file ? O_NONBLOCK : 0);
-    Descriptor fd(Retrying([&] { return ::openat(folder, last.c_str(), opened, mode); }));
+    bool created = false;
+    Descriptor fd(OpenOrCreateAt(folder, last.c_str(), opened, created));
     if (!fd) {
         // A linked folder as the last step reads as "not a folder"; name it as the link it is.
         if (errno == ENOTDIR && IsLinkAt(folder, last)) errno = ELOOP;
+        return -1;
+    }
+    if (created && !ShareLikeFolder(folder, fd.Get())) {
+        // A file the class cannot write is no file made: take it back, say why.
+        const int error = errno;
+        fd.Reset();
+        ::unlinkat(folder, last.c_str(), 0);
+        errno = error;
         return -1;
     }
     if (file) {
@@ -203,7 +244,7 @@ std::optional<EntryFacts> FactsAt(int folder, const std::string& last) {
 
 }  // namespace
 
-int OpenBelow(const DataPath& path, int flags, unsigned mode) {
+int OpenBelow(const DataPath& path, int flags) {
     if (path.Relative().empty()) {
         errno = EISDIR;
         return -1;
@@ -211,7 +252,7 @@ int OpenBelow(const DataPath& path, int flags, unsigned mode) {
     std::string last;
     const Descriptor folder = OpenHoldingFolder(path, last);
     if (!folder) return -1;
-    return OpenIn(folder.Get(), last, flags, mode);
+    return OpenIn(folder.Get(), last, flags);
 }
 
 int OpenFolderBelow(const DataPath& folder) {
@@ -245,13 +286,13 @@ bool HeldFolder::Holds(const DataPath& path) const {
            path.Relative().find('/', path_.Relative().size() + 1) == std::string::npos;
 }
 
-int HeldFolder::Open(const DataPath& path, int flags, unsigned mode) const {
-    if (!Holds(path)) return OpenBelow(path, flags, mode);
+int HeldFolder::Open(const DataPath& path, int flags) const {
+    if (!Holds(path)) return OpenBelow(path, flags);
     if (!fd_) {
         errno = error_;
         return -1;
     }
-    return OpenIn(fd_.Get(), path.Name(), flags, mode);
+    return OpenIn(fd_.Get(), path.Name(), flags);
 }
 
 std::optional<EntryFacts> HeldFolder::FactsOf(const DataPath& path) const {
@@ -313,6 +354,8 @@ std::string DataIoErrorText(const char* what, const DataPath& path, int error) {
     if (error == ELOOP)
         return std::string(what) + " " + path.Full() + ": a symbolic link stands there, which is never followed";
     if (error == ENXIO) return std::string(what) + " " + path.Full() + ": no regular file stands there";
+    if (error == EMLINK)
+        return std::string(what) + " " + path.Full() + ": the file has another name, which is never written through";
     return std::string(what) + " " + path.Full() + ": " + std::strerror(error);
 }
 

@@ -1,6 +1,7 @@
 #include "mail/mail_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <future>
@@ -139,6 +140,23 @@ TEST_F(MailStoreTest, PhotoIsCopiedOnceAndNeverReplaced) {
     EXPECT_EQ(store.Deliver(OutgoingMail{"PC02", "s", "b", std::string("PC0100000.jpg")}).rule, DeliveryRule::Direct);
     EXPECT_FALSE(folder.Exists("data/mail_photo/PC0100000.jpg"));
     EXPECT_NE(Records("data/mail_box/log_PC02.dat").back().find("b{Photo}PC0100000.jpg"), std::string::npos);
+}
+
+// Pupils on their own accounts share the folders through one group: what a handset makes there,
+// whatever its umask, the other pupils' handsets may write (a photo stored aside and linked into
+// place, a mailbox made again after a clearing).
+TEST_F(MailStoreTest, WhatTheHandsetMakesInTheClassFoldersTheClassMayWrite) {
+    const mode_t saved = ::umask(022);
+    for (const char* sub : {"data/mail_photo", "data/mail_box"}) ASSERT_EQ(::chmod((folder / sub).c_str(), 02770), 0);
+    std::filesystem::remove(folder / "data/mail_box/log_PC01.dat");
+    folder.WriteBytes("data/tmp_photo/PC01.jpg", "JPEG");
+    store.Deliver(OutgoingMail{"send_Photo_Mail", "s", "b", std::string("PC0190507.jpg")});
+    ::umask(saved);
+    for (const char* file : {"data/mail_photo/PC0190507.jpg", "data/mail_box/log_PC01.dat"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((folder / file).c_str(), &st), 0) << file;
+        EXPECT_EQ(st.st_mode & 07777, 0660u) << file;
+    }
 }
 
 TEST_F(MailStoreTest, OwnFilesComeBackAfterAClearingButNoOtherMailboxIsCreated) {

@@ -1,8 +1,9 @@
-// Symbolic links a pupil plants in the shared folder, each leading out of it, against every
-// program part that writes there: the console's clearing (with its board rewrite) and spam
-// delivery, and a handset's mail, board post, activity log and profile store. What lies
-// outside stays byte for byte as it was, a link is never followed, and a writer whose own file
-// is a link says so with an IoError. Pipes planted in a file's place hold no request.
+// Links a pupil plants in the shared folder, each leading out of it (symbolic links, and hard
+// links to a file outside on the same file system), against every program part that writes
+// there: the console's clearing (with its board rewrite) and spam delivery, and a handset's
+// mail, board post, activity log and profile store. What lies outside stays byte for byte as it
+// was, a link is never followed nor written through, and a writer whose own file is a link says
+// so with an IoError. Pipes planted in a file's place hold no request.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -30,6 +31,7 @@ struct PlantedLink {
     std::string at;      // below the data folder
     std::string target;  // below the temp folder, next to the work folder
     bool clearedAway;    // it stands in a folder the clearing empties, so the clearing deletes it
+    bool hard = false;   // a second name of the outside file rather than a symbolic link
 };
 
 void PrintTo(const PlantedLink& link, std::ostream* out) { *out << link.label; }
@@ -45,6 +47,11 @@ const PlantedLink kLinks[] = {
     {"OwnLog", "log/log_PC01.dat", "outside/canary.dat", true},
     {"PageInClearedFolder", "prof_html/x.html", "outside/canary.dat", true},
     {"Dangling", "mail_log/log_PC01.dat", "outside/nothing.dat", true},
+    {"HardBoard", "bbs/bbsData.dat", "outside/canary.dat", false, true},
+    {"HardMailbox", "mail_box/log_PC02.dat", "outside/canary.dat", true, true},
+    {"HardOwnLog", "log/log_PC01.dat", "outside/canary.dat", true, true},
+    {"HardSentLog", "mail_log/log_PC01.dat", "outside/canary.dat", true, true},
+    {"HardViewFile", "prof_counter/090507PC01.dat", "outside/canary.dat", true, true},
 };
 
 // What a class leaves behind for the clearing, and what it keeps.
@@ -97,7 +104,16 @@ struct Classroom {
     // The link in place of whatever stood there.
     void Plant(const PlantedLink& link) const {
         fs::remove_all(Data(link.at));
-        fs::create_symlink(root / link.target, Data(link.at));
+        if (link.hard)
+            fs::create_hard_link(root / link.target, Data(link.at));
+        else
+            fs::create_symlink(root / link.target, Data(link.at));
+    }
+    // The link still stands where it was planted, as planted.
+    bool Stands(const PlantedLink& link) const {
+        const fs::path at = Data(link.at);
+        if (link.hard) return fs::is_regular_file(fs::symlink_status(at)) && fs::equivalent(at, root / link.target);
+        return fs::is_symlink(at) && fs::read_symlink(at) == fs::path(root / link.target);
     }
 
     // Every entry outside the data folder with what it holds (a link by where it leads).
@@ -165,13 +181,13 @@ std::vector<Writer> Writers() {
         {"Broadcast",
          nullptr,
          [](Classroom& room) { room.pc01.SendMail("All", "件名", "本文"); },
-         {"LogFolder", "OwnLog", "Dangling"},
+         {"LogFolder", "OwnLog", "Dangling", "HardOwnLog", "HardSentLog"},
          "mail_box/log_PC03.dat",
          "#c#PC03#c#件名#c#本文"},
         {"DirectMail",
          nullptr,
          [](Classroom& room) { room.pc01.SendMail("PC02", "件名", "本文"); },
-         {"LogFolder", "OwnLog", "Dangling"},
+         {"LogFolder", "OwnLog", "Dangling", "HardOwnLog", "HardSentLog"},
          "mail_box/log_PC02.dat",
          "#c#PC02#c#件名#c#本文"},
         {"BoardPost",
@@ -180,7 +196,7 @@ std::vector<Writer> Writers() {
              room.pc01.Fill({"なまえ", "ほんぶん"});
              room.pc01.Open("bbs/bbs.html");
          },
-         {"Board", "LogFolder", "OwnLog"},
+         {"Board", "LogFolder", "OwnLog", "HardBoard", "HardOwnLog"},
          "bbs/bbsData.dat",
          "#c#なまえ#c#ほんぶん"},
         {"FortuneLog",
@@ -189,13 +205,13 @@ std::vector<Writer> Writers() {
              room.pc01.Fill({"たろう"});
              room.pc01.Open("fortune/fortune12.html");
          },
-         {"LogFolder", "OwnLog"},
+         {"LogFolder", "OwnLog", "HardOwnLog"},
          "log/log_PC01.dat",
          ",姓名占い,たろう"},
         {"ProfileCreation",
          nullptr,
          CreateProfile,
-         {"RecordFolder", "LogFolder", "OwnLog"},
+         {"RecordFolder", "LogFolder", "OwnLog", "HardOwnLog", "HardViewFile"},
          "prof_edit/090507PC01.dat",
          "はなこ"},
         {"ProfileSave",
@@ -204,7 +220,7 @@ std::vector<Writer> Writers() {
              room.pc01.Fill({"", "", "はなこ2", "", ""});
              room.pc01.Open("prof/prof_edit5.html");
          },
-         {"RecordFolder", "LogFolder", "OwnLog"},
+         {"RecordFolder", "LogFolder", "OwnLog", "HardOwnLog", "HardViewFile"},
          "prof_edit/090507PC01.dat",
          "はなこ2"},
     };
@@ -240,12 +256,10 @@ TEST_P(LinkAgainstWriter, NothingOutsideChangesAndTheLinkIsNeverFollowed) {
     }
 
     EXPECT_EQ(room.Outside(), outside);
-    const fs::path at = room.Data(link.at);
     if (writer.clears && link.clearedAway) {
-        EXPECT_FALSE(fs::exists(fs::symlink_status(at)));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(room.Data(link.at))));
     } else {
-        ASSERT_TRUE(fs::is_symlink(at));
-        EXPECT_EQ(fs::read_symlink(at), fs::path(room.root / link.target));
+        EXPECT_TRUE(room.Stands(link));
     }
     if (writer.evidence && !Covers(link, writer.evidence)) {
         EXPECT_NE(room.Text(writer.evidence).find(writer.written), std::string::npos) << room.Text(writer.evidence);
@@ -276,7 +290,7 @@ TEST_P(ClearingPastALink, ClearsEverythingElseAndEmptiesARealBoard) {
     }
     for (const char* file : kKept) EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(room.Data(file)))) << file;
     if (link.at == "bbs/bbsData.dat") {
-        EXPECT_TRUE(fs::is_symlink(room.Data(link.at)));
+        EXPECT_TRUE(room.Stands(link));  // no board: it stays, never emptied
     } else {
         EXPECT_EQ(room.root.ReadBytes("work/data/bbs/bbsData.dat"), "\r\n");
     }

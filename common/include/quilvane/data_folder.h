@@ -80,7 +80,12 @@ private:
 // with errno set when it fails; ELOOP when the file or a folder on the way is a symbolic link;
 // ENXIO, at once, when anything but a regular file stands there (a pipe, a device, a folder),
 // unless O_DIRECTORY asks for a folder.
-int OpenBelow(const DataPath& path, int flags, unsigned mode = 0666);
+// Every file the programs create in the data folder is created here. The class shares the
+// folder through one group, so a new file's group and other bits follow its folder's, whatever
+// the umask: read and write as the folder gives them, never execute (owner: read and write). The
+// group is the folder's where the folder is setgid. A file that stood there already keeps its
+// mode. A file created under a temporary name and renamed or linked into place carries its mode.
+int OpenBelow(const DataPath& path, int flags);
 // Opens a folder below the data folder for reading its entries (the root too); -1 with errno.
 int OpenFolderBelow(const DataPath& folder);
 
@@ -101,8 +106,8 @@ class HeldFolder {
 public:
     explicit HeldFolder(const DataPath& folder);
     const DataPath& Path() const { return path_; }
-    // OpenBelow(path, flags, mode).
-    int Open(const DataPath& path, int flags, unsigned mode = 0666) const;
+    // OpenBelow(path, flags).
+    int Open(const DataPath& path, int flags) const;
     // quilvane::FactsOf(path).
     std::optional<EntryFacts> FactsOf(const DataPath& path) const;
     // A descriptor of its own for reading the folder's entries; -1 with errno.
@@ -147,7 +152,8 @@ int LinkBelow(const DataPath& existing, const DataPath& name);
 // followed); 0, or -1 with errno.
 int RenameBelow(const DataPath& from, const DataPath& to);
 
-// "Cannot open file /x/y.dat: No such file or directory"; a refused link is named as such.
+// "Cannot open file /x/y.dat: No such file or directory"; a refused link is named as such, and
+// EMLINK stands for a file refused for writing because it has a second name (a hard link).
 std::string DataIoErrorText(const char* what, const DataPath& path, int error);
 
 }  // namespace quilvane

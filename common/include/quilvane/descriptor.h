@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 #include <utility>
 
 // File descriptors of the data folder's layer: each one closed exactly once, by its owner going
@@ -16,6 +17,27 @@ auto Retrying(Call&& call) -> decltype(call()) {
         result = call();
     } while (result < 0 && errno == EINTR);
     return result;
+}
+
+// Writes all of `bytes`, at `offset` when one is given (else at the file's position), going on
+// after a short or interrupted write; false, with errno, when a write fails.
+inline bool WriteAll(int fd, std::string_view bytes, off_t offset = -1) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const char* from = bytes.data() + done;
+        const std::size_t length = bytes.size() - done;
+        const ssize_t n = Retrying([&] {
+            return offset < 0 ? ::write(fd, from, length)
+                              : ::pwrite(fd, from, length, offset + static_cast<off_t>(done));
+        });
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = EIO;  // no progress: never spin on it
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 // An open descriptor (or none, -1) that closes itself. Closing keeps errno, so a failed call's

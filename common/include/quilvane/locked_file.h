@@ -4,12 +4,15 @@
 #include <string>
 
 #include "quilvane/data_folder.h"
+#include "quilvane/descriptor.h"
 
 namespace quilvane {
 
 // A file of the data folder, open with a whole-file fcntl lock. Shared for reading, exclusive
 // for writing; a conflicting lock is retried for about 1.5 s, then an IoError. Opened without
-// following a link (LinkRefused), and only ever a regular file (never waiting on a pipe). The
+// following a link (LinkRefused), and only ever a regular file (never waiting on a pipe). A
+// file with a second name (a hard link, which may lie outside the data folder) is never opened
+// for writing: LinkRefused too, judged once the lock is granted. The
 // lock is granted on the file that still has its name: a file deleted while the lock was
 // awaited counts as missing, or is created anew by the modes that create.
 class LockedFile {
@@ -21,10 +24,10 @@ public:
     // The same, opened from a folder held open when the file is one of its own.
     LockedFile(const HeldFolder& folder, const DataPath& path, Mode mode);
     // Nothing when the file is not there (missing, deleted while the lock was awaited, or a
-    // symbolic link or a pipe in its place); other failures are IoErrors.
+    // symbolic link or a pipe in its place, or, to write, a file with a second name); other
+    // failures are IoErrors.
     static std::unique_ptr<LockedFile> OpenIfPresent(const DataPath& path, Mode mode);
     static std::unique_ptr<LockedFile> OpenIfPresent(const HeldFolder& folder, const DataPath& path, Mode mode);
-    ~LockedFile();
     LockedFile(const LockedFile&) = delete;
     LockedFile& operator=(const LockedFile&) = delete;
 
@@ -53,7 +56,7 @@ private:
     void CutTornTail();
 
     std::string path_;
-    int fd_ = -1;
+    Descriptor fd_;  // closing it releases the lock
     bool contentChanged_ = false;
 };
 

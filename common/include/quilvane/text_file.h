@@ -12,7 +12,8 @@
 // Every open takes an advisory lock (shared to read, exclusive to write or append), retried
 // for about 1.5 s before an IoError, which stands in for the "read sharing only" opens
 // several machines rely on. Failures throw quilvane::IoError with a message naming the file.
-// Every file is a DataPath: nothing is read or written through a symbolic link (LinkRefused).
+// Every file is a DataPath: nothing is read or written through a symbolic link, nor written
+// through a hard link (LinkRefused).
 namespace quilvane {
 
 // The lines of a file, line breaks removed.
@@ -49,7 +50,8 @@ void WriteCp932(const DataPath& path, const std::string& bytes);
 void AppendLine(const DataPath& path, std::string_view line);
 
 // The same for a file that may have gone: false, with nothing written, when it is missing,
-// was deleted while its lock was awaited, or a symbolic link or a pipe stands in its place.
+// was deleted while its lock was awaited, or a symbolic link or a pipe stands in its place, or
+// the file has a second name (a hard link).
 bool AppendLineIfPresent(const DataPath& path, std::string_view line);
 
 // The same for a machine's own file, which it re-creates: a missing file is created as one
