@@ -218,7 +218,8 @@ int OpenIn(int folder, const std::string& last, int flags) {
             errno = ENXIO;
             return -1;
         }
-        if ((flags & O_NONBLOCK) == 0) ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
+        // The status flags are the ones just given, so no F_GETFL is needed to clear one.
+        if ((flags & O_NONBLOCK) == 0) ::fcntl(fd.Get(), F_SETFL, opened & ~O_NONBLOCK);
     }
     return fd.Release();
 }
