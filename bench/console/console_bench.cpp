@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "allocator_thresholds.h"
 #include "class_year_folder.h"
 #include "fake_clock.h"
 #include "program_console.h"
@@ -76,6 +77,7 @@ void ReadInputs(benchmark::State& run, const std::vector<Input>& inputs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench_support::FixAllocatorThresholds();
     for (const Report& report : kReports) {
         benchmark::RegisterBenchmark((std::string("Report/") + report.page).c_str(), GenerateReport, report.page)
             ->Unit(benchmark::kMillisecond);

@@ -6,11 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,11 +46,12 @@ BENCHMARK(ProfileRanking)->Name("Page/prof_best.html")->Unit(benchmark::kMillise
 void ProfileSearch(benchmark::State& run) { Request(run, "prof/prof_search2.html", kSearchWord); }
 BENCHMARK(ProfileSearch)->Name("Page/prof_search2.html")->Unit(benchmark::kMillisecond);
 
-// Names of a folder with the given ending, and for the pages their modification times.
-std::size_t ListFolder(const std::string& folder, const char* ending, bool withTimes, std::vector<std::string>& names) {
+// Names of a folder with the given ending, and for the pages their modification times, taken
+// from the open folder as the pages take them.
+std::size_t ListFolder(int dirFd, const char* ending, bool withTimes, std::vector<std::string>& names) {
     names.clear();
     std::size_t sum = 0;
-    DIR* dir = ::opendir(folder.c_str());
+    DIR* dir = ::fdopendir(::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir == nullptr) return 0;
     const std::string tail = ending;
     while (const dirent* e = ::readdir(dir)) {
@@ -58,7 +59,8 @@ std::size_t ListFolder(const std::string& folder, const char* ending, bool withT
         if (name.size() <= tail.size() || name.compare(name.size() - tail.size(), tail.size(), tail) != 0) continue;
         if (withTimes) {
             struct stat st {};
-            if (::stat((folder + name).c_str(), &st) == 0) sum += static_cast<std::size_t>(st.st_mtim.tv_nsec);
+            if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+                sum += static_cast<std::size_t>(st.st_mtim.tv_nsec);
         }
         names.push_back(name);
     }
@@ -66,18 +68,37 @@ std::size_t ListFolder(const std::string& folder, const char* ending, bool withT
     return sum;
 }
 
-// The floor: both folders listed once (the pages with their times) and every record read once.
+std::size_t ListFolder(const std::string& folder, const char* ending, bool withTimes, std::vector<std::string>& names) {
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::size_t sum = ListFolder(dirFd, ending, withTimes, names);
+    if (dirFd >= 0) ::close(dirFd);
+    return sum;
+}
+
+// The floor: both folders listed once (the pages with their times) and every record read once,
+// each folder opened once and its files from it.
 void FloorListFoldersAndReadRecords(benchmark::State& run) {
     const std::string data = Folder().Data() + "/";
     std::vector<std::string> pages, views;
+    std::string record;
     for (auto _ : run) {
-        std::size_t work = ListFolder(data + "prof_html/", ".html", true, pages);
-        work += ListFolder(data + "prof_counter/", ".dat", false, views);
+        const int pageFolder = ::open((data + "prof_html/").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int viewFolder = ::open((data + "prof_counter/").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int recordFolder = ::open((data + "prof_edit/").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        std::size_t work = ListFolder(pageFolder, ".html", true, pages);
+        work += ListFolder(viewFolder, ".dat", false, views);
         for (const std::string& page : pages) {
-            std::ifstream in(data + "prof_edit/" + page.substr(0, page.size() - 5) + ".dat", std::ios::binary);
-            const std::string record(std::istreambuf_iterator<char>(in), {});
+            const int fd = ::openat(recordFolder, (page.substr(0, page.size() - 5) + ".dat").c_str(),
+                                    O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0) continue;
+            char buffer[4096];
+            record.clear();
+            for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+                record.append(buffer, static_cast<std::size_t>(n));
+            ::close(fd);
             work += record.size();
         }
+        for (const int fd : {pageFolder, viewFolder, recordFolder}) ::close(fd);
         benchmark::DoNotOptimize(work);
     }
     run.counters["peak_MB"] = bench_support::PeakMemoryMB();

@@ -202,31 +202,23 @@ bool ShareLikeFolder(int folder, int fd) {
     return ::fstat(folder, &st) == 0 && ::fchmod(fd, SharedFileMode(st.st_mode)) == 0;
 }
 
-}  // namespace
-
-int OpenBelow(const DataPath& path, int flags) {
-    if (path.Relative().empty()) {
-        errno = EISDIR;
-        return -1;
-    }
-    std::string last;
-    const Descriptor folder = OpenHoldingFolder(path, last);
-    if (!folder) return -1;
+// The file `last` of an open folder, by OpenBelow's rules.
+int OpenIn(int folder, const std::string& last, int flags) {
     // Anybody can make a pipe in a file's place, and opening one waits for its other end (reading
     // it, for data): a file is opened without waiting and must turn out a regular file.
     const bool file = (flags & O_DIRECTORY) == 0;
     const int opened = flags | O_NOFOLLOW | O_CLOEXEC | (file ? O_NONBLOCK : 0);
     bool created = false;
-    Descriptor fd(OpenOrCreateAt(folder.Get(), last.c_str(), opened, created));
+    Descriptor fd(OpenOrCreateAt(folder, last.c_str(), opened, created));
     if (!fd) {
-        NameALinkAsSuch(folder.Get(), last);
+        NameALinkAsSuch(folder, last);
         return -1;
     }
-    if (created && !ShareLikeFolder(folder.Get(), fd.Get())) {
+    if (created && !ShareLikeFolder(folder, fd.Get())) {
         // A file the class cannot write is no file made: take it back, say why.
         const int error = errno;
         fd.Reset();
-        ::unlinkat(folder.Get(), last.c_str(), 0);
+        ::unlinkat(folder, last.c_str(), 0);
         errno = error;
         return -1;
     }
@@ -237,26 +229,13 @@ int OpenBelow(const DataPath& path, int flags) {
             errno = ENXIO;
             return -1;
         }
-        if ((flags & O_NONBLOCK) == 0) ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
+        // The status flags are the ones just given, so no F_GETFL is needed to clear one.
+        if ((flags & O_NONBLOCK) == 0) ::fcntl(fd.Get(), F_SETFL, opened & ~O_NONBLOCK);
     }
     return fd.Release();
 }
 
-int OpenFolderBelow(const DataPath& folder) {
-    if (folder.Relative().empty())
-        return Retrying([&] { return ::open(folder.Root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-    return OpenBelow(folder, O_RDONLY | O_DIRECTORY);
-}
-
-std::optional<EntryFacts> FactsOf(const DataPath& path) {
-    struct stat st {};
-    if (path.Relative().empty()) {
-        if (::stat(path.Root().c_str(), &st) != 0) return std::nullopt;
-    } else {
-        std::string last;
-        const Descriptor folder = OpenHoldingFolder(path, last);
-        if (!folder || fstatat(folder.Get(), last.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
-    }
+EntryFacts FactsOfStat(const struct stat& st) {
     EntryFacts facts;
     facts.kind = S_ISREG(st.st_mode)   ? EntryFacts::Kind::File
                  : S_ISDIR(st.st_mode) ? EntryFacts::Kind::Folder
@@ -266,6 +245,81 @@ std::optional<EntryFacts> FactsOf(const DataPath& path) {
     facts.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     facts.inode = static_cast<std::uint64_t>(st.st_ino);
     return facts;
+}
+
+// The entry `last` of an open folder, its link not followed.
+std::optional<EntryFacts> FactsAt(int folder, const std::string& last) {
+    struct stat st {};
+    if (fstatat(folder, last.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+    return FactsOfStat(st);
+}
+
+}  // namespace
+
+int OpenBelow(const DataPath& path, int flags) {
+    if (path.Relative().empty()) {
+        errno = EISDIR;
+        return -1;
+    }
+    std::string last;
+    const Descriptor folder = OpenHoldingFolder(path, last);
+    if (!folder) return -1;
+    return OpenIn(folder.Get(), last, flags);
+}
+
+int OpenFolderBelow(const DataPath& folder) {
+    if (folder.Relative().empty())
+        return Retrying([&] { return ::open(folder.Root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    return OpenBelow(folder, O_RDONLY | O_DIRECTORY);
+}
+
+std::optional<EntryFacts> FactsOf(const DataPath& path) {
+    if (path.Relative().empty()) {
+        struct stat st {};
+        if (::stat(path.Root().c_str(), &st) != 0) return std::nullopt;
+        return FactsOfStat(st);
+    }
+    std::string last;
+    const Descriptor folder = OpenHoldingFolder(path, last);
+    if (!folder) return std::nullopt;
+    return FactsAt(folder.Get(), last);
+}
+
+HeldFolder::HeldFolder(const DataPath& folder) : path_(folder) {
+    fd_.Reset(OpenFolderBelow(folder));
+    if (!fd_) error_ = errno;
+}
+
+bool HeldFolder::Holds(const DataPath& path) const {
+    if (path.Root() != path_.Root() || path.Relative().size() <= path_.Relative().size()) return false;
+    if (path_.Relative().empty()) return path.Relative().find('/') == std::string::npos;
+    return path.Relative().compare(0, path_.Relative().size(), path_.Relative()) == 0 &&
+           path.Relative()[path_.Relative().size()] == '/' &&
+           path.Relative().find('/', path_.Relative().size() + 1) == std::string::npos;
+}
+
+int HeldFolder::Open(const DataPath& path, int flags) const {
+    if (!Holds(path)) return OpenBelow(path, flags);
+    if (!fd_) {
+        errno = error_;
+        return -1;
+    }
+    return OpenIn(fd_.Get(), path.Name(), flags);
+}
+
+std::optional<EntryFacts> HeldFolder::FactsOf(const DataPath& path) const {
+    if (!Holds(path)) return quilvane::FactsOf(path);
+    if (!fd_) return std::nullopt;
+    return FactsAt(fd_.Get(), path.Name());
+}
+
+int HeldFolder::OpenListing() const {
+    if (!fd_) {
+        errno = error_;
+        return -1;
+    }
+    // A listing of its own: the entries are read from a fresh position.
+    return Retrying([&] { return ::openat(fd_.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
 }
 
 bool FileExists(const DataPath& path) {

@@ -139,25 +139,62 @@ unsigned char EntryType(DIR* dir, const dirent* entry) {
 
 using Folder = std::unique_ptr<DIR, int (*)(DIR*)>;
 
-Folder OpenListing(const DataPath& folder) {
-    Descriptor fd(OpenFolderBelow(folder));
+Folder OpenListing(int descriptor) {
+    Descriptor fd(descriptor);
     if (!fd) return Folder(nullptr, closedir);
     DIR* dir = fdopendir(fd.Get());
     if (dir) fd.Release();  // the listing owns it now
     return Folder(dir, closedir);
 }
 
+Folder OpenListing(const DataPath& folder) { return OpenListing(OpenFolderBelow(folder)); }
+
+// The text after a leading "*" when that is all the pattern asks for: ASCII without wildcards.
+// ASCII bytes are whole characters of any name, so a plain comparison of the name's last bytes
+// (letters folded) matches exactly what the wildcard would.
+std::optional<std::string_view> FixedSuffix(std::string_view pattern) {
+    if (pattern.empty() || pattern[0] != '*') return std::nullopt;
+    const std::string_view suffix = pattern.substr(1);
+    for (const char c : suffix)
+        if (c == '*' || c == '?' || static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
+    return suffix;
+}
+
+bool EndsWithFolded(std::string_view name, std::string_view suffix) {
+    if (name.size() < suffix.size()) return false;
+    const std::string_view tail = name.substr(name.size() - suffix.size());
+    for (std::size_t i = 0; i < suffix.size(); ++i)
+        if (Folded(tail[i]) != Folded(suffix[i])) return false;
+    return true;
+}
+
 // Calls fn(name, type) for each entry whose name matches the pattern.
 template <class Fn>
 void ForEachMatch(DIR* dir, std::string_view pattern, Fn&& fn) {
+    const std::optional<std::string_view> suffix = FixedSuffix(pattern);
     std::vector<Character> patternChars, nameChars;
     CutCharacters(pattern, patternChars);
     while (const dirent* entry = readdir(dir)) {
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
-        CutCharacters(name, nameChars);
-        if (MatchesWildcard(nameChars, patternChars)) fn(name, EntryType(dir, entry));
+        if (suffix) {
+            if (!EndsWithFolded(name, *suffix)) continue;
+        } else {
+            CutCharacters(name, nameChars);
+            if (!MatchesWildcard(nameChars, patternChars)) continue;
+        }
+        fn(name, EntryType(dir, entry));
     }
+}
+
+// The regular files of a listing whose names match, in the order the folder gives them.
+std::vector<std::string> RegularFiles(const Folder& dir, std::string_view pattern) {
+    std::vector<std::string> names;
+    if (!dir) return names;
+    ForEachMatch(dir.get(), pattern, [&names](std::string_view name, unsigned char type) {
+        if (type == DT_REG) names.emplace_back(name);
+    });
+    return names;
 }
 
 enum class Deletion { Deleted, Missing, Folder, ReadOnly, Held, Refused };
@@ -198,14 +235,19 @@ Deletion DeleteEntry(int folder, const char* name, int& error) {
 }  // namespace
 
 std::vector<std::string> FindFiles(const DataPath& folder, std::string_view pattern) {
-    std::vector<std::string> names;
-    const Folder dir = OpenListing(folder);
-    if (!dir) return names;
-    ForEachMatch(dir.get(), pattern, [&names](std::string_view name, unsigned char type) {
-        if (type == DT_REG) names.emplace_back(name);
-    });
+    std::vector<std::string> names = RegularFiles(OpenListing(folder), pattern);
     SortInNameOrder(names);
     return names;
+}
+
+std::vector<std::string> FindFiles(const HeldFolder& folder, std::string_view pattern) {
+    std::vector<std::string> names = RegularFiles(OpenListing(folder.OpenListing()), pattern);
+    SortInNameOrder(names);
+    return names;
+}
+
+std::vector<std::string> FindFilesInAnyOrder(const DataPath& folder, std::string_view pattern) {
+    return RegularFiles(OpenListing(folder), pattern);
 }
 
 namespace {

@@ -80,18 +80,34 @@ void LockWaiting(int fd, short type, const std::string& path) {
 
 }  // namespace
 
-LockedFile::LockedFile(const DataPath& path, Mode mode) : LockedFile(path, mode, nullptr) {}
+LockedFile::LockedFile(const DataPath& path, Mode mode)
+    : LockedFile(
+          path, [&path](int flags) { return OpenBelow(path, flags); }, mode, nullptr) {}
+
+LockedFile::LockedFile(const HeldFolder& folder, const DataPath& path, Mode mode)
+    : LockedFile(
+          path, [&](int flags) { return folder.Open(path, flags); }, mode, nullptr) {}
 
 std::unique_ptr<LockedFile> LockedFile::OpenIfPresent(const DataPath& path, Mode mode) {
     Missing missing;
-    std::unique_ptr<LockedFile> file(new LockedFile(path, mode, &missing));
+    std::unique_ptr<LockedFile> file(new LockedFile(
+        path, [&path](int flags) { return OpenBelow(path, flags); }, mode, &missing));
     if (!file->fd_) return nullptr;
     return file;
 }
 
-LockedFile::LockedFile(const DataPath& path, Mode mode, Missing* missing) : path_(path.Full()) {
+std::unique_ptr<LockedFile> LockedFile::OpenIfPresent(const HeldFolder& folder, const DataPath& path, Mode mode) {
+    Missing missing;
+    std::unique_ptr<LockedFile> file(new LockedFile(
+        path, [&](int flags) { return folder.Open(path, flags); }, mode, &missing));
+    if (!file->fd_) return nullptr;
+    return file;
+}
+
+LockedFile::LockedFile(const DataPath& path, const std::function<int(int)>& open, Mode mode, Missing* missing)
+    : path_(path.Full()) {
     for (int attempt = 0;; ++attempt) {
-        fd_.Reset(OpenBelow(path, OpenFlags(mode)));
+        fd_.Reset(open(OpenFlags(mode)));
         if (!fd_) {
             const int error = errno;
             // A name too long for the file system names no file there either, nor does a pipe.

@@ -43,10 +43,12 @@ bool UnreadableOrGone(const DataPath& path) {
 }
 
 // The bytes of a file a listing found; nothing when it is not there (as ReadLinesIfPresent).
-std::optional<std::string> ReadBytesIfPresent(const DataPath& path) {
+// `open` opens it by OpenIfPresent, from the data folder or from a folder held for the request.
+template <class Open>
+std::optional<std::string> ReadBytesIfPresent(const DataPath& path, Open&& open) {
     std::unique_ptr<LockedFile> file;
     try {
-        file = LockedFile::OpenIfPresent(path, LockedFile::Mode::Read);
+        file = open();
     } catch (const LinkRefused&) {
         throw;
     } catch (const IoError&) {
@@ -55,6 +57,16 @@ std::optional<std::string> ReadBytesIfPresent(const DataPath& path) {
     }
     if (!file) return std::nullopt;
     return file->ReadAll();
+}
+
+std::optional<std::string> ReadBytesIfPresent(const DataPath& path) {
+    return ReadBytesIfPresent(path, [&] { return LockedFile::OpenIfPresent(path, LockedFile::Mode::Read); });
+}
+
+std::vector<std::string> DecodedLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    ForEachLineOf(bytes, [&](std::string_view line) { lines.push_back(FromCp932(line)); });
+    return lines;
 }
 
 }  // namespace
@@ -70,12 +82,22 @@ std::vector<std::string> ReadLines(const DataPath& path) {
     return lines;
 }
 
+std::vector<std::string> ReadLines(const HeldFolder& folder, const DataPath& path) {
+    LockedFile file(folder, path, LockedFile::Mode::Read);
+    return DecodedLines(file.ReadAll());
+}
+
 std::optional<std::vector<std::string>> ReadLinesIfPresent(const DataPath& path) {
     const std::optional<std::string> bytes = ReadBytesIfPresent(path);
     if (!bytes) return std::nullopt;
-    std::vector<std::string> lines;
-    ForEachLineOf(*bytes, [&](std::string_view line) { lines.push_back(FromCp932(line)); });
-    return lines;
+    return DecodedLines(*bytes);
+}
+
+std::optional<std::vector<std::string>> ReadLinesIfPresent(const HeldFolder& folder, const DataPath& path) {
+    const std::optional<std::string> bytes = ReadBytesIfPresent(
+        path, [&] { return LockedFile::OpenIfPresent(folder, path, LockedFile::Mode::Read); });
+    if (!bytes) return std::nullopt;
+    return DecodedLines(*bytes);
 }
 
 bool ForEachCp932LineIfPresent(const DataPath& path, const std::function<void(std::string_view)>& fn) {

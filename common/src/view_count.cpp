@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace quilvane {
@@ -27,18 +28,23 @@ public:
     // Calls found(pattern) for every pattern ending at each position of text.
     template <typename Found>
     void Scan(const std::string& text, Found&& found) const {
-        std::uint32_t state = 0;
+        std::uint32_t row = 0;
         for (unsigned char c : text) {
-            state = next_[state * classes_ + byteClass_[c]];
-            for (std::uint32_t s = state; s != kNone; s = outputLink_[s])
-                if (pattern_[s] != kNone) found(pattern_[s]);
+            const std::uint32_t step = next_[row + byteClass_[c]];
+            row = step & ~kEndsId;
+            if (step & kEndsId)
+                for (std::uint32_t s = firstOutput_[row / classes_]; s != kNone; s = outputLink_[s]) found(pattern_[s]);
         }
     }
 
 private:
     static constexpr std::uint32_t kNone = UINT32_MAX;
+    // Set on a step into a state where an id ends; the rest of a step is the row it leads to.
+    static constexpr std::uint32_t kEndsId = 0x80000000u;
 
     std::uint32_t AddNode() {
+        // A row offset must leave the top bit free (the table would be 8 GB by then).
+        if (next_.size() + classes_ >= kEndsId) throw std::length_error("Too many profile ids to count");
         next_.resize(next_.size() + classes_, kNone);
         pattern_.push_back(kNone);
         fail_.push_back(0);
@@ -88,14 +94,20 @@ private:
             }
         }
         outputLink_[0] = kNone;
+        // From here on each step holds the offset of its state's row (no multiplication per
+        // byte) and says whether an id ends there (no second look for most bytes).
+        firstOutput_.resize(pattern_.size());
+        for (std::uint32_t s = 0; s < pattern_.size(); ++s) firstOutput_[s] = pattern_[s] != kNone ? s : outputLink_[s];
+        for (std::uint32_t& step : next_) step = step * classes_ | (firstOutput_[step] != kNone ? kEndsId : 0);
     }
 
     std::array<std::uint32_t, 256> byteClass_{};
     std::uint32_t classes_ = 0;
-    std::vector<std::uint32_t> next_;
+    std::vector<std::uint32_t> next_;  // by state until complete, then by row offset (see Complete)
     std::vector<std::uint32_t> pattern_;
     std::vector<std::uint32_t> fail_;
-    std::vector<std::uint32_t> outputLink_;
+    std::vector<std::uint32_t> outputLink_;   // the next shorter suffix state where an id ends
+    std::vector<std::uint32_t> firstOutput_;  // the state itself when an id ends there, else outputLink_
 };
 
 }  // namespace

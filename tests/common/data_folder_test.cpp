@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "quilvane/errors.h"
 #include "quilvane/file_search.h"
@@ -54,6 +55,60 @@ TEST(DataFolder, ALinkOnTheWayIsNeverFollowed) {
     EXPECT_TRUE(quilvane::FindFiles(data.At("mail_box"), "*.*").empty());
     EXPECT_EQ(folder.ReadBytes("outside/secret.dat"), "secret\r\n");
     EXPECT_FALSE(folder.Exists("nowhere.dat"));
+}
+
+// A folder held open for a request reads its own files from itself, by the same rules as any
+// path: a link or a pipe in a file's place is no file, a linked folder is not entered, and a
+// path that is not directly in the folder (a subfolder, a folder whose name it begins with)
+// is read where it stands, never as the held folder's file of the same name.
+TEST(DataFolder, AHeldFolderReadsOnlyItsOwnFilesFromItself) {
+    fakes::TempFolder folder;
+    folder.WriteBytes("outside/x.dat", "secret\r\n");
+    folder.WriteBytes("data/prof_edit/x.dat", "own\r\n");
+    folder.WriteBytes("data/prof_edit/sub/x.dat", "sub\r\n");
+    folder.WriteBytes("data/prof_edit2/x.dat", "sibling\r\n");
+    folder.WriteBytes("data/top.dat", "top\r\n");
+    fs::create_symlink(folder / "outside/x.dat", folder / "data/prof_edit/link.dat");
+    fs::create_directory_symlink(folder / "outside", folder / "data/mail_box");
+    ASSERT_EQ(::mkfifo((folder / "data/prof_edit/pipe.dat").c_str(), 0666), 0);
+    const DataFolder data(folder / "data");
+    const struct {
+        const char* held;
+        const char* file;
+        const char* text;  // nullptr: no file there
+    } cases[] = {
+        {"prof_edit", "prof_edit/x.dat", "own"},
+        {"prof_edit", "prof_edit/sub/x.dat", "sub"},
+        {"prof_edit", "prof_edit2/x.dat", "sibling"},
+        {"prof_edit", "prof_edit/link.dat", nullptr},
+        {"prof_edit", "prof_edit/pipe.dat", nullptr},
+        {"prof_edit", "prof_edit/missing.dat", nullptr},
+        {"", "top.dat", "top"},
+        {"", "prof_edit/x.dat", "own"},
+        {"mail_box", "mail_box/x.dat", nullptr},
+        {"missing", "missing/x.dat", nullptr},
+    };
+    for (const auto& c : cases) {
+        const quilvane::HeldFolder held(data.At(c.held));
+        const quilvane::DataPath file = data.At(c.file);
+        const auto lines = quilvane::ReadLinesIfPresent(held, file);
+        if (c.text) {
+            EXPECT_EQ(lines, std::vector<std::string>{c.text}) << c.file;
+            EXPECT_EQ(quilvane::ReadLines(held, file), std::vector<std::string>{c.text}) << c.file;
+        } else {
+            EXPECT_FALSE(lines) << c.file;
+            EXPECT_THROW(quilvane::ReadLines(held, file), quilvane::IoError) << c.file;
+        }
+        EXPECT_EQ(held.FactsOf(file).has_value(), quilvane::FactsOf(file).has_value()) << c.file;
+    }
+    const quilvane::HeldFolder linked(data.At("mail_box"));
+    EXPECT_THROW(quilvane::ReadLines(linked, data.At("mail_box/x.dat")), quilvane::LinkRefused);
+    EXPECT_TRUE(quilvane::FindFiles(linked, "*.*").empty());
+    const quilvane::HeldFolder records(data.At("prof_edit"));
+    EXPECT_THROW(quilvane::ReadLines(records, data.At("prof_edit/link.dat")), quilvane::LinkRefused);
+    EXPECT_EQ(records.FactsOf(data.At("prof_edit/link.dat"))->kind, quilvane::EntryFacts::Kind::Link);
+    EXPECT_EQ(quilvane::FindFiles(records, "*.dat"), (std::vector<std::string>{"x.dat"}));
+    EXPECT_EQ(folder.ReadBytes("outside/x.dat"), "secret\r\n");
 }
 
 // What a page may show: a regular file inside the folder, as the browser would read the text

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,6 +47,35 @@ TEST_F(FindFilesTest, MatchesDosStyleWildcardsIgnoringCase) {
         {"*.txt", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(FindFiles(folder.Data().At(""), c.pattern), c.names) << c.pattern;
+}
+
+// A pattern that only fixes the end of a name ("*.dat") is matched by the name's last bytes;
+// it must find what the wildcard finds, and in any order the same names.
+TEST(FindFiles, AFixedEndingMatchesAsTheWildcardDoes) {
+    fakes::TempFolder folder;
+    for (const char* name : {".dat", "x.DAT", "x.dat.bak", "xdat", "x.da", "\xE3.dat", "\xE5\x86\x99.dat", "dat"})
+        fakes::TempFolder::PutBytes(folder / name, "");
+    std::filesystem::create_directory(folder / "y.dat");
+    const struct {
+        const char* pattern;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"*.dat", {".dat", "x.DAT", "\xE3.dat", "\xE5\x86\x99.dat"}},
+        {"*.DaT", {".dat", "x.DAT", "\xE3.dat", "\xE5\x86\x99.dat"}},
+        {"*dat", {".dat", "dat", "x.DAT", "xdat", "\xE3.dat", "\xE5\x86\x99.dat"}},
+        {"*\x86\x99.dat", {}},  // not a whole character: the wildcard's judgement
+        {"*\xE5\x86\x99.dat", {"\xE5\x86\x99.dat"}},
+        {"*.dat.bak", {"x.dat.bak"}},
+        {"*.ta", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FindFiles(folder.Data().At(""), c.pattern), c.names) << c.pattern;
+        std::vector<std::string> anyOrder = FindFilesInAnyOrder(folder.Data().At(""), c.pattern);
+        std::sort(anyOrder.begin(), anyOrder.end());
+        std::vector<std::string> expected = c.names;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(anyOrder, expected) << c.pattern;
+    }
 }
 
 TEST_F(FindFilesTest, NamesThatDifferOnlyInCaseKeepAStableOrder) {

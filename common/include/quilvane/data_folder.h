@@ -5,6 +5,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "quilvane/descriptor.h"
+
 // The shared data folder and the only way into it. Every pupil can write the folder, so what
 // lies in it is untrusted: a file or folder there may be a symbolic link to anywhere. Every
 // file is therefore opened, created, appended to, rewritten and deleted through a DataPath:
@@ -87,6 +89,38 @@ int OpenBelow(const DataPath& path, int flags);
 // Opens a folder below the data folder for reading its entries (the root too); -1 with errno.
 int OpenFolderBelow(const DataPath& folder);
 
+// What an entry of the folder is, seen without following a link.
+struct EntryFacts {
+    enum class Kind { File, Folder, Link, Other } kind = Kind::Other;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;  // last write, nanoseconds since the epoch
+    std::uint64_t inode = 0;
+};
+
+// A folder below the data folder opened once (without following a link) for a request that
+// reaches many of its files: each of its files is opened from it, by the rules of OpenBelow,
+// instead of step by step from the root. A folder that could not be opened holds no file; its
+// files fail as OpenBelow would (missing, or ELOOP for a link in the folder's place). A path
+// that is not one of its files goes the whole way from the root.
+class HeldFolder {
+public:
+    explicit HeldFolder(const DataPath& folder);
+    const DataPath& Path() const { return path_; }
+    // OpenBelow(path, flags).
+    int Open(const DataPath& path, int flags) const;
+    // quilvane::FactsOf(path).
+    std::optional<EntryFacts> FactsOf(const DataPath& path) const;
+    // A descriptor of its own for reading the folder's entries; -1 with errno.
+    int OpenListing() const;
+
+private:
+    bool Holds(const DataPath& path) const;  // a file directly in this folder
+
+    DataPath path_;
+    Descriptor fd_;
+    int error_ = 0;
+};
+
 // The pictures of one page, each text judged once: the profiles of a class share a dozen
 // illustrations.
 class PagePictures {
@@ -103,13 +137,6 @@ private:
     std::unordered_map<std::string, std::optional<std::string>> urls_;
 };
 
-// What an entry of the folder is, seen without following a link.
-struct EntryFacts {
-    enum class Kind { File, Folder, Link, Other } kind = Kind::Other;
-    std::uint64_t size = 0;
-    std::int64_t modifiedNs = 0;  // last write, nanoseconds since the epoch
-    std::uint64_t inode = 0;
-};
 // Nothing when the entry is missing or cannot be reached (a folder on the way is a link).
 std::optional<EntryFacts> FactsOf(const DataPath& path);
 // True for a regular file (not a link to one).

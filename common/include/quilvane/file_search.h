@@ -12,6 +12,11 @@ namespace quilvane {
 // name order. A symbolic link is no file of the folder and is never listed; a missing folder,
 // or a link in a folder's place, gives no names.
 std::vector<std::string> FindFiles(const DataPath& folder, std::string_view pattern);
+// The same of a folder held open for the request.
+std::vector<std::string> FindFiles(const HeldFolder& folder, std::string_view pattern);
+// The same names in the order the folder gives them, for a caller that only counts them: a
+// year's view files are a hundred thousand names.
+std::vector<std::string> FindFilesInAnyOrder(const DataPath& folder, std::string_view pattern);
 
 // The clearing of the history in one folder: every entry whose name matches the pattern is
 // deleted, but never a folder, never a file without any write permission bit and never a file

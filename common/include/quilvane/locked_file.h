@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,10 +21,13 @@ public:
     // AppendCreating is Append that creates a missing file (empty).
     enum class Mode { Read, Append, AppendCreating, ReadWrite, Rewrite, Overwrite };
     LockedFile(const DataPath& path, Mode mode);
+    // The same, opened from a folder held open when the file is one of its own.
+    LockedFile(const HeldFolder& folder, const DataPath& path, Mode mode);
     // Nothing when the file is not there (missing, deleted while the lock was awaited, or a
     // symbolic link or a pipe in its place, or, to write, a file with a second name); other
     // failures are IoErrors.
     static std::unique_ptr<LockedFile> OpenIfPresent(const DataPath& path, Mode mode);
+    static std::unique_ptr<LockedFile> OpenIfPresent(const HeldFolder& folder, const DataPath& path, Mode mode);
     LockedFile(const LockedFile&) = delete;
     LockedFile& operator=(const LockedFile&) = delete;
 
@@ -47,7 +51,8 @@ public:
 
 private:
     struct Missing {};
-    LockedFile(const DataPath& path, Mode mode, Missing* missing);
+    // `open(flags)` opens the file at `path` (again, when it was deleted under the lock).
+    LockedFile(const DataPath& path, const std::function<int(int)>& open, Mode mode, Missing* missing);
     void CutTornTail();
 
     std::string path_;

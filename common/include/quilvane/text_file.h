@@ -22,6 +22,9 @@ std::vector<std::string> ReadLines(const DataPath& path);
 // there: nothing when the file is missing (gone since the listing), a symbolic link or a pipe
 // stands in its place, or this account may not read it (another pupil's file).
 std::optional<std::vector<std::string>> ReadLinesIfPresent(const DataPath& path);
+// The same, opened from a folder held open when the file is one of its own.
+std::vector<std::string> ReadLines(const HeldFolder& folder, const DataPath& path);
+std::optional<std::vector<std::string>> ReadLinesIfPresent(const HeldFolder& folder, const DataPath& path);
 
 // Calls fn(line) for each line without holding the whole file in memory as lines.
 void ForEachLine(const DataPath& path, const std::function<void(const std::string&)>& fn);

@@ -47,7 +47,8 @@ void AppendProfileRow(std::string& out, std::size_t viewCount, quilvane::PagePic
 std::string ProfilesContent(ReportContext& context) {
     namespace layout = quilvane::layout;
     const quilvane::DataFolder& data = context.state.folders.data;
-    const quilvane::DataPath recordFolder = data.At(layout::kProfileRecords);
+    // Opened once: every record of the class is read from it.
+    const quilvane::HeldFolder recordFolder(data.At(layout::kProfileRecords));
     const std::vector<std::string> profiles = quilvane::FindFiles(recordFolder, layout::kProfileRecordPattern);
     if (profiles.empty()) return {};
 
@@ -56,14 +57,14 @@ std::string ProfilesContent(ReportContext& context) {
     ids.reserve(profiles.size());
     for (const std::string& name : profiles) ids.push_back(quilvane::ReplacedAll(name, ".dat", ""));
     const std::vector<std::size_t> viewCounts = quilvane::CountNamesContaining(
-        ids, quilvane::FindFiles(data.At(layout::kProfileViews), layout::kProfileViewPattern));
+        ids, quilvane::FindFilesInAnyOrder(data.At(layout::kProfileViews), layout::kProfileViewPattern));
 
     std::string out = HeadingRow(data.At(layout::kProfileQuestionFile));
     // The reverse of the search order; no line breaks between the rows.
     quilvane::PagePictures pictures(data);
     // A record gone since the listing, or one the console's account may not read, is no row.
     for (std::size_t k = profiles.size(); k-- > 0;)
-        if (const auto record = quilvane::ReadLinesIfPresent(recordFolder / profiles[k]))
+        if (const auto record = quilvane::ReadLinesIfPresent(recordFolder, recordFolder.Path() / profiles[k]))
             AppendProfileRow(out, viewCounts[k], pictures, *record);
     return out;
 }

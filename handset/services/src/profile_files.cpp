@@ -86,6 +86,13 @@ std::optional<ProfileRecord> ReadProfileRecordIfPresent(const quilvane::DataPath
     return RecordOfLines(*lines);
 }
 
+std::optional<ProfileRecord> ReadProfileRecordIfPresent(const quilvane::HeldFolder& records,
+                                                        const quilvane::DataPath& path) {
+    const std::optional<std::vector<std::string>> lines = quilvane::ReadLinesIfPresent(records, path);
+    if (!lines) return std::nullopt;
+    return RecordOfLines(*lines);
+}
+
 void WriteProfileRecord(const quilvane::DataPath& path, const ProfileRecord& record) {
     std::vector<std::string> lines;
     lines.reserve(kProfileRecordLines);

@@ -15,8 +15,8 @@ namespace {
 
 namespace layout = quilvane::layout;
 
-std::int64_t LastWriteNanoseconds(const quilvane::DataPath& path) {
-    const std::optional<quilvane::EntryFacts> facts = quilvane::FactsOf(path);
+std::int64_t LastWriteNanoseconds(const quilvane::HeldFolder& folder, const quilvane::DataPath& path) {
+    const std::optional<quilvane::EntryFacts> facts = folder.FactsOf(path);
     return facts ? facts->modifiedNs : 0;
 }
 
@@ -30,12 +30,12 @@ void OrderForDisplay(std::vector<ProfileEntry>& entries) {
 }  // namespace
 
 std::vector<std::string> ViewFileNames(const HandsetPaths& paths) {
-    return quilvane::FindFiles(paths.Data(layout::kProfileViews), layout::kProfileViewPattern);
+    return quilvane::FindFilesInAnyOrder(paths.Data(layout::kProfileViews), layout::kProfileViewPattern);
 }
 
 std::vector<ProfileEntry> ProfileEnumeration(const HandsetPaths& paths, ProfileOrder order,
                                              const std::vector<std::string>& viewFiles) {
-    const quilvane::DataPath folder = paths.Data(layout::kProfilePages);
+    const quilvane::HeldFolder folder(paths.Data(layout::kProfilePages));
     std::vector<ProfileEntry> entries;
     std::vector<std::string> ids;
     for (std::string& name : quilvane::FindFiles(folder, layout::kProfilePagePattern)) {
@@ -43,7 +43,7 @@ std::vector<ProfileEntry> ProfileEnumeration(const HandsetPaths& paths, ProfileO
         entry.position = entries.size();
         entry.profileId = quilvane::ReplacedAll(name, ".html", "");
         entry.fileName = std::move(name);
-        if (order == ProfileOrder::Newest) entry.key = LastWriteNanoseconds(folder / entry.fileName);
+        if (order == ProfileOrder::Newest) entry.key = LastWriteNanoseconds(folder, folder.Path() / entry.fileName);
         ids.push_back(entry.profileId);
         entries.push_back(std::move(entry));
     }

@@ -21,10 +21,16 @@ std::string PublicLink(const HandsetPaths& paths, const std::string& fileName) {
     return quilvane::FileUrl(paths.data.Root() + std::string(layout::kProfilePages) + fileName);
 }
 
+// The record folder, opened once for the request's every record.
+quilvane::HeldFolder RecordFolder(const HandsetPaths& paths) {
+    return quilvane::HeldFolder(paths.Data(layout::kProfileRecords));
+}
+
 // The record of a listed profile; nothing for a page without one (left by a failed creation,
 // or cleared between the folder's listing and this read), which is no profile to list.
-std::optional<ProfileRecord> RecordOf(const HandsetPaths& paths, const ProfileEntry& entry) {
-    return ReadProfileRecordIfPresent(ProfilePaths(paths, entry.profileId).record);
+std::optional<ProfileRecord> RecordOf(const quilvane::HeldFolder& records, const HandsetPaths& paths,
+                                      const ProfileEntry& entry) {
+    return ReadProfileRecordIfPresent(records, ProfilePaths(paths, entry.profileId).record);
 }
 
 }  // namespace
@@ -42,8 +48,9 @@ void ProfileSite::ShowOverview(PageContext& ctx, const char* relativeTemplate, P
     if (!entries.empty()) {
         std::string rows;
         quilvane::PagePictures pictures(paths_.data);
+        const quilvane::HeldFolder records = RecordFolder(paths_);
         for (const ProfileEntry& entry : entries)
-            if (const std::optional<ProfileRecord> record = RecordOf(paths_, entry))
+            if (const std::optional<ProfileRecord> record = RecordOf(records, paths_, entry))
                 rows += RowOf(pictures, entry, *record, PublicLink(paths_, entry.fileName), kShowLinkTail);
         page.Put(quilvane::kContentMarker, rows);
     }
@@ -65,8 +72,9 @@ void ProfileSite::Search(PageContext& ctx) {
     std::string rows;
     quilvane::PagePictures pictures(paths_.data);
     if (!word.empty()) {
+        const quilvane::HeldFolder records = RecordFolder(paths_);
         for (const ProfileEntry& entry : entries) {
-            const std::optional<ProfileRecord> record = RecordOf(paths_, entry);
+            const std::optional<ProfileRecord> record = RecordOf(records, paths_, entry);
             if (record && SearchHaystack(*record).find(word) != std::string::npos)
                 rows += RowOf(pictures, entry, *record, PublicLink(paths_, entry.fileName), kShowLinkTail);
         }
@@ -87,8 +95,9 @@ void ProfileSite::ShowChoiceList(PageContext& ctx, PasswordPurpose purpose) {
     quilvane::FilledPage page = ctx.StartPage(editing ? kProfileListTemplate : kProfileDeleteListTemplate);
     std::string rows;
     quilvane::PagePictures pictures(paths_.data);
+    const quilvane::HeldFolder records = RecordFolder(paths_);
     for (const ProfileEntry& entry : entries) {
-        const std::optional<ProfileRecord> record = RecordOf(paths_, entry);
+        const std::optional<ProfileRecord> record = RecordOf(records, paths_, entry);
         if (!record) continue;
         rows += RowOf(pictures, entry, *record, PublicLink(paths_, entry.profileId),
                       editing ? kEditLinkTail : kDeleteLinkTail);

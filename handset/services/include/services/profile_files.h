@@ -56,6 +56,9 @@ ProfileRecord ReadProfileRecord(const quilvane::DataPath& path);
 // The same for a listed profile; nothing when the record is not there (missing, a link or a
 // pipe in its place, or not readable by this account).
 std::optional<ProfileRecord> ReadProfileRecordIfPresent(const quilvane::DataPath& path);
+// The same, opened from the record folder held open for a request that reads every record.
+std::optional<ProfileRecord> ReadProfileRecordIfPresent(const quilvane::HeldFolder& records,
+                                                        const quilvane::DataPath& path);
 // Writes the 33 lines (line breaks inside a field become blanks, so a field stays one line)
 // in one replacement: a failure leaves the old record as it was.
 void WriteProfileRecord(const quilvane::DataPath& path, const ProfileRecord& record);

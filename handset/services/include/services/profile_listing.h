@@ -18,7 +18,7 @@ struct ProfileEntry {
     std::size_t viewCount = 0;
 };
 
-// Names of every view file (prof_counter/*.dat), in name order.
+// Names of every view file (prof_counter/*.dat), in no particular order: they are only counted.
 std::vector<std::string> ViewFileNames(const HandsetPaths& paths);
 
 // Every profile page (prof_html/*.html) in display order: the highest key first, and among
