@@ -138,22 +138,45 @@ LockedFile::~LockedFile() {
 
 std::size_t LockedFile::Size() const { return static_cast<std::size_t>(SizeOf(fd_, path_)); }
 
-std::string LockedFile::ReadAll() {
+std::string LockedFile::ReadBounded(std::size_t bound, bool& more) {
+    more = false;
+    const off_t at = std::max<off_t>(lseek(fd_, 0, SEEK_CUR), 0);
+    const off_t size = SizeOf(fd_, path_);
     std::string bytes;
-    struct stat st {};
-    if (fstat(fd_, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+    bytes.reserve(static_cast<std::size_t>(std::clamp<off_t>(size - at, 0, static_cast<off_t>(bound))));
     char buffer[65536];
     for (;;) {
-        ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        // One byte past the bound tells a file that holds more, or grew while it was read.
+        const std::size_t want = std::min(sizeof buffer, bound + 1 - bytes.size());
+        ssize_t n = ::read(fd_, buffer, want);
         if (n < 0) {
             if (errno == EINTR) continue;
             throw IoError(IoErrorText("Cannot read file", path_, errno));
         }
         if (n == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(n));
+        if (bytes.size() > bound) {
+            bytes.resize(bound);
+            more = true;
+            break;
+        }
     }
     return bytes;
 }
+
+std::string LockedFile::ReadAll(FileKind kind) {
+    const FileBound bound = BoundOf(kind);
+    const off_t at = std::max<off_t>(lseek(fd_, 0, SEEK_CUR), 0);
+    bool more = SizeOf(fd_, path_) - at > static_cast<off_t>(bound.bytes);
+    std::string bytes;
+    if (!more) bytes = ReadBounded(bound.bytes, more);
+    if (more)
+        throw IoError("Cannot read file " + path_ + ": larger than " + std::to_string(bound.bytes / kMiB) +
+                      " MB, more than any " + bound.kind + " of this system holds");
+    return bytes;
+}
+
+std::string LockedFile::ReadHead(FileKind kind, bool& more) { return ReadBounded(BoundOf(kind).bytes, more); }
 
 void LockedFile::Write(const std::string& bytes) {
     std::size_t done = 0;

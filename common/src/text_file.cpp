@@ -29,10 +29,20 @@ void ForEachLineOf(std::string_view bytes, Fn&& fn) {
         std::size_t end = lf == std::string_view::npos ? bytes.size() : lf;
         std::size_t length = end - start;
         if (lf != std::string_view::npos && length > 0 && bytes[end - 1] == '\r') --length;
-        fn(bytes.substr(start, length));
+        // Longer than any line this system writes: no record, nor any text of a page.
+        fn(length > kLongestLine ? std::string_view() : bytes.substr(start, length));
         if (lf == std::string_view::npos) break;
         start = lf + 1;
     }
+}
+
+// A record as appended: code page 932 and its line break; refused when no reader would read it.
+std::string RecordBytes(const DataPath& path, std::string_view line) {
+    std::string bytes = ToCp932(line);
+    if (bytes.size() > kLongestLine)
+        throw IoError("Cannot write file " + path.Full() + ": a line longer than " +
+                      std::to_string(kLongestLine / kMiB) + " MB");
+    return bytes + kLineEnd;
 }
 
 void WriteWhole(const DataPath& path, const std::string& bytes) {
@@ -48,34 +58,34 @@ void Abandon(int fd, const DataPath& path) {
 
 }  // namespace
 
-std::string ReadBytes(const DataPath& path) {
+std::string ReadBytes(const DataPath& path, FileKind kind) {
     LockedFile file(path, LockedFile::Mode::Read);
-    return file.ReadAll();
+    return file.ReadAll(kind);
 }
 
-std::vector<std::string> ReadLines(const DataPath& path) {
+std::vector<std::string> ReadLines(const DataPath& path, FileKind kind) {
     std::vector<std::string> lines;
-    ForEachLine(path, [&](const std::string& line) { lines.push_back(line); });
+    ForEachLine(path, kind, [&](const std::string& line) { lines.push_back(line); });
     return lines;
 }
 
-std::optional<std::vector<std::string>> ReadLinesIfPresent(const DataPath& path) {
+std::optional<std::vector<std::string>> ReadLinesIfPresent(const DataPath& path, FileKind kind) {
     const std::unique_ptr<LockedFile> file = LockedFile::OpenIfPresent(path, LockedFile::Mode::Read);
     if (!file) return std::nullopt;
-    const std::string bytes = file->ReadAll();
+    const std::string bytes = file->ReadAll(kind);
     std::vector<std::string> lines;
     ForEachLineOf(bytes, [&](std::string_view line) { lines.push_back(FromCp932(line)); });
     return lines;
 }
 
-void ForEachLine(const DataPath& path, const std::function<void(const std::string&)>& fn) {
+void ForEachLine(const DataPath& path, FileKind kind, const std::function<void(const std::string&)>& fn) {
     // The file is closed before fn runs, so fn may open the same file again.
-    const std::string bytes = ReadBytes(path);
+    const std::string bytes = ReadBytes(path, kind);
     ForEachLineOf(bytes, [&](std::string_view line) { fn(FromCp932(line)); });
 }
 
-void ForEachCp932Line(const DataPath& path, const std::function<void(std::string_view)>& fn) {
-    const std::string bytes = ReadBytes(path);
+void ForEachCp932Line(const DataPath& path, FileKind kind, const std::function<void(std::string_view)>& fn) {
+    const std::string bytes = ReadBytes(path, kind);
     ForEachLineOf(bytes, fn);
 }
 
@@ -96,20 +106,20 @@ void AppendLine(const DataPath& path, std::string_view line) {
     LockedFile file(path, LockedFile::Mode::Append);
     // One write call under the exclusive lock, after a torn tail is cut back: a record is
     // never split by another machine's append nor glued onto a dead one.
-    file.AppendRecord(ToCp932(line) + kLineEnd);
+    file.AppendRecord(RecordBytes(path, line));
 }
 
 bool AppendLineIfPresent(const DataPath& path, std::string_view line) {
     const std::unique_ptr<LockedFile> file = LockedFile::OpenIfPresent(path, LockedFile::Mode::Append);
     if (!file) return false;
-    file->AppendRecord(ToCp932(line) + kLineEnd);
+    file->AppendRecord(RecordBytes(path, line));
     return true;
 }
 
 void AppendLineCreating(const DataPath& path, std::string_view line) {
     LockedFile file(path, LockedFile::Mode::AppendCreating);
     // A file made just now starts with its one empty line, as start-up creates it.
-    file.AppendRecord((file.Size() == 0 ? kLineEnd : std::string()) + ToCp932(line) + kLineEnd);
+    file.AppendRecord((file.Size() == 0 ? kLineEnd : std::string()) + RecordBytes(path, line));
 }
 
 bool CreateIfMissing(const DataPath& path) {

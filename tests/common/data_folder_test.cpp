@@ -43,7 +43,7 @@ TEST(DataFolder, ALinkOnTheWayIsNeverFollowed) {
     fs::create_symlink(folder / "nowhere.dat", folder / "data/log/log_PC02.dat");
     for (const char* planted : {"log/log_PC01.dat", "mail_box/secret.dat", "log/log_PC02.dat"}) {
         const quilvane::DataPath file = data.At(planted);
-        EXPECT_THROW(quilvane::ReadBytes(file), quilvane::LinkRefused) << planted;
+        EXPECT_THROW(quilvane::ReadBytes(file, quilvane::FileKind::Records), quilvane::LinkRefused) << planted;
         EXPECT_THROW(quilvane::AppendLine(file, "x"), quilvane::LinkRefused) << planted;
         EXPECT_THROW(quilvane::AppendLineCreating(file, "x"), quilvane::LinkRefused) << planted;
         EXPECT_THROW(quilvane::WriteAsOneLine(file, "x"), quilvane::LinkRefused) << planted;

@@ -49,7 +49,7 @@ TEST(TextFile, WritesCodePage932WithCrLfAndReadsItBack) {
     CreateIfMissing(file);
     for (const std::string& line : {kJapanese, std::string(), std::string("PC01")}) AppendLine(file, line);
     EXPECT_EQ(fakes::TempFolder::GetBytes(file), "\r\n" + kJapaneseOnDisk + "\r\n\r\nPC01\r\n");
-    EXPECT_EQ(ReadLines(file), (std::vector<std::string>{"", kJapanese, "", "PC01"}));
+    EXPECT_EQ(ReadLines(file, FileKind::Records), (std::vector<std::string>{"", kJapanese, "", "PC01"}));
 
     WriteAsOneLine(file, "<p>\r\n" + kJapanese + "</p>");
     EXPECT_EQ(fakes::TempFolder::GetBytes(file), "<p>\r\n" + kJapaneseOnDisk + "</p>\r\n");
@@ -81,19 +81,19 @@ TEST(TextFile, ReadsLfAndUnterminatedFilesWrittenElsewhere) {
     fakes::TempFolder folder;
     const quilvane::DataPath file = folder.File("q.txt");
     fakes::TempFolder::PutBytes(file, kJapaneseOnDisk + "\nsecond\r\nlast");
-    EXPECT_EQ(ReadLines(file), (std::vector<std::string>{kJapanese, "second", "last"}));
+    EXPECT_EQ(ReadLines(file, FileKind::Records), (std::vector<std::string>{kJapanese, "second", "last"}));
 
     std::vector<std::string> seen;
-    ForEachLine(file, [&](const std::string& line) { seen.push_back(line); });
-    EXPECT_EQ(seen, ReadLines(file));
+    ForEachLine(file, FileKind::Records, [&](const std::string& line) { seen.push_back(line); });
+    EXPECT_EQ(seen, ReadLines(file, FileKind::Records));
 }
 
 TEST(TextFile, ForEachLineMayWriteTheFileItReads) {
     fakes::TempFolder folder;
     const quilvane::DataPath file = folder.File("box.dat");
     folder.WriteText("box.dat", "one\r\ntwo\r\n");
-    ForEachLine(file, [&](const std::string& line) { AppendLine(file, line + "!"); });
-    EXPECT_EQ(ReadLines(file), (std::vector<std::string>{"one", "two", "one!", "two!"}));
+    ForEachLine(file, FileKind::Records, [&](const std::string& line) { AppendLine(file, line + "!"); });
+    EXPECT_EQ(ReadLines(file, FileKind::Records), (std::vector<std::string>{"one", "two", "one!", "two!"}));
 }
 
 TEST(TextFile, UnrepresentableCharactersAreWrittenAsQuestionMarks) {
@@ -102,7 +102,7 @@ TEST(TextFile, UnrepresentableCharactersAreWrittenAsQuestionMarks) {
     CreateIfMissing(file);
     AppendLine(file, "smile \xF0\x9F\x98\x80 caf\xC3\xA9 \xEF\xBD\x9E");
     EXPECT_EQ(fakes::TempFolder::GetBytes(file), "\r\nsmile ? caf? \x81\x60\r\n");
-    EXPECT_EQ(ReadLines(file)[1], "smile ? caf? \xEF\xBD\x9E");
+    EXPECT_EQ(ReadLines(file, FileKind::Records)[1], "smile ? caf? \xEF\xBD\x9E");
 }
 
 TEST(TextFile, CreateIfMissingWritesExactlyCrLfAndNeverTouchesAnExistingFile) {
@@ -110,7 +110,7 @@ TEST(TextFile, CreateIfMissingWritesExactlyCrLfAndNeverTouchesAnExistingFile) {
     const quilvane::DataPath file = folder.File("log_PC01.dat");
     EXPECT_TRUE(CreateIfMissing(file));
     EXPECT_EQ(fakes::TempFolder::GetBytes(file), "\r\n");
-    EXPECT_EQ(ReadLines(file), std::vector<std::string>{""});
+    EXPECT_EQ(ReadLines(file, FileKind::Records), std::vector<std::string>{""});
 
     AppendLine(file, "record");
     EXPECT_FALSE(CreateIfMissing(file));
@@ -134,12 +134,12 @@ TEST(TextFile, AppendLineNeverCreatesTheFile) {
 TEST(TextFile, MissingFilesRaiseIoErrorsNamingTheFile) {
     fakes::TempFolder folder;
     const quilvane::DataPath missing = folder.File("absent.dat");
-    EXPECT_THROW(ReadLines(missing), IoError);
-    EXPECT_THROW(ForEachLine(missing, [](const std::string&) {}), IoError);
-    EXPECT_THROW(ReadBytes(missing), IoError);
+    EXPECT_THROW(ReadLines(missing, FileKind::Records), IoError);
+    EXPECT_THROW(ForEachLine(missing, FileKind::Records, [](const std::string&) {}), IoError);
+    EXPECT_THROW(ReadBytes(missing, FileKind::Records), IoError);
     EXPECT_THROW(WriteAsOneLine(folder.File("no-folder/x.dat"), "a"), IoError);
     try {
-        ReadLines(missing);
+        ReadLines(missing, FileKind::Records);
     } catch (const IoError& e) {
         EXPECT_NE(std::string(e.what()).find(missing.Full()), std::string::npos) << e.what();
     }

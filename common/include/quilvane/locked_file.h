@@ -3,6 +3,7 @@
 #include <string>
 
 #include "quilvane/data_folder.h"
+#include "quilvane/file_bounds.h"
 
 namespace quilvane {
 
@@ -25,7 +26,12 @@ public:
     LockedFile& operator=(const LockedFile&) = delete;
 
     std::size_t Size() const;
-    std::string ReadAll();                 // from the current position to the end
+    // From the current position to the end; an IoError naming the file and its kind's bound when
+    // the file is larger, or grows larger while it is read (nothing past the bound is read).
+    std::string ReadAll(FileKind kind);
+    // The same for a file that must be taken in parts: at most the bound is read, and `more`
+    // tells whether the file holds bytes past it.
+    std::string ReadHead(FileKind kind, bool& more);
     void Write(const std::string& bytes);  // all of it, or an IoError
 
     // Appends one record (Append mode) in one write call. A torn last line that a failed or
@@ -46,6 +52,7 @@ private:
     struct Missing {};
     LockedFile(const DataPath& path, Mode mode, Missing* missing);
     void CutTornTail();
+    std::string ReadBounded(std::size_t bound, bool& more);
 
     std::string path_;
     int fd_ = -1;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "quilvane/data_folder.h"
+#include "quilvane/file_bounds.h"
 
 // Text files of the shared data folder: code page 932 on disk, UTF-8 in memory, CR LF line
 // ends written, LF or CR LF accepted on reading (a last line without a break too).
@@ -13,21 +14,23 @@
 // for about 1.5 s before an IoError, which stands in for the "read sharing only" opens
 // several machines rely on. Failures throw quilvane::IoError with a message naming the file.
 // Every file is a DataPath: nothing is read or written through a symbolic link (LinkRefused).
+// Every read names the kind of file it reads: a file larger than its kind's bound is refused
+// with an IoError, and a line longer than kLongestLine reads as an empty line.
 namespace quilvane {
 
 // The lines of a file, line breaks removed.
-std::vector<std::string> ReadLines(const DataPath& path);
+std::vector<std::string> ReadLines(const DataPath& path, FileKind kind);
 // The same; nothing when the file is not there (missing, or a symbolic link or a pipe in its
 // place).
-std::optional<std::vector<std::string>> ReadLinesIfPresent(const DataPath& path);
+std::optional<std::vector<std::string>> ReadLinesIfPresent(const DataPath& path, FileKind kind);
 
 // Calls fn(line) for each line without holding the whole file in memory as lines.
-void ForEachLine(const DataPath& path, const std::function<void(const std::string&)>& fn);
+void ForEachLine(const DataPath& path, FileKind kind, const std::function<void(const std::string&)>& fn);
 
 // Calls fn(line) with each line as it stands in the file (code page 932, line break removed),
 // for readers that look at a few ASCII bytes of every line and decode only what they show.
 // The file is read whole in one read under its lock and closed before fn runs.
-void ForEachCp932Line(const DataPath& path, const std::function<void(std::string_view)>& fn);
+void ForEachCp932Line(const DataPath& path, FileKind kind, const std::function<void(std::string_view)>& fn);
 
 // The same over bytes already read: fn sees parts of `bytes`.
 void ForEachLineIn(std::string_view bytes, const std::function<void(std::string_view)>& fn);
@@ -40,7 +43,8 @@ void WriteAsOneLine(const DataPath& path, std::string_view text);
 // old content (LockedFile::Truncate), for pages rewritten at every request.
 void WriteCp932(const DataPath& path, const std::string& bytes);
 
-// Appends `line` + CR LF to an existing file; an IoError when the file is missing. A torn last
+// Appends `line` + CR LF to an existing file (a line longer than kLongestLine is refused with an
+// IoError, as no reader would take it for a record); an IoError when the file is missing. A torn last
 // line left by a failed or killed append is cut back first; a failed append leaves the file
 // as it was (LockedFile::AppendRecord).
 void AppendLine(const DataPath& path, std::string_view line);
@@ -63,6 +67,6 @@ bool CreateIfMissing(const DataPath& path);
 void ReplaceFileAtomically(const DataPath& path, std::string_view cp932Bytes);
 
 // Raw whole-file read of bytes (no conversion), under a shared lock.
-std::string ReadBytes(const DataPath& path);
+std::string ReadBytes(const DataPath& path, FileKind kind);
 
 }  // namespace quilvane

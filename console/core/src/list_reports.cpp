@@ -272,7 +272,8 @@ void WriteListReport(ListReport report, const ConsoleFolders& folders, quilvane:
     page.Reserve(page.Size() + std::min<std::size_t>(input + input / 4, kPageRoom) + kTemplateRoom);
     ListRows rows(report, page);
     for (const std::string& name : names)
-        quilvane::ForEachCp932Line(files.folder / name, [&rows](std::string_view line) { rows.Line(line); });
+        quilvane::ForEachCp932Line(files.folder / name, quilvane::FileKind::Records,
+                                   [&rows](std::string_view line) { rows.Line(line); });
     rows.Finish();
 }
 

@@ -21,7 +21,7 @@ constexpr std::size_t kPasswordLine = 2;
 // the question file (the system's own data; a file without lines gives one empty cell).
 std::string HeadingRow(const quilvane::DataPath& questionFile) {
     std::string row = "<tr><td>回数</td><td>コンピュータ名</td><td>画像</td>";
-    const std::vector<std::string> questions = quilvane::ReadLines(questionFile);
+    const std::vector<std::string> questions = quilvane::ReadLines(questionFile, quilvane::FileKind::Text);
     if (questions.empty()) row += "<td></td>";
     for (const std::string& question : questions) row += "<td>" + question + "</td>";
     return row + "</tr>";
@@ -62,7 +62,8 @@ std::string ProfilesContent(ReportContext& context) {
     // The reverse of the search order; no line breaks between the rows.
     quilvane::PagePictures pictures(data);
     for (std::size_t k = profiles.size(); k-- > 0;)
-        AppendProfileRow(out, viewCounts[k], pictures, quilvane::ReadLines(recordFolder / profiles[k]));
+        AppendProfileRow(out, viewCounts[k], pictures,
+                         quilvane::ReadLines(recordFolder / profiles[k], quilvane::FileKind::Records));
     return out;
 }
 

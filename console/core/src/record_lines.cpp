@@ -6,9 +6,9 @@
 namespace console {
 
 void ForEachKeptLine(const quilvane::DataPath& folder, std::string_view pattern, std::string_view separator,
-                     const std::function<void(const std::string&)>& fn) {
+                     const std::function<void(const std::string&)>& fn, quilvane::FileKind kind) {
     for (const std::string& name : quilvane::FindFiles(folder, pattern)) {
-        quilvane::ForEachLine(folder / name, [&](const std::string& line) {
+        quilvane::ForEachLine(folder / name, kind, [&](const std::string& line) {
             const auto at = line.find(separator);
             if (at != std::string::npos && at > 0) fn(line);
         });
@@ -16,7 +16,9 @@ void ForEachKeptLine(const quilvane::DataPath& folder, std::string_view pattern,
 }
 
 void LoadRecordLines(const quilvane::DataPath& folder, std::string_view pattern, std::vector<std::string>& table) {
-    ForEachKeptLine(folder, pattern, kRecordSeparator, [&](const std::string& line) { table.push_back(line); });
+    ForEachKeptLine(
+        folder, pattern, kRecordSeparator, [&](const std::string& line) { table.push_back(line); },
+        quilvane::FileKind::Text);
 }
 
 std::string_view RecordCutter::Next() {

@@ -22,12 +22,14 @@ namespace {
 namespace layout = quilvane::layout;
 
 // The whole lines of raw file bytes (LF or CR LF), each line's bytes as they are, and in `torn`
-// what follows the last line break.
-std::vector<std::string> WholeLines(const std::string& bytes, std::string& torn) {
+// what follows the last line break (a part of `bytes`).
+std::vector<std::string> WholeLines(std::string_view bytes, std::string_view& torn) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1) {
-        std::string line = bytes.substr(start, end - start);
+        // No mail is that long: such a line is no record.
+        if (end - start > quilvane::kLongestLine) continue;
+        std::string line(bytes.substr(start, end - start));
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(std::move(line));
     }
@@ -147,7 +149,7 @@ Delivery MailStore::DeliverBroadcast(const OutgoingMail& mail, const quilvane::M
 
 Delivery MailStore::DeliverSpam(const quilvane::MailRecord& userRecord) {
     std::optional<quilvane::MailRecord> last;
-    for (const std::string& line : quilvane::ReadLines(paths_.Data(layout::kAutoSpamList))) {
+    for (const std::string& line : quilvane::ReadLines(paths_.Data(layout::kAutoSpamList), quilvane::FileKind::Text)) {
         const std::size_t at = line.find(quilvane::kRecordSeparator);
         if (at == std::string::npos) continue;
         quilvane::MailRecord spam{std::string(quilvane::kSpamAddress),
@@ -170,8 +172,12 @@ TakenMail MailStore::TakeMailbox(int room) {
     // clearing at any moment never fails the poll.
     quilvane::LockedFile file(paths_.mailboxFile, quilvane::LockedFile::Mode::Overwrite);
     std::string kept = "\r\n";
-    std::string torn;
-    for (const std::string& raw : WholeLines(file.ReadAll(), torn)) {
+    std::string_view torn;
+    // A mailbox past its bound is taken up to the bound, and the rest is cut off and reported:
+    // refusing it would fail every poll for ever, and no sender writes that much.
+    bool more = false;
+    const std::string bytes = file.ReadHead(quilvane::FileKind::Records, more);
+    for (const std::string& raw : WholeLines(bytes, torn)) {
         if (raw.find(quilvane::kRecordSeparator) == std::string::npos) continue;
         if (static_cast<int>(taken.records.size()) < room) {
             taken.records.push_back(*quilvane::ParseMailRecord(quilvane::FromCp932(raw)));
@@ -180,7 +186,7 @@ TakenMail MailStore::TakeMailbox(int room) {
         }
     }
     // A dead sender's torn line is no mail: left at the end, the next append cuts it.
-    kept += torn;
+    if (!more) kept += torn;
     try {
         file.Truncate(kept);
     } catch (const quilvane::IoError& e) {
@@ -188,7 +194,12 @@ TakenMail MailStore::TakeMailbox(int room) {
         // no longer hold them, so the records read go to the inbox all the same.
         if (!file.ContentChanged()) throw;
         taken.emptyingFailure = e.what();
+        return taken;
     }
+    if (more)
+        taken.emptyingFailure = "Mailbox " + paths_.mailboxFile.Full() + " was larger than " +
+                                std::to_string(quilvane::BoundOf(quilvane::FileKind::Records).bytes / quilvane::kMiB) +
+                                " MB: what lay past that was removed unread";
     return taken;
 }
 
@@ -205,7 +216,7 @@ bool MailStore::StorePhoto(const std::string& name) {
     if (quilvane::FactsOf(target)) return false;
     std::string bytes;
     try {
-        bytes = quilvane::ReadBytes(CameraSnapshotPath(paths_));
+        bytes = quilvane::ReadBytes(CameraSnapshotPath(paths_), quilvane::FileKind::Snapshot);
     } catch (const quilvane::IoError&) {
         return false;  // no snapshot was ever taken: the mail still names the photo
     }

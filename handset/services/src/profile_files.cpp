@@ -80,10 +80,13 @@ ProfileRecord RecordOfLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-ProfileRecord ReadProfileRecord(const quilvane::DataPath& path) { return RecordOfLines(quilvane::ReadLines(path)); }
+ProfileRecord ReadProfileRecord(const quilvane::DataPath& path) {
+    return RecordOfLines(quilvane::ReadLines(path, quilvane::FileKind::Records));
+}
 
 std::optional<ProfileRecord> ReadProfileRecordIfPresent(const quilvane::DataPath& path) {
-    const std::optional<std::vector<std::string>> lines = quilvane::ReadLinesIfPresent(path);
+    const std::optional<std::vector<std::string>> lines =
+        quilvane::ReadLinesIfPresent(path, quilvane::FileKind::Records);
     if (!lines) return std::nullopt;
     return RecordOfLines(*lines);
 }

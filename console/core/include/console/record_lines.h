@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "quilvane/data_folder.h"
+#include "quilvane/file_bounds.h"
 #include "quilvane/record_format.h"
 
 namespace console {
@@ -15,9 +16,11 @@ using quilvane::kRecordSeparator;
 // Calls fn(line) for every line of every file matching folder + pattern (name order) that
 // holds separator at its second character or later, without collecting them. Empty lines,
 // lines without it and lines that begin with it are skipped. A missing folder or no match
-// calls nothing. The activity logs' records are kept by "," and the others by "#c#".
+// calls nothing. The activity logs' records are kept by "," and the others by "#c#". The files
+// are of `kind` (the logs' by default).
 void ForEachKeptLine(const quilvane::DataPath& folder, std::string_view pattern, std::string_view separator,
-                     const std::function<void(const std::string&)>& fn);
+                     const std::function<void(const std::string&)>& fn,
+                     quilvane::FileKind kind = quilvane::FileKind::Records);
 
 // Appends to table the lines ForEachKeptLine keeps by "#c#": the loader of the spam list.
 void LoadRecordLines(const quilvane::DataPath& folder, std::string_view pattern, std::vector<std::string>& table);
