@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "quilvane/errors.h"
 #include "quilvane/file_search.h"
@@ -16,6 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using quilvane::DataFolder;
+using quilvane::kLargestLoadedPicture;
+using quilvane::kLargestPagePicture;
 
 TEST(DataFolder, PathsStayBelowTheFolder) {
     const DataFolder data("/classroom/data");
@@ -66,6 +70,16 @@ TEST(DataFolder, APictureIsARegularFileInsideTheFolder) {
     fs::create_symlink(folder / "data/prof/illustration/illustration03.jpg", folder / "data/mail_photo/in.jpg");
     fs::create_symlink(folder / "outside.jpg", folder / "data/mail_photo/out.jpg");
     ASSERT_EQ(::mkfifo((folder / "data/mail_photo/pipe.jpg").c_str(), 0666), 0);
+    // Sparse files at the bounds: the largest page picture, one byte more, a skin-sized bitmap
+    // and a 64 GB file.
+    const std::pair<const char*, std::uint64_t> sized[] = {{"data/mail_photo/largest.jpg", kLargestPagePicture},
+                                                           {"data/mail_photo/larger.jpg", kLargestPagePicture + 1},
+                                                           {"data/body_picture/skin.bmp", kLargestLoadedPicture},
+                                                           {"data/mail_photo/huge.jpg", 64ull << 30}};
+    for (const auto& [name, size] : sized) {
+        folder.WriteBytes(name, "");
+        ASSERT_EQ(::truncate((folder / name).c_str(), static_cast<off_t>(size)), 0) << name;
+    }
     const DataFolder data(folder / "data");
     const struct {
         const char* line;
@@ -84,6 +98,10 @@ TEST(DataFolder, APictureIsARegularFileInsideTheFolder) {
         {"prof", nullptr},
         {"prof/illustration/missing.jpg", nullptr},
         {"", nullptr},
+        {"mail_photo/largest.jpg", "mail_photo/largest.jpg"},
+        {"mail_photo/larger.jpg", nullptr},
+        {"body_picture/skin.bmp", nullptr},
+        {"mail_photo/huge.jpg", nullptr},
     };
     for (const auto& c : cases) {
         const auto url = data.PictureUrl(c.line);
@@ -94,6 +112,15 @@ TEST(DataFolder, APictureIsARegularFileInsideTheFolder) {
     }
     EXPECT_THROW(data.LoadablePicture("mail_photo/pipe.jpg"), quilvane::IoError);
     EXPECT_EQ(data.LoadablePicture("mail_photo/in.jpg"), folder / "data/mail_photo/in.jpg");
+    // The handset loads skins itself: larger than a page's picture, but no 64 GB.
+    EXPECT_EQ(data.LoadablePicture("body_picture/skin.bmp"), folder / "data/body_picture/skin.bmp");
+    try {
+        data.LoadablePicture("mail_photo/huge.jpg");
+        ADD_FAILURE() << "a 64 GB picture was to be loaded";
+    } catch (const quilvane::IoError& e) {
+        EXPECT_NE(std::string(e.what()).find(folder / "data/mail_photo/huge.jpg"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("4 MB"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
+#include <initializer_list>
 #include <future>
 #include <memory>
 #include <string>
@@ -143,6 +145,68 @@ TEST(TextFile, MissingFilesRaiseIoErrorsNamingTheFile) {
     } catch (const IoError& e) {
         EXPECT_NE(std::string(e.what()).find(missing.Full()), std::string::npos) << e.what();
     }
+}
+
+// A file is read up to its kind's bound and refused past it, by name and bound; a sparse file
+// makes the sizes without disk.
+TEST(TextFile, AFileIsReadUpToItsKindsBound) {
+    fakes::TempFolder folder;
+    const struct {
+        FileKind kind;
+        std::size_t size;
+        bool read;
+    } cases[] = {
+        {FileKind::Text, BoundOf(FileKind::Text).bytes, true},
+        {FileKind::Text, BoundOf(FileKind::Text).bytes + 1, false},
+        {FileKind::Records, BoundOf(FileKind::Text).bytes + 1, true},
+        {FileKind::Records, BoundOf(FileKind::Records).bytes + 1, false},
+        {FileKind::Records, std::size_t{64} << 30, false},
+    };
+    for (const auto& c : cases) {
+        const quilvane::DataPath file = folder.File("file.dat");
+        folder.WriteBytes("file.dat", "");
+        ASSERT_EQ(::truncate(file.Full().c_str(), static_cast<off_t>(c.size)), 0);
+        const std::string bound = std::to_string(BoundOf(c.kind).bytes / kMiB) + " MB";
+        for (const auto& read : std::initializer_list<std::function<std::size_t()>>{
+                 [&] { return ReadBytes(file, c.kind).size(); },
+                 [&] { return ReadLinesIfPresent(file, c.kind)->size(); },
+                 [&] {
+                     std::size_t lines = 0;
+                     ForEachCp932Line(file, c.kind, [&](std::string_view) { ++lines; });
+                     return lines;
+                 }}) {
+            try {
+                EXPECT_GT(read(), 0u) << c.size;
+                EXPECT_TRUE(c.read) << c.size << " bytes read as " << bound;
+            } catch (const IoError& e) {
+                EXPECT_FALSE(c.read) << e.what();
+                EXPECT_NE(std::string(e.what()).find(file.Full()), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find(bound), std::string::npos) << e.what();
+            }
+        }
+    }
+}
+
+// The longest line a record may be is read; one byte more reads as an empty line, and is never
+// appended.
+TEST(TextFile, ALineLongerThanAnyRecordReadsAsEmptyAndIsNotAppended) {
+    fakes::TempFolder folder;
+    const quilvane::DataPath file = folder.File("bbsData.dat");
+    const std::string longest(kLongestLine, 'x');
+    folder.WriteBytes("bbsData.dat", "a\r\n" + longest + "\r\n" + longest + "y\r\nb");
+    const std::vector<std::string> lines = ReadLines(file, FileKind::Records);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "a");
+    EXPECT_EQ(lines[1].size(), kLongestLine);
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3], "b");
+
+    folder.WriteBytes("bbsData.dat", "\r\n");
+    EXPECT_THROW(AppendLine(file, longest + "y"), IoError);
+    EXPECT_THROW(AppendLineCreating(file, longest + "y"), IoError);
+    EXPECT_EQ(folder.ReadBytes("bbsData.dat"), "\r\n");
+    AppendLine(file, longest);
+    EXPECT_EQ(folder.ReadBytes("bbsData.dat").size(), 2 + kLongestLine + 2);
 }
 
 TEST(TextFile, ReplaceFileAtomicallyLeavesOnlyTheNewFile) {
