@@ -146,20 +146,21 @@ std::string LockedFile::ReadBounded(std::size_t bound, bool& more) {
     bytes.reserve(static_cast<std::size_t>(std::clamp<off_t>(size - at, 0, static_cast<off_t>(bound))));
     char buffer[65536];
     for (;;) {
-        // One byte past the bound tells a file that holds more, or grew while it was read.
-        const std::size_t want = std::min(sizeof buffer, bound + 1 - bytes.size());
+        // Never more than the bound into the string; at the bound, one byte more tells a file
+        // that holds more, or grew while it was read.
+        const bool full = bytes.size() == bound;
+        const std::size_t want = full ? 1 : std::min(sizeof buffer, bound - bytes.size());
         ssize_t n = ::read(fd_, buffer, want);
         if (n < 0) {
             if (errno == EINTR) continue;
             throw IoError(IoErrorText("Cannot read file", path_, errno));
         }
         if (n == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-        if (bytes.size() > bound) {
-            bytes.resize(bound);
+        if (full) {
             more = true;
             break;
         }
+        bytes.append(buffer, static_cast<std::size_t>(n));
     }
     return bytes;
 }
