@@ -43,10 +43,10 @@ void WriteAsOneLine(const DataPath& path, std::string_view text);
 // old content (LockedFile::Truncate), for pages rewritten at every request.
 void WriteCp932(const DataPath& path, const std::string& bytes);
 
-// Appends `line` + CR LF to an existing file (a line longer than kLongestLine is refused with an
-// IoError, as no reader would take it for a record); an IoError when the file is missing. A torn last
-// line left by a failed or killed append is cut back first; a failed append leaves the file
-// as it was (LockedFile::AppendRecord).
+// Appends `line` + CR LF to an existing file; an IoError when the file is missing, or when the
+// line is longer than kLongestLine (no reader would take it for a record). A torn last line
+// left by a failed or killed append is cut back first; a failed append leaves the file as it
+// was (LockedFile::AppendRecord).
 void AppendLine(const DataPath& path, std::string_view line);
 
 // The same for a file that may have gone: false, with nothing written, when it is missing,
