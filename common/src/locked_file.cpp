@@ -138,11 +138,13 @@ LockedFile::~LockedFile() {
 
 std::size_t LockedFile::Size() const { return static_cast<std::size_t>(SizeOf(fd_, path_)); }
 
-std::string LockedFile::ReadBounded(std::size_t bound, bool& more) {
-    more = false;
+std::string LockedFile::ReadBounded(std::size_t bound, bool refuseLarger, bool& more) {
     const off_t at = std::max<off_t>(lseek(fd_, 0, SEEK_CUR), 0);
     const off_t size = SizeOf(fd_, path_);
+    // A file refused for its size is not read at all.
+    more = refuseLarger && size - at > static_cast<off_t>(bound);
     std::string bytes;
+    if (more) return bytes;
     bytes.reserve(static_cast<std::size_t>(std::clamp<off_t>(size - at, 0, static_cast<off_t>(bound))));
     char buffer[65536];
     for (;;) {
@@ -167,17 +169,15 @@ std::string LockedFile::ReadBounded(std::size_t bound, bool& more) {
 
 std::string LockedFile::ReadAll(FileKind kind) {
     const FileBound bound = BoundOf(kind);
-    const off_t at = std::max<off_t>(lseek(fd_, 0, SEEK_CUR), 0);
-    bool more = SizeOf(fd_, path_) - at > static_cast<off_t>(bound.bytes);
-    std::string bytes;
-    if (!more) bytes = ReadBounded(bound.bytes, more);
+    bool more = false;
+    std::string bytes = ReadBounded(bound.bytes, true, more);
     if (more)
         throw IoError("Cannot read file " + path_ + ": larger than " + std::to_string(bound.bytes / kMiB) +
                       " MB, more than any " + bound.kind + " of this system holds");
     return bytes;
 }
 
-std::string LockedFile::ReadHead(FileKind kind, bool& more) { return ReadBounded(BoundOf(kind).bytes, more); }
+std::string LockedFile::ReadHead(FileKind kind, bool& more) { return ReadBounded(BoundOf(kind).bytes, false, more); }
 
 void LockedFile::Write(const std::string& bytes) {
     std::size_t done = 0;

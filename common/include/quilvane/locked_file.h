@@ -52,7 +52,9 @@ private:
     struct Missing {};
     LockedFile(const DataPath& path, Mode mode, Missing* missing);
     void CutTornTail();
-    std::string ReadBounded(std::size_t bound, bool& more);
+    // At most `bound` bytes; `more` when the file holds more (when refuseLarger, nothing is read
+    // of a file larger than the bound).
+    std::string ReadBounded(std::size_t bound, bool refuseLarger, bool& more);
 
     std::string path_;
     int fd_ = -1;
