@@ -2,7 +2,8 @@
 # Builds the project and a class-year data folder, runs every benchmark alone in a fresh
 # process next to its floor (and, under Xvfb, the console's report links clicked in the real
 # program next to the same pages loaded directly), then prints one table:
-# request, time, floor, ratio, peak memory.
+# request, time, floor, ratio, peak memory and the floor's peak memory. The huge-file readers' floor is
+# the same request on the class-year folder.
 #   scripts/bench.sh            everything
 #   scripts/bench.sh --no-e2e   without the real console
 set -euo pipefail
@@ -18,6 +19,9 @@ cp -r "$build/demo/data" "$work/year/data"
 "$build/tools/class_year" "$work/year/data"
 cp -r "$build/demo/data" "$work/handset/data"
 "$build/tools/class_year" "$work/handset/data" handsets=1 records=100000 posts=10000 mails=0 photos=0 profiles=0 views=0
+# One line of 300 MB, made once for the huge-file readers.
+head -c 300M /dev/zero | tr '\0' x > "$work/line.dat"
+printf '\r\n' >> "$work/line.dat"
 
 results="$work/results"
 mkdir -p "$results"
@@ -36,6 +40,8 @@ run_alone "$build/bench/console/console_bench" "QUILVANE_CLASS_YEAR=$work/year/d
 run_alone "$build/bench/handset/handset_bench" "QUILVANE_HANDSET_YEAR=$work/handset/data" \
   "QUILVANE_CLASS_YEAR=$work/year/data"
 run_alone "$build/bench/common/common_bench" "QUILVANE_HANDSET_YEAR=$work/handset/data"
+run_alone "$build/bench/hostile/huge_files_bench" "QUILVANE_CLASS_YEAR=$work/year/data" \
+  "QUILVANE_HUGE_LINE=$work/line.dat"
 if [ "${1:-}" != "--no-e2e" ] && [ -x "$build/bench/e2e/console_e2e_bench" ]; then
   echo "Clicking the report links in the real console ..." >&2
   "$build/bench/e2e/console_e2e_bench" "$work/year/data" > "$results/e2e.json"
@@ -49,7 +55,7 @@ for name in sorted(os.listdir(sys.argv[1])):
         data = json.load(f)
     for b in data.get("benchmarks", []):
         kind, _, request = b["name"].partition("/")
-        request = request.split("/min_time")[0]
+        request = request.split("/min_time")[0].split("/iterations")[0]
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ms")]
         entry = rows.setdefault((b.get("group", "generation"), request), {})
         entry["floor" if kind.startswith("Floor") else "time"] = b["real_time"] * scale
@@ -57,11 +63,11 @@ for name in sorted(os.listdir(sys.argv[1])):
             entry["floor_peak"] = b.get("peak_MB")
         else:
             entry["peak"] = b.get("peak_MB")
-print(f"{'request':<32} {'time ms':>10} {'floor ms':>10} {'ratio':>7} {'peak MB':>9}")
+print(f"{'request':<40} {'time ms':>10} {'floor ms':>10} {'ratio':>7} {'peak MB':>9} {'floor peak':>10}")
 for (group, request), e in sorted(rows.items()):
     t, fl = e.get("time"), e.get("floor")
     ratio = f"{t / fl:.2f}" if t is not None and fl else "-"
     label = request if group == "generation" else f"{request} ({group})"
     fmt = lambda v, p=1: "-" if v is None else f"{v:.{p}f}"
-    print(f"{label:<32} {fmt(t):>10} {fmt(fl):>10} {ratio:>7} {fmt(e.get('peak')):>9}")
+    print(f"{label:<40} {fmt(t):>10} {fmt(fl):>10} {ratio:>7} {fmt(e.get('peak')):>9} {fmt(e.get('floor_peak')):>10}")
 PY

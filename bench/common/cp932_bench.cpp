@@ -15,7 +15,7 @@ const std::string& Log() {
     static const std::string log = [] {
         bench_support::ClassYearFolder folder{demo_tools::ClassYearSize{1, 100000, 0, 0, 0, 0, 0},
                                               "QUILVANE_HANDSET_YEAR"};
-        return quilvane::ReadBytes(folder.At("log/log_PC01.dat"));
+        return quilvane::ReadBytes(folder.At("log/log_PC01.dat"), quilvane::FileKind::Records);
     }();
     return log;
 }

@@ -50,7 +50,8 @@ private:
 inline std::size_t ReadAndDecode(const quilvane::DataPath& folder, const std::string& pattern) {
     std::size_t bytes = 0;
     for (const std::string& name : quilvane::FindFiles(folder, pattern))
-        quilvane::ForEachLine(folder / name, [&](const std::string& line) { bytes += line.size(); });
+        quilvane::ForEachLine(folder / name, quilvane::FileKind::Records,
+                              [&](const std::string& line) { bytes += line.size(); });
     return bytes;
 }
 

@@ -138,27 +138,32 @@ std::optional<std::string> DataFolder::Confined(std::string_view relative) const
     return target;
 }
 
-std::optional<std::string> DataFolder::PictureFile(std::string_view relative) const {
+std::optional<std::string> DataFolder::PictureFile(std::string_view relative, std::uint64_t largest) const {
     std::string target;
     const std::optional<std::string> reached = Reached(relative, target, true);
     // Only a regular file can be a picture; a device or a pipe would hold the reader, a folder
-    // would show a listing.
+    // would show a listing, a huge file would be read whole by the browser's decoder.
     struct stat st {};
-    if (!reached || ::stat(reached->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (!reached || ::stat(reached->c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::uint64_t>(st.st_size) > largest)
+        return std::nullopt;
     return target;
 }
 
 std::string DataFolder::LoadablePicture(std::string_view relative) const {
-    if (std::optional<std::string> file = PictureFile(relative)) return *file;
+    if (std::optional<std::string> file = PictureFile(relative, kLargestLoadedPicture)) return *file;
     const std::string named = root_ + ToSlashes(relative);
     if (!Confined(relative)) throw IoError("Cannot open file " + named + ": it leads out of the data folder");
     struct stat st {};
     if (::stat(named.c_str(), &st) != 0) throw IoError("Cannot open file " + named + ": " + std::strerror(errno));
+    if (S_ISREG(st.st_mode))
+        throw IoError("Cannot open file " + named + ": larger than " + std::to_string(kLargestLoadedPicture / kMiB) +
+                      " MB, more than any picture of this system");
     throw IoError("Cannot open file " + named + ": not a picture file");
 }
 
 std::optional<std::string> DataFolder::PictureUrl(std::string_view relative) const {
-    const std::optional<std::string> file = PictureFile(relative);
+    const std::optional<std::string> file = PictureFile(relative, kLargestPagePicture);
     if (!file) return std::nullopt;
     return FileUrl(*file);
 }

@@ -141,19 +141,43 @@ LockedFile::LockedFile(const DataPath& path, const std::function<int(int)>& open
 
 std::size_t LockedFile::Size() const { return static_cast<std::size_t>(SizeOf(fd_.Get(), path_)); }
 
-std::string LockedFile::ReadAll() {
+std::string LockedFile::ReadBounded(std::size_t bound, bool refuseLarger, bool& more) {
+    const off_t at = std::max<off_t>(lseek(fd_.Get(), 0, SEEK_CUR), 0);
+    const off_t size = SizeOf(fd_.Get(), path_);
+    // A file refused for its size is not read at all.
+    more = refuseLarger && size - at > static_cast<off_t>(bound);
     std::string bytes;
-    struct stat st {};
-    if (fstat(fd_.Get(), &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+    if (more) return bytes;
+    bytes.reserve(static_cast<std::size_t>(std::clamp<off_t>(size - at, 0, static_cast<off_t>(bound))));
     char buffer[65536];
     for (;;) {
-        ssize_t n = Retrying([&] { return ::read(fd_.Get(), buffer, sizeof buffer); });
+        // Never more than the bound into the string; at the bound, one byte more tells a file
+        // that holds more, or grew while it was read.
+        const bool full = bytes.size() == bound;
+        const std::size_t want = full ? 1 : std::min(sizeof buffer, bound - bytes.size());
+        const ssize_t n = Retrying([&] { return ::read(fd_.Get(), buffer, want); });
         if (n < 0) throw IoError(IoErrorText("Cannot read file", path_, errno));
         if (n == 0) break;
+        if (full) {
+            more = true;
+            break;
+        }
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     return bytes;
 }
+
+std::string LockedFile::ReadAll(FileKind kind) {
+    const FileBound bound = BoundOf(kind);
+    bool more = false;
+    std::string bytes = ReadBounded(bound.bytes, true, more);
+    if (more)
+        throw IoError("Cannot read file " + path_ + ": larger than " + std::to_string(bound.bytes / kMiB) +
+                      " MB, more than any " + bound.kind + " of this system holds");
+    return bytes;
+}
+
+std::string LockedFile::ReadHead(FileKind kind, bool& more) { return ReadBounded(BoundOf(kind).bytes, false, more); }
 
 void LockedFile::Write(const std::string& bytes) {
     if (!WriteAll(fd_.Get(), bytes)) throw IoError(IoErrorText("Cannot write file", path_, errno));

@@ -83,7 +83,7 @@ void PageWriter::WriteAsOneLine(const DataPath& path) {
 }
 
 PageTemplate::PageTemplate(const DataPath& path) {
-    ForEachCp932Line(path, [this](std::string_view line) { text_ += line; });
+    ForEachCp932Line(path, FileKind::Text, [this](std::string_view line) { text_ += line; });
 }
 
 void PageTemplate::Fill(PageWriter& page, std::initializer_list<MarkerContent> contents) const {

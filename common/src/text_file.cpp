@@ -26,7 +26,16 @@ const std::string kLineEnd = "\r\n";
 template <class Fn>
 void ForEachLineOf(std::string_view bytes, Fn&& fn) {
     const std::string_view last = ForEachEndedLine(bytes, fn);
-    if (!last.empty()) fn(last);
+    if (!last.empty()) fn(last.size() > kLongestLine ? std::string_view() : last);
+}
+
+// A record as appended: code page 932 and its line break; refused when no reader would read it.
+std::string RecordBytes(const DataPath& path, std::string_view line) {
+    std::string bytes = ToCp932(line);
+    if (bytes.size() > kLongestLine)
+        throw IoError("Cannot write file " + path.Full() + ": a line longer than " +
+                      std::to_string(kLongestLine / kMiB) + " MB");
+    return bytes + kLineEnd;
 }
 
 void WriteWhole(const DataPath& path, const std::string& bytes) {
@@ -45,7 +54,7 @@ bool UnreadableOrGone(const DataPath& path) {
 // The bytes of a file a listing found; nothing when it is not there (as ReadLinesIfPresent).
 // `open` opens it by OpenIfPresent, from the data folder or from a folder held for the request.
 template <class Open>
-std::optional<std::string> ReadBytesIfPresent(const DataPath& path, Open&& open) {
+std::optional<std::string> ReadBytesIfPresent(const DataPath& path, FileKind kind, Open&& open) {
     std::unique_ptr<LockedFile> file;
     try {
         file = open();
@@ -56,11 +65,11 @@ std::optional<std::string> ReadBytesIfPresent(const DataPath& path, Open&& open)
         throw;
     }
     if (!file) return std::nullopt;
-    return file->ReadAll();
+    return file->ReadAll(kind);
 }
 
-std::optional<std::string> ReadBytesIfPresent(const DataPath& path) {
-    return ReadBytesIfPresent(path, [&] { return LockedFile::OpenIfPresent(path, LockedFile::Mode::Read); });
+std::optional<std::string> ReadBytesIfPresent(const DataPath& path, FileKind kind) {
+    return ReadBytesIfPresent(path, kind, [&] { return LockedFile::OpenIfPresent(path, LockedFile::Mode::Read); });
 }
 
 std::vector<std::string> DecodedLines(const std::string& bytes) {
@@ -71,50 +80,51 @@ std::vector<std::string> DecodedLines(const std::string& bytes) {
 
 }  // namespace
 
-std::string ReadBytes(const DataPath& path) {
+std::string ReadBytes(const DataPath& path, FileKind kind) {
     LockedFile file(path, LockedFile::Mode::Read);
-    return file.ReadAll();
+    return file.ReadAll(kind);
 }
 
-std::vector<std::string> ReadLines(const DataPath& path) {
+std::vector<std::string> ReadLines(const DataPath& path, FileKind kind) {
     std::vector<std::string> lines;
-    ForEachLine(path, [&](const std::string& line) { lines.push_back(line); });
+    ForEachLine(path, kind, [&](const std::string& line) { lines.push_back(line); });
     return lines;
 }
 
-std::vector<std::string> ReadLines(const HeldFolder& folder, const DataPath& path) {
+std::vector<std::string> ReadLines(const HeldFolder& folder, const DataPath& path, FileKind kind) {
     LockedFile file(folder, path, LockedFile::Mode::Read);
-    return DecodedLines(file.ReadAll());
+    return DecodedLines(file.ReadAll(kind));
 }
 
-std::optional<std::vector<std::string>> ReadLinesIfPresent(const DataPath& path) {
-    const std::optional<std::string> bytes = ReadBytesIfPresent(path);
+std::optional<std::vector<std::string>> ReadLinesIfPresent(const DataPath& path, FileKind kind) {
+    const std::optional<std::string> bytes = ReadBytesIfPresent(path, kind);
     if (!bytes) return std::nullopt;
     return DecodedLines(*bytes);
 }
 
-std::optional<std::vector<std::string>> ReadLinesIfPresent(const HeldFolder& folder, const DataPath& path) {
-    const std::optional<std::string> bytes = ReadBytesIfPresent(
-        path, [&] { return LockedFile::OpenIfPresent(folder, path, LockedFile::Mode::Read); });
+std::optional<std::vector<std::string>> ReadLinesIfPresent(const HeldFolder& folder, const DataPath& path,
+                                                           FileKind kind) {
+    const std::optional<std::string> bytes =
+        ReadBytesIfPresent(path, kind, [&] { return LockedFile::OpenIfPresent(folder, path, LockedFile::Mode::Read); });
     if (!bytes) return std::nullopt;
     return DecodedLines(*bytes);
 }
 
-bool ForEachCp932LineIfPresent(const DataPath& path, const std::function<void(std::string_view)>& fn) {
-    const std::optional<std::string> bytes = ReadBytesIfPresent(path);
+bool ForEachCp932LineIfPresent(const DataPath& path, FileKind kind, const std::function<void(std::string_view)>& fn) {
+    const std::optional<std::string> bytes = ReadBytesIfPresent(path, kind);
     if (!bytes) return false;
     ForEachLineOf(*bytes, fn);
     return true;
 }
 
-void ForEachLine(const DataPath& path, const std::function<void(const std::string&)>& fn) {
+void ForEachLine(const DataPath& path, FileKind kind, const std::function<void(const std::string&)>& fn) {
     // The file is closed before fn runs, so fn may open the same file again.
-    const std::string bytes = ReadBytes(path);
+    const std::string bytes = ReadBytes(path, kind);
     ForEachLineOf(bytes, [&](std::string_view line) { fn(FromCp932(line)); });
 }
 
-void ForEachCp932Line(const DataPath& path, const std::function<void(std::string_view)>& fn) {
-    const std::string bytes = ReadBytes(path);
+void ForEachCp932Line(const DataPath& path, FileKind kind, const std::function<void(std::string_view)>& fn) {
+    const std::string bytes = ReadBytes(path, kind);
     ForEachLineOf(bytes, fn);
 }
 
@@ -135,20 +145,20 @@ void AppendLine(const DataPath& path, std::string_view line) {
     LockedFile file(path, LockedFile::Mode::Append);
     // One write call under the exclusive lock, after a torn tail is cut back: a record is
     // never split by another machine's append nor glued onto a dead one.
-    file.AppendRecord(ToCp932(line) + kLineEnd);
+    file.AppendRecord(RecordBytes(path, line));
 }
 
 bool AppendLineIfPresent(const DataPath& path, std::string_view line) {
     const std::unique_ptr<LockedFile> file = LockedFile::OpenIfPresent(path, LockedFile::Mode::Append);
     if (!file) return false;
-    file->AppendRecord(ToCp932(line) + kLineEnd);
+    file->AppendRecord(RecordBytes(path, line));
     return true;
 }
 
 void AppendLineCreating(const DataPath& path, std::string_view line) {
     LockedFile file(path, LockedFile::Mode::AppendCreating);
     // A file made just now starts with its one empty line, as start-up creates it.
-    file.AppendRecord((file.Size() == 0 ? kLineEnd : std::string()) + ToCp932(line) + kLineEnd);
+    file.AppendRecord((file.Size() == 0 ? kLineEnd : std::string()) + RecordBytes(path, line));
 }
 
 bool CreateIfMissing(const DataPath& path) {

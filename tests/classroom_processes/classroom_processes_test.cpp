@@ -73,8 +73,8 @@ bool WaitAll(std::vector<pid_t> pids, std::chrono::steady_clock::time_point dead
 // The lines of a file other than its empty first line.
 std::vector<std::string> Records(const std::string& path) {
     const auto slash = path.rfind('/');
-    std::vector<std::string> lines =
-        quilvane::ReadLines(quilvane::DataFolder(path.substr(0, slash)).At(path.substr(slash + 1)));
+    std::vector<std::string> lines = quilvane::ReadLines(
+        quilvane::DataFolder(path.substr(0, slash)).At(path.substr(slash + 1)), quilvane::FileKind::Records);
     EXPECT_FALSE(lines.empty()) << path;
     if (!lines.empty()) {
         EXPECT_EQ(lines.front(), "") << path;

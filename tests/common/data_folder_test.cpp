@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "quilvane/errors.h"
@@ -17,6 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using quilvane::DataFolder;
+using quilvane::kLargestLoadedPicture;
+using quilvane::kLargestPagePicture;
 
 TEST(DataFolder, PathsStayBelowTheFolder) {
     const DataFolder data("/classroom/data");
@@ -44,7 +48,7 @@ TEST(DataFolder, ALinkOnTheWayIsNeverFollowed) {
     fs::create_symlink(folder / "nowhere.dat", folder / "data/log/log_PC02.dat");
     for (const char* planted : {"log/log_PC01.dat", "mail_box/secret.dat", "log/log_PC02.dat"}) {
         const quilvane::DataPath file = data.At(planted);
-        EXPECT_THROW(quilvane::ReadBytes(file), quilvane::LinkRefused) << planted;
+        EXPECT_THROW(quilvane::ReadBytes(file, quilvane::FileKind::Records), quilvane::LinkRefused) << planted;
         EXPECT_THROW(quilvane::AppendLine(file, "x"), quilvane::LinkRefused) << planted;
         EXPECT_THROW(quilvane::AppendLineCreating(file, "x"), quilvane::LinkRefused) << planted;
         EXPECT_THROW(quilvane::WriteAsOneLine(file, "x"), quilvane::LinkRefused) << planted;
@@ -91,21 +95,24 @@ TEST(DataFolder, AHeldFolderReadsOnlyItsOwnFilesFromItself) {
     for (const auto& c : cases) {
         const quilvane::HeldFolder held(data.At(c.held));
         const quilvane::DataPath file = data.At(c.file);
-        const auto lines = quilvane::ReadLinesIfPresent(held, file);
+        const auto lines = quilvane::ReadLinesIfPresent(held, file, quilvane::FileKind::Records);
         if (c.text) {
             EXPECT_EQ(lines, std::vector<std::string>{c.text}) << c.file;
-            EXPECT_EQ(quilvane::ReadLines(held, file), std::vector<std::string>{c.text}) << c.file;
+            EXPECT_EQ(quilvane::ReadLines(held, file, quilvane::FileKind::Records), std::vector<std::string>{c.text})
+                << c.file;
         } else {
             EXPECT_FALSE(lines) << c.file;
-            EXPECT_THROW(quilvane::ReadLines(held, file), quilvane::IoError) << c.file;
+            EXPECT_THROW(quilvane::ReadLines(held, file, quilvane::FileKind::Records), quilvane::IoError) << c.file;
         }
         EXPECT_EQ(held.FactsOf(file).has_value(), quilvane::FactsOf(file).has_value()) << c.file;
     }
     const quilvane::HeldFolder linked(data.At("mail_box"));
-    EXPECT_THROW(quilvane::ReadLines(linked, data.At("mail_box/x.dat")), quilvane::LinkRefused);
+    EXPECT_THROW(quilvane::ReadLines(linked, data.At("mail_box/x.dat"), quilvane::FileKind::Records),
+                 quilvane::LinkRefused);
     EXPECT_TRUE(quilvane::FindFiles(linked, "*.*").empty());
     const quilvane::HeldFolder records(data.At("prof_edit"));
-    EXPECT_THROW(quilvane::ReadLines(records, data.At("prof_edit/link.dat")), quilvane::LinkRefused);
+    EXPECT_THROW(quilvane::ReadLines(records, data.At("prof_edit/link.dat"), quilvane::FileKind::Records),
+                 quilvane::LinkRefused);
     EXPECT_EQ(records.FactsOf(data.At("prof_edit/link.dat"))->kind, quilvane::EntryFacts::Kind::Link);
     EXPECT_EQ(quilvane::FindFiles(records, "*.dat"), (std::vector<std::string>{"x.dat"}));
     EXPECT_EQ(folder.ReadBytes("outside/x.dat"), "secret\r\n");
@@ -121,6 +128,16 @@ TEST(DataFolder, APictureIsARegularFileInsideTheFolder) {
     fs::create_symlink(folder / "data/prof/illustration/illustration03.jpg", folder / "data/mail_photo/in.jpg");
     fs::create_symlink(folder / "outside.jpg", folder / "data/mail_photo/out.jpg");
     ASSERT_EQ(::mkfifo((folder / "data/mail_photo/pipe.jpg").c_str(), 0666), 0);
+    // Sparse files at the bounds: the largest page picture, one byte more, a skin-sized bitmap
+    // and a 64 GB file.
+    const std::pair<const char*, std::uint64_t> sized[] = {{"data/mail_photo/largest.jpg", kLargestPagePicture},
+                                                           {"data/mail_photo/larger.jpg", kLargestPagePicture + 1},
+                                                           {"data/body_picture/skin.bmp", kLargestLoadedPicture},
+                                                           {"data/mail_photo/huge.jpg", 64ull << 30}};
+    for (const auto& [name, size] : sized) {
+        folder.WriteBytes(name, "");
+        ASSERT_EQ(::truncate((folder / name).c_str(), static_cast<off_t>(size)), 0) << name;
+    }
     const DataFolder data(folder / "data");
     const struct {
         const char* line;
@@ -139,6 +156,10 @@ TEST(DataFolder, APictureIsARegularFileInsideTheFolder) {
         {"prof", nullptr},
         {"prof/illustration/missing.jpg", nullptr},
         {"", nullptr},
+        {"mail_photo/largest.jpg", "mail_photo/largest.jpg"},
+        {"mail_photo/larger.jpg", nullptr},
+        {"body_picture/skin.bmp", nullptr},
+        {"mail_photo/huge.jpg", nullptr},
     };
     for (const auto& c : cases) {
         const auto url = data.PictureUrl(c.line);
@@ -149,6 +170,15 @@ TEST(DataFolder, APictureIsARegularFileInsideTheFolder) {
     }
     EXPECT_THROW(data.LoadablePicture("mail_photo/pipe.jpg"), quilvane::IoError);
     EXPECT_EQ(data.LoadablePicture("mail_photo/in.jpg"), folder / "data/mail_photo/in.jpg");
+    // The handset loads skins itself: larger than a page's picture, but no 64 GB.
+    EXPECT_EQ(data.LoadablePicture("body_picture/skin.bmp"), folder / "data/body_picture/skin.bmp");
+    try {
+        data.LoadablePicture("mail_photo/huge.jpg");
+        ADD_FAILURE() << "a 64 GB picture was to be loaded";
+    } catch (const quilvane::IoError& e) {
+        EXPECT_NE(std::string(e.what()).find(folder / "data/mail_photo/huge.jpg"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("4 MB"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

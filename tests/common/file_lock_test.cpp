@@ -64,7 +64,7 @@ TEST(FileLock, ReaderWaitsForABriefWriterAndThenSucceeds) {
     folder.WriteText("bbsData.dat", "post\r\n");
     LockHolder writer(file, F_WRLCK, 400);
     const auto start = Clock::now();
-    EXPECT_EQ(ReadLines(file), std::vector<std::string>{"post"});
+    EXPECT_EQ(ReadLines(file, FileKind::Records), std::vector<std::string>{"post"});
     const double waited = SecondsSince(start);
     EXPECT_GT(waited, 0.2);
     EXPECT_LT(waited, 1.2);
@@ -77,7 +77,7 @@ TEST(FileLock, ReaderGivesUpAfterAboutOneAndAHalfSeconds) {
     LockHolder writer(file, F_WRLCK, 3000);
     const auto start = Clock::now();
     try {
-        ReadLines(file);
+        ReadLines(file, FileKind::Records);
         FAIL() << "read while another program held the file";
     } catch (const IoError& e) {
         EXPECT_NE(std::string(e.what()).find(file.Full()), std::string::npos) << e.what();
@@ -94,13 +94,13 @@ TEST(FileLock, ReadersShareButWritersWait) {
     LockHolder reader(file, F_RDLCK, 600);
 
     auto start = Clock::now();
-    EXPECT_EQ(ReadLines(file), std::vector<std::string>{"a"});
+    EXPECT_EQ(ReadLines(file, FileKind::Records), std::vector<std::string>{"a"});
     EXPECT_LT(SecondsSince(start), 0.2);  // shared with the other reader
 
     start = Clock::now();
     AppendLine(file, "b");  // waits until the reader is gone
     EXPECT_GT(SecondsSince(start), 0.3);
-    EXPECT_EQ(ReadLines(file), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(ReadLines(file, FileKind::Records), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(FileLock, RewriteDoesNotTruncateBeforeItHoldsTheLock) {
@@ -118,7 +118,7 @@ TEST(LockedFile, ReadWriteHoldsTheFileFromReadToTruncate) {
     folder.WriteText("mail_box.dat", "mail 1\r\nmail 2\r\n");
     {
         LockedFile box(file, LockedFile::Mode::ReadWrite);
-        EXPECT_EQ(box.ReadAll(), "mail 1\r\nmail 2\r\n");
+        EXPECT_EQ(box.ReadAll(FileKind::Records), "mail 1\r\nmail 2\r\n");
         box.Truncate("\r\n");
     }
     EXPECT_EQ(fakes::TempFolder::GetBytes(file), "\r\n");

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
+#include <initializer_list>
 #include <future>
 #include <memory>
 #include <string>
@@ -49,7 +51,7 @@ TEST(TextFile, WritesCodePage932WithCrLfAndReadsItBack) {
     CreateIfMissing(file);
     for (const std::string& line : {kJapanese, std::string(), std::string("PC01")}) AppendLine(file, line);
     EXPECT_EQ(fakes::TempFolder::GetBytes(file), "\r\n" + kJapaneseOnDisk + "\r\n\r\nPC01\r\n");
-    EXPECT_EQ(ReadLines(file), (std::vector<std::string>{"", kJapanese, "", "PC01"}));
+    EXPECT_EQ(ReadLines(file, FileKind::Records), (std::vector<std::string>{"", kJapanese, "", "PC01"}));
 
     WriteAsOneLine(file, "<p>\r\n" + kJapanese + "</p>");
     EXPECT_EQ(fakes::TempFolder::GetBytes(file), "<p>\r\n" + kJapaneseOnDisk + "</p>\r\n");
@@ -81,19 +83,19 @@ TEST(TextFile, ReadsLfAndUnterminatedFilesWrittenElsewhere) {
     fakes::TempFolder folder;
     const quilvane::DataPath file = folder.File("q.txt");
     fakes::TempFolder::PutBytes(file, kJapaneseOnDisk + "\nsecond\r\nlast");
-    EXPECT_EQ(ReadLines(file), (std::vector<std::string>{kJapanese, "second", "last"}));
+    EXPECT_EQ(ReadLines(file, FileKind::Records), (std::vector<std::string>{kJapanese, "second", "last"}));
 
     std::vector<std::string> seen;
-    ForEachLine(file, [&](const std::string& line) { seen.push_back(line); });
-    EXPECT_EQ(seen, ReadLines(file));
+    ForEachLine(file, FileKind::Records, [&](const std::string& line) { seen.push_back(line); });
+    EXPECT_EQ(seen, ReadLines(file, FileKind::Records));
 }
 
 TEST(TextFile, ForEachLineMayWriteTheFileItReads) {
     fakes::TempFolder folder;
     const quilvane::DataPath file = folder.File("box.dat");
     folder.WriteText("box.dat", "one\r\ntwo\r\n");
-    ForEachLine(file, [&](const std::string& line) { AppendLine(file, line + "!"); });
-    EXPECT_EQ(ReadLines(file), (std::vector<std::string>{"one", "two", "one!", "two!"}));
+    ForEachLine(file, FileKind::Records, [&](const std::string& line) { AppendLine(file, line + "!"); });
+    EXPECT_EQ(ReadLines(file, FileKind::Records), (std::vector<std::string>{"one", "two", "one!", "two!"}));
 }
 
 TEST(TextFile, UnrepresentableCharactersAreWrittenAsQuestionMarks) {
@@ -102,7 +104,7 @@ TEST(TextFile, UnrepresentableCharactersAreWrittenAsQuestionMarks) {
     CreateIfMissing(file);
     AppendLine(file, "smile \xF0\x9F\x98\x80 caf\xC3\xA9 \xEF\xBD\x9E");
     EXPECT_EQ(fakes::TempFolder::GetBytes(file), "\r\nsmile ? caf? \x81\x60\r\n");
-    EXPECT_EQ(ReadLines(file)[1], "smile ? caf? \xEF\xBD\x9E");
+    EXPECT_EQ(ReadLines(file, FileKind::Records)[1], "smile ? caf? \xEF\xBD\x9E");
 }
 
 TEST(TextFile, CreateIfMissingWritesExactlyCrLfAndNeverTouchesAnExistingFile) {
@@ -110,7 +112,7 @@ TEST(TextFile, CreateIfMissingWritesExactlyCrLfAndNeverTouchesAnExistingFile) {
     const quilvane::DataPath file = folder.File("log_PC01.dat");
     EXPECT_TRUE(CreateIfMissing(file));
     EXPECT_EQ(fakes::TempFolder::GetBytes(file), "\r\n");
-    EXPECT_EQ(ReadLines(file), std::vector<std::string>{""});
+    EXPECT_EQ(ReadLines(file, FileKind::Records), std::vector<std::string>{""});
 
     AppendLine(file, "record");
     EXPECT_FALSE(CreateIfMissing(file));
@@ -134,15 +136,77 @@ TEST(TextFile, AppendLineNeverCreatesTheFile) {
 TEST(TextFile, MissingFilesRaiseIoErrorsNamingTheFile) {
     fakes::TempFolder folder;
     const quilvane::DataPath missing = folder.File("absent.dat");
-    EXPECT_THROW(ReadLines(missing), IoError);
-    EXPECT_THROW(ForEachLine(missing, [](const std::string&) {}), IoError);
-    EXPECT_THROW(ReadBytes(missing), IoError);
+    EXPECT_THROW(ReadLines(missing, FileKind::Records), IoError);
+    EXPECT_THROW(ForEachLine(missing, FileKind::Records, [](const std::string&) {}), IoError);
+    EXPECT_THROW(ReadBytes(missing, FileKind::Records), IoError);
     EXPECT_THROW(WriteAsOneLine(folder.File("no-folder/x.dat"), "a"), IoError);
     try {
-        ReadLines(missing);
+        ReadLines(missing, FileKind::Records);
     } catch (const IoError& e) {
         EXPECT_NE(std::string(e.what()).find(missing.Full()), std::string::npos) << e.what();
     }
+}
+
+// A file is read up to its kind's bound and refused past it, by name and bound; a sparse file
+// makes the sizes without disk.
+TEST(TextFile, AFileIsReadUpToItsKindsBound) {
+    fakes::TempFolder folder;
+    const struct {
+        FileKind kind;
+        std::size_t size;
+        bool read;
+    } cases[] = {
+        {FileKind::Text, BoundOf(FileKind::Text).bytes, true},
+        {FileKind::Text, BoundOf(FileKind::Text).bytes + 1, false},
+        {FileKind::Records, BoundOf(FileKind::Text).bytes + 1, true},
+        {FileKind::Records, BoundOf(FileKind::Records).bytes + 1, false},
+        {FileKind::Records, std::size_t{64} << 30, false},
+    };
+    for (const auto& c : cases) {
+        const quilvane::DataPath file = folder.File("file.dat");
+        folder.WriteBytes("file.dat", "");
+        ASSERT_EQ(::truncate(file.Full().c_str(), static_cast<off_t>(c.size)), 0);
+        const std::string bound = std::to_string(BoundOf(c.kind).bytes / kMiB) + " MB";
+        for (const auto& read : std::initializer_list<std::function<std::size_t()>>{
+                 [&] { return ReadBytes(file, c.kind).size(); },
+                 [&] { return ReadLinesIfPresent(file, c.kind)->size(); },
+                 [&] {
+                     std::size_t lines = 0;
+                     ForEachCp932Line(file, c.kind, [&](std::string_view) { ++lines; });
+                     return lines;
+                 }}) {
+            try {
+                EXPECT_GT(read(), 0u) << c.size;
+                EXPECT_TRUE(c.read) << c.size << " bytes read as " << bound;
+            } catch (const IoError& e) {
+                EXPECT_FALSE(c.read) << e.what();
+                EXPECT_NE(std::string(e.what()).find(file.Full()), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find(bound), std::string::npos) << e.what();
+            }
+        }
+    }
+}
+
+// The longest line a record may be is read; one byte more reads as an empty line, and is never
+// appended.
+TEST(TextFile, ALineLongerThanAnyRecordReadsAsEmptyAndIsNotAppended) {
+    fakes::TempFolder folder;
+    const quilvane::DataPath file = folder.File("bbsData.dat");
+    const std::string longest(kLongestLine, 'x');
+    folder.WriteBytes("bbsData.dat", "a\r\n" + longest + "\r\n" + longest + "y\r\nb");
+    const std::vector<std::string> lines = ReadLines(file, FileKind::Records);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "a");
+    EXPECT_EQ(lines[1].size(), kLongestLine);
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3], "b");
+
+    folder.WriteBytes("bbsData.dat", "\r\n");
+    EXPECT_THROW(AppendLine(file, longest + "y"), IoError);
+    EXPECT_THROW(AppendLineCreating(file, longest + "y"), IoError);
+    EXPECT_EQ(folder.ReadBytes("bbsData.dat"), "\r\n");
+    AppendLine(file, longest);
+    EXPECT_EQ(folder.ReadBytes("bbsData.dat").size(), 2 + kLongestLine + 2);
 }
 
 TEST(TextFile, ReplaceFileAtomicallyLeavesOnlyTheNewFile) {

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     folder.Write("log/log_PC01.dat", fuzz::Bytes(data, size));
 
     long long withComma = 0;
-    quilvane::ForEachCp932Line(folder.At("log/log_PC01.dat"), [&](std::string_view line) {
+    quilvane::ForEachCp932Line(folder.At("log/log_PC01.dat"), quilvane::FileKind::Records, [&](std::string_view line) {
         if (line.find(',') != std::string_view::npos) ++withComma;
     });
     phone.Open("price/price.html");

@@ -46,6 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Nothing taken twice, nothing dropped, and the box is left empty but for a torn line,
     // which the next append cuts off.
     if (first != std::min<std::size_t>(box.records, 3) || first + rest != box.records) std::abort();
-    if (quilvane::ReadBytes(paths.mailboxFile) != "\r\n" + box.torn) std::abort();
+    if (quilvane::ReadBytes(paths.mailboxFile, quilvane::FileKind::Records) != "\r\n" + box.torn) std::abort();
     return 0;
 }

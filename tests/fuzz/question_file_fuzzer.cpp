@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Line i + 1 of the file labels question i; lines past the last question are not used.
     std::vector<std::string> questions;
-    quilvane::ForEachLine(folder.At("prof/prof_quest.txt"),
+    quilvane::ForEachLine(folder.At("prof/prof_quest.txt"), quilvane::FileKind::Text,
                           [&](const std::string& line) { questions.push_back(line); });
     questions.resize(handset::kProfileQuestionCount);
 

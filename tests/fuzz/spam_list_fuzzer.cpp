@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     handset::MailStore store(paths, state, clock);
 
     std::size_t spams = 0;
-    for (const std::string& line : quilvane::ReadLines(folder.At("spam_Mail/spam_Mail.txt")))
+    for (const std::string& line : quilvane::ReadLines(folder.At("spam_Mail/spam_Mail.txt"), quilvane::FileKind::Text))
         if (line.find("#c#") != std::string::npos) ++spams;
     if (store.Deliver({"spam_Mail", "subject", "body", std::nullopt}).rule != handset::DeliveryRule::Spam) std::abort();
     // Each spam mail arrives as one mail from the spam address to this machine.

@@ -1,6 +1,7 @@
 #include "mail/mail_views.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -144,6 +145,19 @@ TEST_F(MailViewsTest, MissingPhotoIsAnErrorThatLeavesThePanelHidden) {
     EXPECT_THROW(views.ChooseListRow(), quilvane::IoError);
     EXPECT_FALSE(screen.IsShown(MailWidget::PhotoPanel));
     EXPECT_EQ(screen.Caption(MailWidget::PartyLabel), "差出人 PC02");
+}
+
+// A 64 GB file (sparse) in the store is no photo of this system: never handed to the decoder.
+TEST_F(MailViewsTest, APhotoLargerThanAnyPictureIsAnErrorAndNotLoaded) {
+    folder.WriteBytes("data/mail_photo/PC0290000.jpg", "");
+    ASSERT_EQ(::truncate((folder / "data/mail_photo/PC0290000.jpg").c_str(), 64ll << 30), 0);
+    Receive("写真", "本文{Photo}PC0290000.jpg");
+    state.viewMode = handset::ViewMode::MailMenu;
+    views.ShowMailMenu();
+    screen.Select(0);
+    EXPECT_THROW(views.ChooseListRow(), quilvane::IoError);
+    EXPECT_EQ(screen.loadedPhoto, "");
+    EXPECT_FALSE(screen.IsShown(MailWidget::PhotoPanel));
 }
 
 struct LinkCase {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "quilvane/errors.h"
+#include "quilvane/file_bounds.h"
 #include "temp_folder.h"
 
 namespace {
@@ -86,6 +88,20 @@ TEST_F(ProfileFolder, RecordsHoldThirtyThreeLinesInCodePage932) {
     EXPECT_EQ(back.computer, "PC01");
     EXPECT_EQ(back.answers[1], "はなこ");
     EXPECT_EQ(back.answers[30], "最後");
+}
+
+// An answer longer than any line a reader takes back is refused, and the old record stays.
+TEST_F(ProfileFolder, ARecordWithALineLongerThanAnyRecordIsNotWritten) {
+    const quilvane::DataPath path = folder.File("data/prof_edit/x.dat");
+    handset::ProfileRecord record;
+    record.computer = "PC01";
+    record.answers[1] = std::string(quilvane::kLongestLine, 'x');
+    handset::WriteProfileRecord(path, record);
+    EXPECT_EQ(handset::ReadProfileRecord(path).answers[1].size(), quilvane::kLongestLine);
+    const std::string before = folder.ReadBytes("data/prof_edit/x.dat");
+    record.answers[2] = std::string(quilvane::kLongestLine + 1, 'y');
+    EXPECT_THROW(handset::WriteProfileRecord(path, record), quilvane::IoError);
+    EXPECT_EQ(folder.ReadBytes("data/prof_edit/x.dat"), before);
 }
 
 TEST_F(ProfileFolder, ShortAndLongRecordsAndTheSearchHaystack) {

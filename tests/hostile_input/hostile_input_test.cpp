@@ -172,7 +172,8 @@ TEST_P(HostileInput, BoardPostIsStoredAsOneRecordAndShownEscaped) {
 
     EXPECT_EQ(RecordLines("bbs/", "bbsData.dat"), posted ? 1u : 0u);
     if (posted) {
-        const std::vector<std::string> lines = quilvane::ReadLines(typist.Paths().boardStore);
+        const std::vector<std::string> lines =
+            quilvane::ReadLines(typist.Paths().boardStore, quilvane::FileKind::Records);
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[1], "PC01#c#10.0.0.1#c#" + std::string(kNow) + "#c#" + c.line + "#c#" + c.line);
     }
@@ -325,7 +326,8 @@ TEST_P(HostileInput, ProfileKeepsItsThirtyThreeLinesAndShowsTheAnswersEscaped) {
     typist.Fill({"", c.typed, c.typed, c.typed, c.typed});  // password, nickname, two answers
     typist.Open("prof/prof_new3.html");
 
-    const std::vector<std::string> lines = quilvane::ReadLines(At("prof_edit/090507PC01.dat"));
+    const std::vector<std::string> lines =
+        quilvane::ReadLines(At("prof_edit/090507PC01.dat"), quilvane::FileKind::Records);
     ASSERT_EQ(lines.size(), 33u);
     EXPECT_EQ(lines[0], "PC01");
     EXPECT_EQ(lines[1], "prof/illustration/illustration00.jpg");

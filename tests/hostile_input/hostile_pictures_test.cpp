@@ -1,9 +1,10 @@
 // Picture lines of a profile record and photo names that lead out of the data folder or to
-// something that is no picture file (a device, a pipe, a folder), through every page and report
-// that shows a picture: each request comes back at once, its page stays small and shows no
-// picture but the system's own.
+// something that is no picture file (a device, a pipe, a folder, a file larger than any picture
+// of this system), through every page and report that shows a picture: each request comes back at once, its page stays
+// small and shows no picture but the system's own.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -35,8 +36,8 @@ std::vector<std::string> ImageSources(const std::string& page) {
 }
 
 // A picture line stored by a pupil, and the files it may lead to: "outside.jpg" lies both next
-// to the data folder and next to its work folder, "pipe.jpg" is a pipe and "link.jpg" a link to
-// one of them.
+// to the data folder and next to its work folder, "pipe.jpg" is a pipe, "link.jpg" a link to
+// one of them and "huge.jpg" a 64 GB sparse file.
 struct PictureLine {
     const char* label;
     std::string line;
@@ -52,6 +53,7 @@ const PictureLine kPictureLines[] = {
     {"FolderInside", "prof"},
     {"OneStepOut", "../outside.jpg"},
     {"LinkOut", "prof/illustration/link.jpg"},
+    {"HugeInside", "prof/illustration/huge.jpg"},
 };
 
 // A data folder with one profile whose picture line is hostile (010000PC05) and one with a
@@ -76,10 +78,17 @@ struct Classroom {
         root.WriteBytes("work/outside.jpg", "jpg");
         fs::create_symlink(root / "outside.jpg", Data("prof/illustration/link.jpg"));
         if (::mkfifo(Data("prof/illustration/pipe.jpg").c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+        Huge("prof/illustration/huge.jpg");
 
         hostile::FurnishBothPrograms(root);
         pc01.Start();
         teacher.Start();
+    }
+
+    // A 64 GB file that takes no disk.
+    void Huge(const std::string& relative) const {
+        root.WriteBytes("work/data/" + relative, "jpg");
+        if (::truncate(Data(relative).c_str(), 64ll << 30) != 0) throw std::runtime_error("truncate failed");
     }
 
     static std::string ListTemplate() { return "<html><table border=\"1\"><!--quilvaneLAN--></table></html>\r\n"; }
@@ -184,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(Stored, HostilePictureLine, ::testing::ValuesIn(kPictur
                          });
 
 // Photo-store entries that are no photo of the store: a name whose "\" the browser reads as
-// "/" and which so leads out of the folder, a pipe and a link. Only the real photo is shown.
+// "/" and which so leads out of the folder, a pipe, a link and a 64 GB file. Only the real photo
+// is shown.
 TEST(HostilePhotoNames, ThePhotoReportShowsOnlyTheRealPhoto) {
     Classroom room;
     room.root.WriteBytes("work/data/mail_photo/PC01110000.jpg", "jpg");
@@ -192,6 +202,7 @@ TEST(HostilePhotoNames, ThePhotoReportShowsOnlyTheRealPhoto) {
     room.root.WriteBytes("work/x.jpg", "jpg");
     ASSERT_EQ(::mkfifo(room.Data("mail_photo/p.jpg").c_str(), 0600), 0);
     fs::create_symlink(room.root / "outside.jpg", room.Data("mail_photo/l.jpg"));
+    room.Huge("mail_photo/PC01110001.jpg");
     ExpectPictures(room.Report("admin83.html"), {"../../mail_photo/PC01110000.jpg"}, "admin83");
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "quilvane/descriptor.h"
+#include "quilvane/file_bounds.h"
 
 // The shared data folder and the only way into it. Every pupil can write the folder, so what
 // lies in it is untrusted: a file or folder there may be a symbolic link to anywhere. Every
@@ -56,18 +57,20 @@ public:
     // need not exist.
     std::optional<std::string> Confined(std::string_view relative) const;
     // What a page may show of a picture that outside text names, read the same way: the file
-    // URL of the picture when it is a regular file inside this folder; nothing otherwise
-    // (outside, a folder, a device, a pipe, missing).
+    // URL of the picture when it is a regular file inside this folder of at most
+    // kLargestPagePicture bytes; nothing otherwise (outside, a folder, a device, a pipe,
+    // missing, larger than any picture of this system).
     std::optional<std::string> PictureUrl(std::string_view relative) const;
-    // The same picture's path, for a program that loads it itself, or an IoError saying why
-    // there is no picture to load (missing, outside the folder, not a regular file).
+    // The same picture's path, for a program that loads it itself (up to kLargestLoadedPicture
+    // bytes), or an IoError saying why there is no picture to load (missing, outside the folder,
+    // not a regular file, too large).
     std::string LoadablePicture(std::string_view relative) const;
 
 private:
     // Confined's judgement: the normalised path goes to `target`, its final path (links
     // followed) is returned. A file that must exist is judged by one realpath.
     std::optional<std::string> Reached(std::string_view relative, std::string& target, bool mustExist) const;
-    std::optional<std::string> PictureFile(std::string_view relative) const;
+    std::optional<std::string> PictureFile(std::string_view relative, std::uint64_t largest) const;
     // The folder with every link resolved, found once (pictures are judged against it).
     const std::string& CanonicalRoot() const;
 

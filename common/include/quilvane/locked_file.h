@@ -5,6 +5,7 @@
 
 #include "quilvane/data_folder.h"
 #include "quilvane/descriptor.h"
+#include "quilvane/file_bounds.h"
 
 namespace quilvane {
 
@@ -32,7 +33,12 @@ public:
     LockedFile& operator=(const LockedFile&) = delete;
 
     std::size_t Size() const;
-    std::string ReadAll();                 // from the current position to the end
+    // From the current position to the end; an IoError naming the file and its kind's bound when
+    // the file is larger, or grows larger while it is read (nothing past the bound is read).
+    std::string ReadAll(FileKind kind);
+    // The same for a file that must be taken in parts: at most the bound is read, and `more`
+    // tells whether the file holds bytes past it.
+    std::string ReadHead(FileKind kind, bool& more);
     void Write(const std::string& bytes);  // all of it, or an IoError
 
     // Appends one record (Append mode) in one write call. A torn last line that a failed or
@@ -54,6 +60,9 @@ private:
     // `open(flags)` opens the file at `path` (again, when it was deleted under the lock).
     LockedFile(const DataPath& path, const std::function<int(int)>& open, Mode mode, Missing* missing);
     void CutTornTail();
+    // At most `bound` bytes; `more` when the file holds more (when refuseLarger, nothing is read
+    // of a file larger than the bound).
+    std::string ReadBounded(std::size_t bound, bool refuseLarger, bool& more);
 
     std::string path_;
     Descriptor fd_;  // closing it releases the lock

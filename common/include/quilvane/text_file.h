@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "quilvane/data_folder.h"
+#include "quilvane/file_bounds.h"
 
 // Text files of the shared data folder: code page 932 on disk, UTF-8 in memory, CR LF line
 // ends written, LF or CR LF accepted on reading (a last line without a break too).
@@ -13,30 +14,33 @@
 // for about 1.5 s before an IoError, which stands in for the "read sharing only" opens
 // several machines rely on. Failures throw quilvane::IoError with a message naming the file.
 // Every file is a DataPath: nothing is read or written through a symbolic link, nor written
-// through a hard link (LinkRefused).
+// through a hard link (LinkRefused). Every read names the kind of file it reads: a file larger
+// than its kind's bound is refused with an IoError, and a line longer than kLongestLine reads
+// as an empty line.
 namespace quilvane {
 
 // The lines of a file, line breaks removed.
-std::vector<std::string> ReadLines(const DataPath& path);
+std::vector<std::string> ReadLines(const DataPath& path, FileKind kind);
 // The same for a file a listing found, which a list or report passes over when it is not
 // there: nothing when the file is missing (gone since the listing), a symbolic link or a pipe
 // stands in its place, or this account may not read it (another pupil's file).
-std::optional<std::vector<std::string>> ReadLinesIfPresent(const DataPath& path);
+std::optional<std::vector<std::string>> ReadLinesIfPresent(const DataPath& path, FileKind kind);
 // The same, opened from a folder held open when the file is one of its own.
-std::vector<std::string> ReadLines(const HeldFolder& folder, const DataPath& path);
-std::optional<std::vector<std::string>> ReadLinesIfPresent(const HeldFolder& folder, const DataPath& path);
+std::vector<std::string> ReadLines(const HeldFolder& folder, const DataPath& path, FileKind kind);
+std::optional<std::vector<std::string>> ReadLinesIfPresent(const HeldFolder& folder, const DataPath& path,
+                                                           FileKind kind);
 
 // Calls fn(line) for each line without holding the whole file in memory as lines.
-void ForEachLine(const DataPath& path, const std::function<void(const std::string&)>& fn);
+void ForEachLine(const DataPath& path, FileKind kind, const std::function<void(const std::string&)>& fn);
 
 // Calls fn(line) with each line as it stands in the file (code page 932, line break removed),
 // for readers that look at a few ASCII bytes of every line and decode only what they show.
 // The file is read whole in one read under its lock and closed before fn runs.
-void ForEachCp932Line(const DataPath& path, const std::function<void(std::string_view)>& fn);
+void ForEachCp932Line(const DataPath& path, FileKind kind, const std::function<void(std::string_view)>& fn);
 
 // The same for a file a listing found; false, with fn never called, when the file is not
 // there as ReadLinesIfPresent says.
-bool ForEachCp932LineIfPresent(const DataPath& path, const std::function<void(std::string_view)>& fn);
+bool ForEachCp932LineIfPresent(const DataPath& path, FileKind kind, const std::function<void(std::string_view)>& fn);
 
 // The same over bytes already read: fn sees parts of `bytes`.
 void ForEachLineIn(std::string_view bytes, const std::function<void(std::string_view)>& fn);
@@ -49,9 +53,10 @@ void WriteAsOneLine(const DataPath& path, std::string_view text);
 // old content (LockedFile::Truncate), for pages rewritten at every request.
 void WriteCp932(const DataPath& path, const std::string& bytes);
 
-// Appends `line` + CR LF to an existing file; an IoError when the file is missing. A torn last
-// line left by a failed or killed append is cut back first; a failed append leaves the file
-// as it was (LockedFile::AppendRecord).
+// Appends `line` + CR LF to an existing file; an IoError when the file is missing, or when the
+// line is longer than kLongestLine (no reader would take it for a record). A torn last line
+// left by a failed or killed append is cut back first; a failed append leaves the file as it
+// was (LockedFile::AppendRecord).
 void AppendLine(const DataPath& path, std::string_view line);
 
 // The same for a file that may have gone: false, with nothing written, when it is missing,
@@ -73,6 +78,6 @@ bool CreateIfMissing(const DataPath& path);
 void ReplaceFileAtomically(const DataPath& path, std::string_view cp932Bytes);
 
 // Raw whole-file read of bytes (no conversion), under a shared lock.
-std::string ReadBytes(const DataPath& path);
+std::string ReadBytes(const DataPath& path, FileKind kind);
 
 }  // namespace quilvane

@@ -10,7 +10,7 @@ namespace console {
 void RegenerateChatAdminScript(const quilvane::DataFolder& data, const std::string& root) {
     const quilvane::DataPath folder = data.At(quilvane::layout::kChatLesson);
     std::string text;
-    quilvane::ForEachLine(folder / "kanri_gurucha0.js", [&](const std::string& line) {
+    quilvane::ForEachLine(folder / "kanri_gurucha0.js", quilvane::FileKind::Text, [&](const std::string& line) {
         text += "\r\n";
         text += line;
     });

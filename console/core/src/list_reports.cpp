@@ -276,9 +276,9 @@ void WriteListReport(ListReport report, const ConsoleFolders& folders, quilvane:
     const auto row = [&rows](std::string_view line) { rows.Line(line); };
     for (const std::string& name : names) {
         if (ShapeOf(report).source == Source::SpamList)
-            quilvane::ForEachCp932Line(files.folder / name, row);
+            quilvane::ForEachCp932Line(files.folder / name, quilvane::FileKind::Text, row);
         else
-            quilvane::ForEachCp932LineIfPresent(files.folder / name, row);
+            quilvane::ForEachCp932LineIfPresent(files.folder / name, quilvane::FileKind::Records, row);
     }
     rows.Finish();
 }

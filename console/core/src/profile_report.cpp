@@ -21,7 +21,7 @@ constexpr std::size_t kPasswordLine = 2;
 // the question file (the system's own data; a file without lines gives one empty cell).
 std::string HeadingRow(const quilvane::DataPath& questionFile) {
     std::string row = "<tr><td>回数</td><td>コンピュータ名</td><td>画像</td>";
-    const std::vector<std::string> questions = quilvane::ReadLines(questionFile);
+    const std::vector<std::string> questions = quilvane::ReadLines(questionFile, quilvane::FileKind::Text);
     if (questions.empty()) row += "<td></td>";
     for (const std::string& question : questions) row += "<td>" + question + "</td>";
     return row + "</tr>";
@@ -64,7 +64,8 @@ std::string ProfilesContent(ReportContext& context) {
     quilvane::PagePictures pictures(data);
     // A record gone since the listing, or one the console's account may not read, is no row.
     for (std::size_t k = profiles.size(); k-- > 0;)
-        if (const auto record = quilvane::ReadLinesIfPresent(recordFolder, recordFolder.Path() / profiles[k]))
+        if (const auto record = quilvane::ReadLinesIfPresent(recordFolder, recordFolder.Path() / profiles[k],
+                                                             quilvane::FileKind::Records))
             AppendProfileRow(out, viewCounts[k], pictures, *record);
     return out;
 }

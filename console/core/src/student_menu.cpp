@@ -47,7 +47,7 @@ void StudentMenuSettings::LoadMenuSelection() {
     selection_.fill(false);
     Changed();
     MenuSelection found{};
-    quilvane::ForEachLine(MenuPage(state_), [&](const std::string& line) {
+    quilvane::ForEachLine(MenuPage(state_), quilvane::FileKind::Text, [&](const std::string& line) {
         for (const MenuPairInfo& info : kMenuPairs) {
             const auto at = line.find(info.keyword);
             if (at != std::string::npos && at > 0) found[static_cast<std::size_t>(info.pair)] = true;
@@ -70,7 +70,8 @@ void StudentMenuSettings::BuildStudentMenu() {
         bool wanted = part.shownBy.size() == 0;
         for (MenuPair pair : part.shownBy) wanted = wanted || Shown(pair);
         if (!wanted) continue;
-        quilvane::ForEachLine(folder / part.file, [&](const std::string& line) { page += line; });
+        quilvane::ForEachLine(folder / part.file, quilvane::FileKind::Text,
+                              [&](const std::string& line) { page += line; });
     }
     quilvane::ReplaceFileAtomically(MenuPage(state_), quilvane::ToCp932(page) + "\r\n");
 }

@@ -16,7 +16,7 @@ constexpr const char* kAboutMarker = "quilvaneAboutText";
 
 // The template's lines, each after a CR LF.
 void AppendLinesAfterBreaks(std::string& text, const quilvane::DataPath& templatePath) {
-    quilvane::ForEachLine(templatePath, [&text](const std::string& line) {
+    quilvane::ForEachLine(templatePath, quilvane::FileKind::Text, [&text](const std::string& line) {
         text += "\r\n";
         text += line;
     });
@@ -52,7 +52,8 @@ void RegenerateLessonFiles(const std::string& workFolder, int lockPollMs, int st
     WriteOutput(contents / "gurucha/mytables6.js", text);
 
     std::string about;
-    quilvane::ForEachLine(contents / "option1-0.html", [&about](const std::string& line) { about += line; });
+    quilvane::ForEachLine(contents / "option1-0.html", quilvane::FileKind::Text,
+                          [&about](const std::string& line) { about += line; });
     quilvane::ReplaceAll(about, kAboutMarker, AboutText());
     WriteOutput(contents / "option1-1.html", about);
 }

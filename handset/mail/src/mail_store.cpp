@@ -143,7 +143,7 @@ Delivery MailStore::DeliverBroadcast(const OutgoingMail& mail, const quilvane::M
 
 Delivery MailStore::DeliverSpam(const quilvane::MailRecord& userRecord) {
     std::optional<quilvane::MailRecord> last;
-    for (const std::string& line : quilvane::ReadLines(paths_.Data(layout::kAutoSpamList))) {
+    for (const std::string& line : quilvane::ReadLines(paths_.Data(layout::kAutoSpamList), quilvane::FileKind::Text)) {
         const std::size_t at = line.find(quilvane::kRecordSeparator);
         if (at == std::string::npos) continue;
         quilvane::MailRecord spam{std::string(quilvane::kSpamAddress),
@@ -166,7 +166,10 @@ TakenMail MailStore::TakeMailbox(int room) {
     // clearing at any moment never fails the poll.
     quilvane::LockedFile file(paths_.mailboxFile, quilvane::LockedFile::Mode::Overwrite);
     std::string kept = "\r\n";
-    const std::string bytes = file.ReadAll();
+    // A mailbox past its bound is taken up to the bound, and the rest is cut off and reported:
+    // refusing it would fail every poll for ever, and no sender writes that much.
+    bool more = false;
+    const std::string bytes = file.ReadHead(quilvane::FileKind::Records, more);
     const std::string_view torn = quilvane::ForEachEndedLine(bytes, [&](std::string_view raw) {
         if (raw.find(quilvane::kRecordSeparator) == std::string_view::npos) return;
         if (static_cast<int>(taken.records.size()) < room) {
@@ -177,7 +180,7 @@ TakenMail MailStore::TakeMailbox(int room) {
         }
     });
     // A dead sender's torn line is no mail: left at the end, the next append cuts it.
-    kept += torn;
+    if (!more) kept += torn;
     try {
         file.Truncate(kept);
     } catch (const quilvane::IoError& e) {
@@ -185,7 +188,12 @@ TakenMail MailStore::TakeMailbox(int room) {
         // no longer hold them, so the records read go to the inbox all the same.
         if (!file.ContentChanged()) throw;
         taken.emptyingFailure = e.what();
+        return taken;
     }
+    if (more)
+        taken.emptyingFailure = "Mailbox " + paths_.mailboxFile.Full() + " was larger than " +
+                                std::to_string(quilvane::BoundOf(quilvane::FileKind::Records).bytes / quilvane::kMiB) +
+                                " MB: what lay past that was removed unread";
     return taken;
 }
 
@@ -202,7 +210,7 @@ bool MailStore::StorePhoto(const std::string& name) {
     if (quilvane::FactsOf(target)) return false;
     std::string bytes;
     try {
-        bytes = quilvane::ReadBytes(CameraSnapshotPath(paths_));
+        bytes = quilvane::ReadBytes(CameraSnapshotPath(paths_), quilvane::FileKind::Snapshot);
     } catch (const quilvane::IoError&) {
         return false;  // no snapshot was ever taken: the mail still names the photo
     }

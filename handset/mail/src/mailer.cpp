@@ -95,7 +95,17 @@ void Mailer::RefreshAddressesAndReceive() {
     ReceiveMail();
 }
 
-void Mailer::PollTick() { RefreshAddressesAndReceive(); }
+void Mailer::PollTick() {
+    // A failure that lasts (a mailbox nobody may read) would otherwise come back every 25 s.
+    try {
+        RefreshAddressesAndReceive();
+    } catch (...) {
+        if (pollFailing_) return;
+        pollFailing_ = true;
+        throw;
+    }
+    pollFailing_ = false;
+}
 
 void Mailer::StartVibration() {
     // A vibration that is still running starts again from its first tick around the same home.

@@ -109,7 +109,8 @@ private:
     std::vector<std::string_view> posts_;
 };
 
-BoardStoreView::BoardStoreView(const quilvane::DataPath& boardStore) : bytes_(quilvane::ReadBytes(boardStore)) {
+BoardStoreView::BoardStoreView(const quilvane::DataPath& boardStore)
+    : bytes_(quilvane::ReadBytes(boardStore, quilvane::FileKind::Records)) {
     // The posts are cut and escaped as the store holds them ("#" and the escaped characters
     // are never part of a double-byte character).
     quilvane::ForEachLineIn(bytes_, [this](std::string_view line) {

@@ -158,7 +158,8 @@ void ShowFeeStatement(handset::PageContext& ctx, const quilvane::DataPath& activ
     // The log is tallied on its bytes (a comma is never part of a double-byte character);
     // only the few categories are decoded.
     FeeTally tally;
-    quilvane::ForEachCp932Line(activityLog, [&tally](std::string_view line) { tally.AddLine(line); });
+    quilvane::ForEachCp932Line(activityLog, quilvane::FileKind::Records,
+                               [&tally](std::string_view line) { tally.AddLine(line); });
     quilvane::FilledPage page = ctx.StartPage("price/price.html");
     page.Put(quilvane::kContentMarker, BuildFeeStatement(DecodedTally(tally.Entries())));
     ctx.ShowScratchPage(page, handset::PageArea::Fee);

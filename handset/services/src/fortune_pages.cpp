@@ -45,7 +45,7 @@ void Fortunes::Register(PageServer& server) {
 std::string Fortunes::FortuneMessage(std::int64_t n) const {
     std::string message;
     std::int64_t number = 0;
-    quilvane::ForEachLine(paths_.Data(kFortuneMessageFile), [&](const std::string& line) {
+    quilvane::ForEachLine(paths_.Data(kFortuneMessageFile), quilvane::FileKind::Text, [&](const std::string& line) {
         if (++number == n) message = line;
     });
     return message;

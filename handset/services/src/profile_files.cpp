@@ -78,17 +78,21 @@ ProfileRecord RecordOfLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-ProfileRecord ReadProfileRecord(const quilvane::DataPath& path) { return RecordOfLines(quilvane::ReadLines(path)); }
+ProfileRecord ReadProfileRecord(const quilvane::DataPath& path) {
+    return RecordOfLines(quilvane::ReadLines(path, quilvane::FileKind::Records));
+}
 
 std::optional<ProfileRecord> ReadProfileRecordIfPresent(const quilvane::DataPath& path) {
-    const std::optional<std::vector<std::string>> lines = quilvane::ReadLinesIfPresent(path);
+    const std::optional<std::vector<std::string>> lines =
+        quilvane::ReadLinesIfPresent(path, quilvane::FileKind::Records);
     if (!lines) return std::nullopt;
     return RecordOfLines(*lines);
 }
 
 std::optional<ProfileRecord> ReadProfileRecordIfPresent(const quilvane::HeldFolder& records,
                                                         const quilvane::DataPath& path) {
-    const std::optional<std::vector<std::string>> lines = quilvane::ReadLinesIfPresent(records, path);
+    const std::optional<std::vector<std::string>> lines =
+        quilvane::ReadLinesIfPresent(records, path, quilvane::FileKind::Records);
     if (!lines) return std::nullopt;
     return RecordOfLines(*lines);
 }
@@ -100,11 +104,22 @@ void WriteProfileRecord(const quilvane::DataPath& path, const ProfileRecord& rec
     lines.push_back(quilvane::FlattenLineBreaks(record.photoPath));
     for (const std::string& answer : record.answers) lines.push_back(quilvane::FlattenLineBreaks(answer));
     lines.resize(kProfileRecordLines);
-    std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
+    std::string bytes;
+    for (const std::string& line : lines) {
+        std::string onDisk = quilvane::ToCp932(line);
+        // A record no reader would take back is not written: the pupil hears of it instead.
+        if (onDisk.size() > quilvane::kLongestLine)
+            throw quilvane::IoError("Cannot write file " + path.Full() + ": a line longer than " +
+                                    std::to_string(quilvane::kLongestLine / quilvane::kMiB) + " MB");
+        bytes += onDisk + "\r\n";
+    }
+    if (bytes.size() > quilvane::BoundOf(quilvane::FileKind::Records).bytes)
+        throw quilvane::IoError("Cannot write file " + path.Full() + ": larger than " +
+                                std::to_string(quilvane::BoundOf(quilvane::FileKind::Records).bytes / quilvane::kMiB) +
+                                " MB");
     // Written aside and renamed over the record: a failed write (a full disk) leaves the
     // pupil's old record whole instead of a cut one.
-    quilvane::ReplaceFileAtomically(path, quilvane::ToCp932(text));
+    quilvane::ReplaceFileAtomically(path, bytes);
 }
 
 std::string SearchHaystack(const ProfileRecord& record) {

@@ -16,10 +16,11 @@ void ProfileSite::ReadQuestions() {
     // Lines past the last question are not used by the profile pages.
     std::vector<std::string> questions(kProfileQuestionCount);
     std::size_t index = 0;
-    quilvane::ForEachLine(paths_.Data(quilvane::layout::kProfileQuestionFile), [&](const std::string& line) {
-        if (index < questions.size()) questions[index] = line;
-        ++index;
-    });
+    quilvane::ForEachLine(paths_.Data(quilvane::layout::kProfileQuestionFile), quilvane::FileKind::Text,
+                          [&](const std::string& line) {
+                              if (index < questions.size()) questions[index] = line;
+                              ++index;
+                          });
     profileQuestions_ = std::move(questions);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "quilvane/data_folder.h"
+#include "quilvane/file_bounds.h"
 #include "quilvane/record_format.h"
 
 namespace console {
@@ -16,9 +17,11 @@ using quilvane::kRecordSeparator;
 // holds separator at its second character or later, without collecting them. Empty lines,
 // lines without it and lines that begin with it are skipped. A missing folder or no match
 // calls nothing, and a file gone since the listing or not readable by this account gives no
-// lines. The activity logs' records are kept by "," and the others by "#c#".
+// lines. The activity logs' records are kept by "," and the others by "#c#". The files are of
+// `kind` (the logs' by default).
 void ForEachKeptLine(const quilvane::DataPath& folder, std::string_view pattern, std::string_view separator,
-                     const std::function<void(const std::string&)>& fn);
+                     const std::function<void(const std::string&)>& fn,
+                     quilvane::FileKind kind = quilvane::FileKind::Records);
 
 // Appends to table the lines ForEachKeptLine keeps by "#c#": the loader of the console's own
 // spam list, for which a file it may not read is an IoError rather than no lines.

@@ -24,7 +24,8 @@ struct OutgoingMail {
 };
 
 // The records taken out of the own mailbox. When the emptying failed after it had changed the
-// file, the records are taken all the same and the failure is reported after their delivery.
+// file, the records are taken all the same and the failure is reported after their delivery; so
+// is a mailbox larger than its bound, whose part past the bound is cut off unread.
 struct TakenMail {
     std::vector<quilvane::MailRecord> records;
     std::optional<std::string> emptyingFailure;

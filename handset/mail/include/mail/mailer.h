@@ -25,7 +25,7 @@ public:
     // Refills the address list, then receives.
     void RefreshAddressesAndReceive();
 
-    void PollTick();       // every 25 s
+    void PollTick();       // every 25 s; a failure is reported once, until a poll succeeds again
     void VibrationTick();  // every 30 ms while the window shakes
     void NoticeTick();     // every second while the send notice runs
 
@@ -52,6 +52,7 @@ private:
     int vibrationTick_ = 0;
     int noticeTick_ = 0;
     bool vibrating_ = false;
+    bool pollFailing_ = false;  // the last poll failed and was reported
     bool noticeRunning_ = false;
     int homeLeft_ = 0;
     int homeTop_ = 0;

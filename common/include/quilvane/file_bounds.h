@@ -1,0 +1,51 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// How large a file of the shared folder may be before it is no file of this system. Any pupil
+// can plant a huge (even sparse) file in the folder; nothing is held in memory beyond these
+// bounds, each well above what a class of 40 writes in a school year.
+namespace quilvane {
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+// The largest picture a page shows: the camera's 160x120 photos and the illustrations are a few
+// kB; anything larger is no picture of this system.
+constexpr std::uint64_t kLargestPagePicture = 1 * kMiB;
+// The largest picture the handset loads itself: the skins are 876 kB bitmaps.
+constexpr std::uint64_t kLargestLoadedPicture = 4 * kMiB;
+
+// What a whole-file reader reads, and the most it holds of such a file.
+enum class FileKind {
+    // Logs, the board, mailboxes, sent-mail logs, profile records: one pupil's activity log of a
+    // year is about 1.6 MB, the board about 1.2 MB.
+    Records,
+    // What the build writes and the teacher edits: templates, lessons, fortune texts, the
+    // question file, spam lists, menus (a few kB each).
+    Text,
+    // The camera's snapshot, copied into the photo store.
+    Snapshot,
+};
+
+struct FileBound {
+    const char* kind;  // for the message that refuses a file
+    std::size_t bytes;
+};
+
+constexpr FileBound BoundOf(FileKind kind) {
+    switch (kind) {
+        case FileKind::Records:
+            return {"record file", 32 * kMiB};
+        case FileKind::Text:
+            return {"text file", 4 * kMiB};
+        case FileKind::Snapshot:
+            return {"photo", kLargestPagePicture};
+    }
+    return {"file", 0};
+}
+
+// The longest line a record file may hold: a typed post, mail or answer of a megabyte still
+// fits. A longer line is no record; it reads as an empty line, and no line this long is written.
+constexpr std::size_t kLongestLine = 4 * kMiB;
+
+}  // namespace quilvane

@@ -1,0 +1,252 @@
+// A huge file (sparse, no disk used) and a file holding one line longer than any record, each
+// planted as a file a reader of either program reads: every request comes back under the
+// watchdog's memory and time, a file past its kind's bound is refused with a message naming it
+// and the bound, and a huge line is no record while the records around it are still read.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fake_clock.h"
+#include "hostile_classroom.h"
+#include "quilvane/errors.h"
+#include "quilvane/file_bounds.h"
+#include "quilvane/mail_record.h"
+#include "temp_folder.h"
+#include "watchdog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quilvane::FileKind;
+
+constexpr const char* kBoardPost = "PC02#c#10.0.0.2#c#2026/12/17 8:00:00#c#なまえ#c#のこる";
+constexpr const char* kMail = "PC02#c#10.0.0.2#c#2026/12/17 8:00:00#c#PC01#c#のこる#c#本文";
+constexpr const char* kActivity = "PC01,10.0.0.1,2026/12/17 8:00:00,姓名占い,のこる";
+
+// Where a record file's huge line goes, between its sound records.
+constexpr char kHugeLine = '\x01';
+
+// Two copies of a record, the huge line between them.
+std::string Around(const char* record) {
+    return "\r\n" + std::string(record) + "\r\n" + kHugeLine + "\r\n" + record + "\r\n";
+}
+
+// A profile record; its first answer (the fifth line) is the huge line unless given.
+std::string ProfileRecord(const std::string& answer = std::string(1, kHugeLine)) {
+    std::string record = "PC05\r\nprof/illustration/illustration00.jpg\r\npw\r\nのこる\r\n" + answer + "\r\n";
+    for (int line = 6; line <= 33; ++line) record += "\r\n";
+    return record;
+}
+
+// One classroom on one data folder: the handset PC01 and the console, both started.
+struct Classroom {
+    Classroom() {
+        for (const char* sub : {"log", "bbs", "mail_box", "mail_log", "mail_photo", "spam_Mail", "fortune", "price",
+                                "prof_html", "prof_edit", "prof_counter", "admin/data"})
+            root.MakeFolder("work/data/" + std::string(sub));
+        root.WriteText("work/data/bbs/bbs.html", hostile::MarkedTemplate("board"));
+        root.WriteText("work/data/fortune/fortune12.html", hostile::MarkedTemplate("fortune"));
+        root.WriteText("work/data/fortune/message.txt", hostile::FortuneMessages());
+        root.WriteText("work/data/price/price.html", hostile::MarkedTemplate("price"));
+        root.WriteText("work/data/prof/prof_list.html", hostile::MarkedTemplate("list"));
+        root.WriteBytes("work/data/prof/illustration/illustration00.jpg", "jpg");
+        for (const char* page :
+             {"admin2.html", "admin6.html", "admin7.html", "admin8.html", "admin82.html", "admin83.html"})
+            root.WriteText("work/data/admin/data/" + std::string(page),
+                           "<table>\r\n<!--quilvaneLAN-->\r\n</table>\r\n");
+        root.WriteText("work/data/admin/data/spam_Mail.txt", "当選#c#のこる#c#おめでとう\r\n");
+        root.WriteText("work/data/spam_Mail/spam_Mail.txt", "のこる#c#おめでとう\r\n");
+        root.WriteText("work/data/bbs/bbsData.dat", "\r\n");
+        root.WriteText("work/data/mail_box/log_PC01.dat", "\r\n");
+        // The profile whose record the rows below plant: its record, page and creation view file.
+        root.WriteText("work/data/prof_edit/010000PC05.dat", ProfileRecord(""));
+        root.WriteText("work/data/prof_html/010000PC05.html", "<html></html>\r\n");
+        root.WriteText("work/data/prof_counter/010000PC05.dat", "\r\n");
+        hostile::FurnishBothPrograms(root);
+        pc01.Start();
+        teacher.Start();
+    }
+
+    std::string Data(const std::string& relative) const { return root / ("work/data/" + relative); }
+    std::string Shown() const { return hostile::PageAt(pc01.browser.navigations.back()); }
+    std::string Inbox() {
+        std::string subjects;
+        for (int i = 0; i < pc01.program.Mail().Inbox().Count(); ++i)
+            subjects += pc01.program.Mail().Inbox().Row(i).subject + "\n";
+        return subjects;
+    }
+    // A handset started now on the folder; what its start-up reports is thrown as an IoError.
+    std::string StartAnother() {
+        fakes::ProgramHandset pc02{root / "work", "PC02", "10.0.0.2", clock};
+        pc02.program.Start();
+        if (!pc02.errors.shown.empty()) throw quilvane::IoError(pc02.errors.shown.front());
+        return "";
+    }
+
+    fakes::TempFolder root;
+    fakes::FakeClock clock;
+    fakes::ProgramHandset pc01{root / "work", "PC01", "10.0.0.1", clock};
+    fakes::ProgramConsole teacher{root / "work/data/admin", "TEACHER", "10.0.0.100", clock};
+};
+
+// A reader, the file it reads (below the data folder), what that file holds when it is sound,
+// the request that reads it and what the request shows of the sound records.
+struct Reader {
+    const char* label;
+    const char* file;
+    FileKind kind;
+    std::string records;  // what the file holds, UTF-8; a record file holds kHugeLine where its huge line goes
+    std::function<std::string(Classroom&)> request;
+    const char* shown;  // what the request's outcome holds of the sound records ("": nothing to see)
+};
+
+void PrintTo(const Reader& r, std::ostream* out) { *out << r.label; }
+
+std::vector<Reader> Readers() {
+    const auto open = [](const char* page, std::vector<std::string> fields = {}) {
+        return [page, fields](Classroom& room) {
+            room.pc01.Fill(fields);
+            room.pc01.Open(page);
+            return room.Shown();
+        };
+    };
+    const auto report = [](const char* page, std::vector<std::string> fields = {}) {
+        return [page, fields](Classroom& room) {
+            room.teacher.browser.formFields = fields;
+            return room.teacher.Report(page);
+        };
+    };
+    const auto poll = [](Classroom& room) {
+        room.pc01.program.MailPollTick();
+        return room.Inbox();
+    };
+    const auto spam = [](Classroom& room) {
+        room.pc01.SendMail(std::string(quilvane::kSpamAddress), "s", "b");
+        return quilvane::FromCp932(room.root.ReadBytes("work/data/mail_box/log_PC01.dat"));
+    };
+    const auto start = [](Classroom& room) { return room.StartAnother(); };
+    return {
+        {"BoardPage", "bbs/bbsData.dat", FileKind::Records, Around(kBoardPost), open("bbs/bbs.html"), "のこる"},
+        {"BoardTemplate", "bbs/bbs.html", FileKind::Text, hostile::MarkedTemplate("board"), open("bbs/bbs.html"), ""},
+        {"MailPoll", "mail_box/log_PC01.dat", FileKind::Records, Around(kMail), poll, "のこる"},
+        {"FeeStatement", "log/log_PC01.dat", FileKind::Records, Around(kActivity), open("price/price.html"),
+         "姓名占い("},
+        {"FortuneTexts", "fortune/message.txt", FileKind::Text, hostile::FortuneMessages(),
+         open("fortune/fortune12.html", {"なまえ"}), ""},
+        {"ProfileList", "prof_edit/010000PC05.dat", FileKind::Records, ProfileRecord(), open("prof/prof_list.html"),
+         "のこる"},
+        {"HandsetSpamList", "spam_Mail/spam_Mail.txt", FileKind::Text, "のこる#c#おめでとう\r\n", spam, ""},
+        {"QuestionFile", "prof/prof_quest.txt", FileKind::Text, "質問0\r\n", start, ""},
+        {"LessonAbout", "kyouzai/contents/option1-0.html", FileKind::Text, "<html>quilvaneAboutText</html>\r\n", start,
+         ""},
+        {"ActivityReport", "log/log_PC01.dat", FileKind::Records, Around(kActivity), report("admin2.html"), "姓名占い"},
+        {"BoardReport", "bbs/bbsData.dat", FileKind::Records, Around(kBoardPost), report("admin6.html"), "のこる"},
+        {"MailReport", "mail_log/log_PC01.dat", FileKind::Records, Around(kMail), report("admin8.html"), "のこる"},
+        {"PhotoReport", "mail_log/log_PC01.dat", FileKind::Records, Around(kMail), report("admin83.html"), ""},
+        {"ProfileReport", "prof_edit/010000PC05.dat", FileKind::Records, ProfileRecord(), report("admin7.html"),
+         "のこる"},
+        {"ProfileReportQuestions", "prof/prof_quest.txt", FileKind::Text, "質問0\r\n", report("admin7.html"), ""},
+        {"ConsoleSpamList", "admin/data/spam_Mail.txt", FileKind::Text, "当選#c#のこる#c#おめでとう\r\n",
+         report("admin82.html", {"1"}), "のこる"},
+        {"ReportTemplate", "admin/data/admin2.html", FileKind::Text, "<table>\r\n<!--quilvaneLAN-->\r\n</table>\r\n",
+         report("admin2.html"), ""},
+    };
+}
+
+class HugeFile : public ::testing::TestWithParam<Reader> {
+protected:
+    // The request under the watchdog: its outcome, or the message it failed with.
+    std::string Run(std::string& failure) {
+        const fakes::Watchdog watchdog(GetParam().label);
+        try {
+            return GetParam().request(room);
+        } catch (const quilvane::IoError& e) {
+            failure = e.what();
+        }
+        return "";
+    }
+    // The file's content with `line` as its huge line (after it, for a file of text).
+    static std::string WithHugeLine(const std::string& line) {
+        std::string content = GetParam().records;
+        const std::size_t at = content.find(kHugeLine);
+        if (at == std::string::npos) return line.empty() ? content : content + line + "\r\n";
+        return content.replace(at, 1, line);
+    }
+    void ExpectRefused(const std::string& failure) const {
+        EXPECT_NE(failure.find(room.Data(GetParam().file)), std::string::npos) << failure;
+        const std::string bound = std::to_string(quilvane::BoundOf(GetParam().kind).bytes / quilvane::kMiB) + " MB";
+        EXPECT_NE(failure.find(bound), std::string::npos) << failure;
+    }
+
+    Classroom room;
+};
+
+// The sound records first, then a hole to 2 GB: the file holds no byte of disk.
+TEST_P(HugeFile, PastItsBoundIsRefusedByName) {
+    const Reader& reader = GetParam();
+    room.root.WriteText("work/data/" + std::string(reader.file), WithHugeLine(""));
+    ASSERT_EQ(::truncate(room.Data(reader.file).c_str(), 2ll << 30), 0);
+    std::string failure;
+    Run(failure);
+    ExpectRefused(failure);
+}
+
+// A line just past the longest a record may be, between sound records.
+TEST_P(HugeFile, ALineLongerThanAnyRecordIsNoRecord) {
+    const Reader& reader = GetParam();
+    room.root.WriteText("work/data/" + std::string(reader.file),
+                        WithHugeLine(std::string(quilvane::kLongestLine + 1, 'x')));
+    std::string failure;
+    const std::string outcome = Run(failure);
+    if (quilvane::BoundOf(reader.kind).bytes <= quilvane::kLongestLine) {
+        // Such a file is past its bound already.
+        ExpectRefused(failure);
+        return;
+    }
+    EXPECT_EQ(failure, "");
+    EXPECT_NE(outcome.find(reader.shown), std::string::npos) << outcome.substr(0, 2000);
+    EXPECT_EQ(outcome.find("xxxxxxxx"), std::string::npos);
+    EXPECT_LT(outcome.size(), 64u << 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Planted, HugeFile, ::testing::ValuesIn(Readers()),
+                         [](const ::testing::TestParamInfo<Reader>& info) { return std::string(info.param.label); });
+
+// The poll takes the mails within the bound, cuts the rest off and says so once; the next poll
+// finds an empty mailbox and says nothing.
+TEST(HugeMailbox, IsTakenUpToItsBoundAndEmptied) {
+    Classroom room;
+    room.root.WriteText("work/data/mail_box/log_PC01.dat", "\r\n" + std::string(kMail) + "\r\n");
+    ASSERT_EQ(::truncate(room.Data("mail_box/log_PC01.dat").c_str(), 2ll << 30), 0);
+    {
+        const fakes::Watchdog watchdog("poll");
+        EXPECT_THROW(room.pc01.program.MailPollTick(), quilvane::IoError);
+    }
+    EXPECT_EQ(room.Inbox(), "のこる\n");
+    EXPECT_EQ(room.root.ReadBytes("work/data/mail_box/log_PC01.dat"), "\r\n");
+    room.pc01.program.MailPollTick();
+    EXPECT_EQ(room.Inbox(), "のこる\n");
+}
+
+// A mailbox that cannot be read (a folder in its place) fails every poll: the pupil is told
+// once, and again only after a poll has succeeded in between.
+TEST(FailingPoll, IsReportedOnceUntilAPollSucceeds) {
+    Classroom room;
+    const std::string box = room.Data("mail_box/log_PC01.dat");
+    fs::remove(box);
+    fs::create_directory(box);
+    EXPECT_THROW(room.pc01.program.MailPollTick(), quilvane::IoError);
+    EXPECT_NO_THROW(room.pc01.program.MailPollTick());
+    EXPECT_NO_THROW(room.pc01.program.MailPollTick());
+    fs::remove(box);
+    EXPECT_NO_THROW(room.pc01.program.MailPollTick());
+    fs::remove(box);
+    fs::create_directory(box);
+    EXPECT_THROW(room.pc01.program.MailPollTick(), quilvane::IoError);
+}
+
+}  // namespace
