@@ -10,21 +10,13 @@
 #include <cstring>
 #include <filesystem>
 
+#include "quilvane/descriptor.h"
 #include "quilvane/errors.h"
 #include "quilvane/paths.h"
 
 namespace quilvane {
 
 namespace {
-
-template <class Call>
-int Retrying(Call&& call) {
-    int result;
-    do {
-        result = call();
-    } while (result < 0 && errno == EINTR);
-    return result;
-}
 
 // The steps of a relative path ("\" read as "/", one trailing "/" allowed), or nothing when a
 // step is empty, "." or "..", or the path is absolute.
@@ -43,13 +35,6 @@ std::optional<std::string> CheckedRelative(std::string_view relative) {
     }
 }
 
-// Closes a descriptor without disturbing the errno of the call before.
-void CloseKeepingErrno(int fd) {
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-}
-
 bool IsLinkAt(int folder, const std::string& name) {
     struct stat st {};
     return fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
@@ -57,9 +42,9 @@ bool IsLinkAt(int folder, const std::string& name) {
 
 // The folder that holds the path's last step, opened step by step from the root without
 // following a link (ELOOP for a linked folder); the last step's name goes to `last`.
-int OpenHoldingFolder(const DataPath& path, std::string& last) {
-    int folder = Retrying([&] { return ::open(path.Root().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
-    if (folder < 0) return -1;
+Descriptor OpenHoldingFolder(const DataPath& path, std::string& last) {
+    Descriptor folder(Retrying([&] { return ::open(path.Root().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); }));
+    if (!folder) return folder;
     std::string_view rest = path.Relative();
     for (;;) {
         const std::size_t slash = rest.find('/');
@@ -68,16 +53,13 @@ int OpenHoldingFolder(const DataPath& path, std::string& last) {
             return folder;
         }
         const std::string step(rest.substr(0, slash));
-        const int next =
-            Retrying([&] { return ::openat(folder, step.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
-        int error = errno;
-        if (next < 0 && error == ENOTDIR && IsLinkAt(folder, step)) error = ELOOP;
-        ::close(folder);
-        if (next < 0) {
-            errno = error;
-            return -1;
+        Descriptor next(Retrying(
+            [&] { return ::openat(folder.Get(), step.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); }));
+        if (!next) {
+            if (errno == ENOTDIR && IsLinkAt(folder.Get(), step)) errno = ELOOP;
+            return next;
         }
-        folder = next;
+        folder = std::move(next);
         rest.remove_prefix(slash + 1);
     }
 }
@@ -174,35 +156,79 @@ std::optional<std::string> DataFolder::PictureUrl(std::string_view relative) con
     return FileUrl(*file);
 }
 
-int OpenBelow(const DataPath& path, int flags, unsigned mode) {
+namespace {
+
+// What a new file's group and other may do follows the folder that holds it, whatever the umask:
+// in a folder the class's group may write, every pupil's program may write what another one
+// made; in a folder only its owner may write, only the owner may write the file. Never "x".
+mode_t SharedFileMode(mode_t folderMode) {
+    return S_IRUSR | S_IWUSR | (folderMode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH));
+}
+
+// Opens (and with O_CREAT creates) `name` in the open folder; `created` tells whether this call
+// made the file. A file is only ever created with O_EXCL, so that the mode is given to a file
+// nobody else has seen yet, never to one that stood there before (a teacher's read-only file).
+int OpenOrCreateAt(int folder, const char* name, int flags, bool& created) {
+    created = false;
+    if ((flags & O_CREAT) == 0) return Retrying([&] { return ::openat(folder, name, flags); });
+    constexpr int kAttempts = 20;  // a file that keeps appearing and vanishing under the opener
+    for (int attempt = 0;; ++attempt) {
+        const int fd = Retrying([&] { return ::openat(folder, name, flags | O_EXCL, S_IRUSR | S_IWUSR); });
+        if (fd >= 0) {
+            created = true;
+            return fd;
+        }
+        if (errno != EEXIST || (flags & O_EXCL) != 0) return -1;
+        const int existing = Retrying([&] { return ::openat(folder, name, flags & ~O_CREAT); });
+        if (existing >= 0 || errno != ENOENT || attempt == kAttempts) return existing;
+    }
+}
+
+// Gives a file this call created the mode its folder calls for.
+bool ShareLikeFolder(int folder, int fd) {
+    struct stat st {};
+    return ::fstat(folder, &st) == 0 && ::fchmod(fd, SharedFileMode(st.st_mode)) == 0;
+}
+
+}  // namespace
+
+int OpenBelow(const DataPath& path, int flags) {
     if (path.Relative().empty()) {
         errno = EISDIR;
         return -1;
     }
     std::string last;
-    const int folder = OpenHoldingFolder(path, last);
-    if (folder < 0) return -1;
+    const Descriptor folder = OpenHoldingFolder(path, last);
+    if (!folder) return -1;
     // Anybody can make a pipe in a file's place, and opening one waits for its other end (reading
     // it, for data): a file is opened without waiting and must turn out a regular file.
     const bool file = (flags & O_DIRECTORY) == 0;
     const int opened = flags | O_NOFOLLOW | O_CLOEXEC | (file ? O_NONBLOCK : 0);
-    int fd = Retrying([&] { return ::openat(folder, last.c_str(), opened, mode); });
-    int error = errno;
-    // A linked folder as the last step reads as "not a folder"; name it as the link it is.
-    if (fd < 0 && error == ENOTDIR && IsLinkAt(folder, last)) error = ELOOP;
-    ::close(folder);
-    if (fd >= 0 && file) {
-        struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(fd);
-            fd = -1;
-            error = ENXIO;
-        } else if ((flags & O_NONBLOCK) == 0) {
-            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        }
+    bool created = false;
+    Descriptor fd(OpenOrCreateAt(folder.Get(), last.c_str(), opened, created));
+    if (!fd) {
+        // A linked folder as the last step reads as "not a folder"; name it as the link it is.
+        if (errno == ENOTDIR && IsLinkAt(folder.Get(), last)) errno = ELOOP;
+        return -1;
     }
-    errno = error;
-    return fd;
+    if (created && !ShareLikeFolder(folder.Get(), fd.Get())) {
+        // A file the class cannot write is no file made: take it back, say why.
+        const int error = errno;
+        fd.Reset();
+        ::unlinkat(folder.Get(), last.c_str(), 0);
+        errno = error;
+        return -1;
+    }
+    if (file) {
+        struct stat st {};
+        if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            fd.Reset();
+            errno = ENXIO;
+            return -1;
+        }
+        if ((flags & O_NONBLOCK) == 0) ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
+    }
+    return fd.Release();
 }
 
 int OpenFolderBelow(const DataPath& folder) {
@@ -217,11 +243,8 @@ std::optional<EntryFacts> FactsOf(const DataPath& path) {
         if (::stat(path.Root().c_str(), &st) != 0) return std::nullopt;
     } else {
         std::string last;
-        const int folder = OpenHoldingFolder(path, last);
-        if (folder < 0) return std::nullopt;
-        const int result = fstatat(folder, last.c_str(), &st, AT_SYMLINK_NOFOLLOW);
-        ::close(folder);
-        if (result != 0) return std::nullopt;
+        const Descriptor folder = OpenHoldingFolder(path, last);
+        if (!folder || fstatat(folder.Get(), last.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
     }
     EntryFacts facts;
     facts.kind = S_ISREG(st.st_mode)   ? EntryFacts::Kind::File
@@ -241,11 +264,9 @@ bool FileExists(const DataPath& path) {
 
 int UnlinkBelow(const DataPath& path) {
     std::string last;
-    const int folder = OpenHoldingFolder(path, last);
-    if (folder < 0) return -1;
-    const int result = ::unlinkat(folder, last.c_str(), 0);
-    CloseKeepingErrno(folder);
-    return result;
+    const Descriptor folder = OpenHoldingFolder(path, last);
+    if (!folder) return -1;
+    return ::unlinkat(folder.Get(), last.c_str(), 0);
 }
 
 namespace {
@@ -254,17 +275,11 @@ namespace {
 template <class Call>
 int WithTwoFolders(const DataPath& a, const DataPath& b, Call&& call) {
     std::string from, to;
-    const int fromFolder = OpenHoldingFolder(a, from);
-    if (fromFolder < 0) return -1;
-    const int toFolder = OpenHoldingFolder(b, to);
-    if (toFolder < 0) {
-        CloseKeepingErrno(fromFolder);
-        return -1;
-    }
-    const int result = call(fromFolder, from.c_str(), toFolder, to.c_str());
-    CloseKeepingErrno(fromFolder);
-    CloseKeepingErrno(toFolder);
-    return result;
+    const Descriptor fromFolder = OpenHoldingFolder(a, from);
+    if (!fromFolder) return -1;
+    const Descriptor toFolder = OpenHoldingFolder(b, to);
+    if (!toFolder) return -1;
+    return call(fromFolder.Get(), from.c_str(), toFolder.Get(), to.c_str());
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include <string_view>
 #include <utility>
 
+#include "quilvane/descriptor.h"
 #include "quilvane/errors.h"
+#include "quilvane/record_lock.h"
 
 namespace quilvane {
 
@@ -137,10 +139,10 @@ unsigned char EntryType(DIR* dir, const dirent* entry) {
 using Folder = std::unique_ptr<DIR, int (*)(DIR*)>;
 
 Folder OpenListing(const DataPath& folder) {
-    const int fd = OpenFolderBelow(folder);
-    if (fd < 0) return Folder(nullptr, closedir);
-    DIR* dir = fdopendir(fd);
-    if (!dir) ::close(fd);
+    Descriptor fd(OpenFolderBelow(folder));
+    if (!fd) return Folder(nullptr, closedir);
+    DIR* dir = fdopendir(fd.Get());
+    if (dir) fd.Release();  // the listing owns it now
     return Folder(dir, closedir);
 }
 
@@ -179,26 +181,17 @@ Deletion DeleteEntry(int folder, const char* name, int& error) {
     // A file that another program reads or writes at this moment holds its lock: it is kept
     // rather than pulled away under that program. The lock is tried once, without waiting,
     // and held until the name is gone.
-    int fd;
-    do {
-        fd = openat(folder, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
+    const Descriptor fd(Retrying([&] { return openat(folder, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); }));
+    if (!fd) {
         error = errno;
         return error == ENOENT ? Deletion::Missing : Deletion::Refused;
     }
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    Deletion result = Deletion::Deleted;
-    if (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
-        result = Deletion::Held;
-    } else if (unlinkat(folder, name, 0) != 0) {
+    if (LockWholeFile(fd.Get(), F_WRLCK, LockWait::Try) != 0) return Deletion::Held;
+    if (unlinkat(folder, name, 0) != 0) {
         error = errno;
-        result = error == ENOENT ? Deletion::Missing : Deletion::Refused;
+        return error == ENOENT ? Deletion::Missing : Deletion::Refused;
     }
-    close(fd);
-    return result;
+    return Deletion::Deleted;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "io_error_text.h"
 #include "quilvane/errors.h"
+#include "quilvane/record_lock.h"
 
 namespace quilvane {
 
@@ -63,19 +64,11 @@ bool Unlinked(int fd) {
 constexpr int kReopenAttempts = 20;
 
 // Whole-file lock, retried while another process holds a conflicting one.
-void LockWholeFile(int fd, short type, const std::string& path) {
+void LockWaiting(int fd, short type, const std::string& path) {
     const auto deadline = std::chrono::steady_clock::now() + kLockWait;
     for (;;) {
-        struct flock lock {};
-        lock.l_type = type;
-        lock.l_whence = SEEK_SET;
-        lock.l_start = 0;
-        lock.l_len = 0;
-        // Open-file-description locks: closing another descriptor of the same file in this
-        // process never drops this lock.
-        if (fcntl(fd, F_OFD_SETLK, &lock) == 0) return;
-        int error = errno;
-        if (error == EINTR) continue;
+        const int error = LockWholeFile(fd, type, LockWait::Try);
+        if (error == 0) return;
         if ((error != EACCES && error != EAGAIN) || std::chrono::steady_clock::now() >= deadline)
             throw IoError(
                 "Cannot lock file " + path + ": " +
@@ -91,64 +84,46 @@ LockedFile::LockedFile(const DataPath& path, Mode mode) : LockedFile(path, mode,
 std::unique_ptr<LockedFile> LockedFile::OpenIfPresent(const DataPath& path, Mode mode) {
     Missing missing;
     std::unique_ptr<LockedFile> file(new LockedFile(path, mode, &missing));
-    if (file->fd_ < 0) return nullptr;
+    if (!file->fd_) return nullptr;
     return file;
 }
 
 LockedFile::LockedFile(const DataPath& path, Mode mode, Missing* missing) : path_(path.Full()) {
     for (int attempt = 0;; ++attempt) {
-        fd_ = OpenBelow(path, OpenFlags(mode));
-        if (fd_ < 0) {
+        fd_.Reset(OpenBelow(path, OpenFlags(mode)));
+        if (!fd_) {
             const int error = errno;
             // A name too long for the file system names no file there either, nor does a pipe.
             if (missing && (error == ENOENT || error == ELOOP || error == ENXIO || error == ENAMETOOLONG)) return;
             if (error == ELOOP) throw LinkRefused(DataIoErrorText("Cannot open file", path, error));
             throw IoError(DataIoErrorText("Cannot open file", path, error));
         }
-        try {
-            LockWholeFile(fd_, mode == Mode::Read ? F_RDLCK : F_WRLCK, path_);
-            if (!Unlinked(fd_)) break;
-            // Deleted while the lock was awaited: what is written now would go nowhere.
-            if (!Creates(mode) || attempt == kReopenAttempts) {
-                if (missing) {
-                    ::close(fd_);
-                    fd_ = -1;
-                    return;
-                }
-                throw IoError(DataIoErrorText("Cannot open file", path, ENOENT));
-            }
-        } catch (...) {
-            ::close(fd_);
-            fd_ = -1;
-            throw;
+        LockWaiting(fd_.Get(), mode == Mode::Read ? F_RDLCK : F_WRLCK, path_);
+        if (!Unlinked(fd_.Get())) break;
+        // Deleted while the lock was awaited: what is written now would go nowhere.
+        if (!Creates(mode) || attempt == kReopenAttempts) {
+            fd_.Reset();
+            if (missing) return;
+            throw IoError(DataIoErrorText("Cannot open file", path, ENOENT));
         }
-        ::close(fd_);
     }
-    if (mode == Mode::Rewrite && ftruncate(fd_, 0) != 0) {
+    if (mode == Mode::Rewrite && ftruncate(fd_.Get(), 0) != 0) {
         const int error = errno;
-        ::close(fd_);
-        fd_ = -1;
+        fd_.Reset();
         throw IoError(IoErrorText("Cannot write file", path_, error));
     }
 }
 
-LockedFile::~LockedFile() {
-    if (fd_ >= 0) ::close(fd_);  // releases the lock
-}
-
-std::size_t LockedFile::Size() const { return static_cast<std::size_t>(SizeOf(fd_, path_)); }
+std::size_t LockedFile::Size() const { return static_cast<std::size_t>(SizeOf(fd_.Get(), path_)); }
 
 std::string LockedFile::ReadAll() {
     std::string bytes;
     struct stat st {};
-    if (fstat(fd_, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+    if (fstat(fd_.Get(), &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
-        ssize_t n = ::read(fd_, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw IoError(IoErrorText("Cannot read file", path_, errno));
-        }
+        ssize_t n = Retrying([&] { return ::read(fd_.Get(), buffer, sizeof buffer); });
+        if (n < 0) throw IoError(IoErrorText("Cannot read file", path_, errno));
         if (n == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
@@ -156,15 +131,7 @@ std::string LockedFile::ReadAll() {
 }
 
 void LockedFile::Write(const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw IoError(IoErrorText("Cannot write file", path_, errno));
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    if (!WriteAll(fd_.Get(), bytes)) throw IoError(IoErrorText("Cannot write file", path_, errno));
 }
 
 namespace {
@@ -173,8 +140,8 @@ namespace {
 bool ReadAt(int fd, char* buffer, std::size_t length, off_t offset) {
     std::size_t done = 0;
     while (done < length) {
-        ssize_t n = ::pread(fd, buffer + done, length - done, offset + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
+        const ssize_t n =
+            Retrying([&] { return ::pread(fd, buffer + done, length - done, offset + static_cast<off_t>(done)); });
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }
@@ -184,41 +151,42 @@ bool ReadAt(int fd, char* buffer, std::size_t length, off_t offset) {
 }  // namespace
 
 void LockedFile::CutTornTail() {
-    const off_t end = SizeOf(fd_, path_);
+    const off_t end = SizeOf(fd_.Get(), path_);
     if (end == 0) return;
     // Records never hold a line break of their own, so a file whose last byte is not LF ends
     // in what is left of an append that died midway.
     char last = 0;
     errno = 0;
-    if (!ReadAt(fd_, &last, 1, end - 1)) throw IoError(IoErrorText("Cannot read file", path_, errno ? errno : EIO));
+    if (!ReadAt(fd_.Get(), &last, 1, end - 1))
+        throw IoError(IoErrorText("Cannot read file", path_, errno ? errno : EIO));
     if (last == '\n') return;
     std::vector<char> buffer(65536);
     off_t from = end;
     while (from > 0) {
         const std::size_t length = static_cast<std::size_t>(std::min<off_t>(from, static_cast<off_t>(buffer.size())));
         errno = 0;
-        if (!ReadAt(fd_, buffer.data(), length, from - static_cast<off_t>(length)))
+        if (!ReadAt(fd_.Get(), buffer.data(), length, from - static_cast<off_t>(length)))
             throw IoError(IoErrorText("Cannot read file", path_, errno ? errno : EIO));
         for (std::size_t i = length; i-- > 0;) {
             if (buffer[i] == '\n') {
                 from = from - static_cast<off_t>(length) + static_cast<off_t>(i) + 1;
-                if (ftruncate(fd_, from) != 0) throw IoError(IoErrorText("Cannot write file", path_, errno));
+                if (ftruncate(fd_.Get(), from) != 0) throw IoError(IoErrorText("Cannot write file", path_, errno));
                 return;
             }
         }
         from -= static_cast<off_t>(length);
     }
-    if (ftruncate(fd_, 0) != 0) throw IoError(IoErrorText("Cannot write file", path_, errno));
+    if (ftruncate(fd_.Get(), 0) != 0) throw IoError(IoErrorText("Cannot write file", path_, errno));
 }
 
 void LockedFile::AppendRecord(const std::string& bytes) {
     CutTornTail();
-    const off_t before = SizeOf(fd_, path_);
+    const off_t before = SizeOf(fd_.Get(), path_);
     try {
         Write(bytes);
     } catch (...) {
         // Leave no half record behind; should the cut fail too, the next appender cuts it.
-        if (ftruncate(fd_, before) != 0) {
+        if (ftruncate(fd_.Get(), before) != 0) {
         }
         throw;
     }
@@ -229,20 +197,12 @@ void LockedFile::Truncate(const std::string& newContent) {
     const off_t newSize = static_cast<off_t>(newContent.size());
     // Reserving the room first means a full disk refuses the change before any old byte is
     // gone; a file system that cannot reserve goes on, overwriting bytes it already holds.
-    if (newSize > 0 && fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, newSize) != 0 && errno != EOPNOTSUPP && errno != ENOSYS &&
-        errno != EINVAL)
+    if (newSize > 0 && fallocate(fd_.Get(), FALLOC_FL_KEEP_SIZE, 0, newSize) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS && errno != EINVAL)
         throw IoError(IoErrorText("Cannot write file", path_, errno));
     contentChanged_ = true;
-    std::size_t done = 0;
-    while (done < newContent.size()) {
-        ssize_t n = ::pwrite(fd_, newContent.data() + done, newContent.size() - done, static_cast<off_t>(done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw IoError(IoErrorText("Cannot write file", path_, errno));
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (ftruncate(fd_, newSize) != 0 || lseek(fd_, newSize, SEEK_SET) < 0)
+    if (!WriteAll(fd_.Get(), newContent, 0)) throw IoError(IoErrorText("Cannot write file", path_, errno));
+    if (ftruncate(fd_.Get(), newSize) != 0 || lseek(fd_.Get(), newSize, SEEK_SET) < 0)
         throw IoError(IoErrorText("Cannot write file", path_, errno));
 }
 

@@ -101,10 +101,14 @@ std::string PathFromFileUrl(std::string_view url) {
     return PercentDecode(rest.substr(0, end));
 }
 
+bool IsNameCharacter(char c) {
+    return c != '/' && c != '\\' && c != ':' && c != '%' && static_cast<unsigned char>(c) >= 0x20;
+}
+
 bool IsPlainFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (char c : name)
-        if (c == '/' || c == '\\' || c == ':' || c == '%' || static_cast<unsigned char>(c) < 0x20) return false;
+        if (!IsNameCharacter(c)) return false;
     return true;
 }
 

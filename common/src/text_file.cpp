@@ -11,7 +11,9 @@
 
 #include "io_error_text.h"
 #include "quilvane/cp932.h"
+#include "quilvane/descriptor.h"
 #include "quilvane/errors.h"
+#include "quilvane/line_split.h"
 #include "quilvane/locked_file.h"
 
 namespace quilvane {
@@ -20,30 +22,16 @@ namespace {
 
 const std::string kLineEnd = "\r\n";
 
-// Calls fn(begin, length) for each line of bytes; a CR before the LF belongs to the break.
+// Calls fn(line) for each line of bytes; a last line without a break is a line too.
 template <class Fn>
 void ForEachLineOf(std::string_view bytes, Fn&& fn) {
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t lf = bytes.find('\n', start);
-        std::size_t end = lf == std::string_view::npos ? bytes.size() : lf;
-        std::size_t length = end - start;
-        if (lf != std::string_view::npos && length > 0 && bytes[end - 1] == '\r') --length;
-        fn(bytes.substr(start, length));
-        if (lf == std::string_view::npos) break;
-        start = lf + 1;
-    }
+    const std::string_view last = ForEachEndedLine(bytes, fn);
+    if (!last.empty()) fn(last);
 }
 
 void WriteWhole(const DataPath& path, const std::string& bytes) {
     LockedFile file(path, LockedFile::Mode::Rewrite);
     file.Write(bytes);
-}
-
-// Closes a descriptor whose writing failed and removes what it wrote.
-void Abandon(int fd, const DataPath& path) {
-    ::close(fd);
-    UnlinkBelow(path);
 }
 
 }  // namespace
@@ -113,14 +101,13 @@ void AppendLineCreating(const DataPath& path, std::string_view line) {
 }
 
 bool CreateIfMissing(const DataPath& path) {
-    const int fd = OpenBelow(path, O_WRONLY | O_CREAT | O_EXCL);
-    if (fd < 0) {
+    const Descriptor created(OpenBelow(path, O_WRONLY | O_CREAT | O_EXCL));
+    if (!created) {
         // A link in its place is no file of this machine; the next write to it says so.
         if (errno == EEXIST) return false;
         if (errno == ELOOP) throw LinkRefused(DataIoErrorText("Cannot create file", path, errno));
         throw IoError(DataIoErrorText("Cannot create file", path, errno));
     }
-    ::close(fd);
     try {
         LockedFile file(path, LockedFile::Mode::Append);
         file.Write(kLineEnd);
@@ -137,8 +124,8 @@ void ReplaceFileAtomically(const DataPath& path, std::string_view cp932Bytes) {
     // never a half-written one.
     std::random_device random;
     std::optional<DataPath> temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
+    Descriptor fd;
+    for (int attempt = 0; !fd; ++attempt) {
         // Appended piece by piece: GCC 12 at -O3 falsely reports -Wrestrict on "literal" + std::string&&.
         std::string name = ".";
         name += path.Name();
@@ -146,22 +133,17 @@ void ReplaceFileAtomically(const DataPath& path, std::string_view cp932Bytes) {
         name += std::to_string(random());
         name += ".tmp";
         temp = path.Folder() / name;
-        fd = OpenBelow(*temp, O_WRONLY | O_CREAT | O_EXCL);
-        if (fd < 0 && (errno != EEXIST || attempt > 100))
+        fd.Reset(OpenBelow(*temp, O_WRONLY | O_CREAT | O_EXCL));
+        if (!fd && (errno != EEXIST || attempt > 100))
             throw IoError(DataIoErrorText("Cannot create file", *temp, errno));
     }
-    std::size_t done = 0;
-    while (done < cp932Bytes.size()) {
-        ssize_t n = ::write(fd, cp932Bytes.data() + done, cp932Bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            Abandon(fd, *temp);
-            throw IoError(DataIoErrorText("Cannot write file", *temp, error));
-        }
-        done += static_cast<std::size_t>(n);
+    if (!WriteAll(fd.Get(), cp932Bytes)) {
+        const int error = errno;
+        fd.Reset();
+        UnlinkBelow(*temp);
+        throw IoError(DataIoErrorText("Cannot write file", *temp, error));
     }
-    if (::close(fd) != 0 || RenameBelow(*temp, path) != 0) {
+    if (!fd.Close() || RenameBelow(*temp, path) != 0) {
         const int error = errno;
         UnlinkBelow(*temp);
         throw IoError(DataIoErrorText("Cannot replace file", path, error));

@@ -155,10 +155,12 @@ TEST(TextFile, ReplaceFileAtomicallyLeavesOnlyTheNewFile) {
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++entries;
     EXPECT_EQ(entries, 1u);  // no temporary file left behind
 
-    // Files the browsers of other machines read get the permissions of any new file, not
-    // the private ones of a temporary file.
+    // Files the browsers of other machines read get the permissions of any new file of the
+    // folder, not the private ones of a temporary file.
+    ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+    ReplaceFileAtomically(file, "new\r\n");
     const quilvane::DataPath plain = folder.File("plain.html");
-    close(open(plain.Full().c_str(), O_WRONLY | O_CREAT, 0666));
+    CreateIfMissing(plain);
     struct stat replaced {
     }, ordinary{};
     ASSERT_EQ(stat(file.Full().c_str(), &replaced), 0);

@@ -78,7 +78,12 @@ private:
 // with errno set when it fails; ELOOP when the file or a folder on the way is a symbolic link;
 // ENXIO, at once, when anything but a regular file stands there (a pipe, a device, a folder),
 // unless O_DIRECTORY asks for a folder.
-int OpenBelow(const DataPath& path, int flags, unsigned mode = 0666);
+// Every file the programs create in the data folder is created here. The class shares the
+// folder through one group, so a new file's group and other bits follow its folder's, whatever
+// the umask: read and write as the folder gives them, never execute (owner: read and write). The
+// group is the folder's where the folder is setgid. A file that stood there already keeps its
+// mode. A file created under a temporary name and renamed or linked into place carries its mode.
+int OpenBelow(const DataPath& path, int flags);
 // Opens a folder below the data folder for reading its entries (the root too); -1 with errno.
 int OpenFolderBelow(const DataPath& folder);
 

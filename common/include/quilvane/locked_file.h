@@ -3,6 +3,7 @@
 #include <string>
 
 #include "quilvane/data_folder.h"
+#include "quilvane/descriptor.h"
 
 namespace quilvane {
 
@@ -20,7 +21,6 @@ public:
     // Nothing when the file is not there (missing, deleted while the lock was awaited, or a
     // symbolic link or a pipe in its place); other failures are IoErrors.
     static std::unique_ptr<LockedFile> OpenIfPresent(const DataPath& path, Mode mode);
-    ~LockedFile();
     LockedFile(const LockedFile&) = delete;
     LockedFile& operator=(const LockedFile&) = delete;
 
@@ -48,7 +48,7 @@ private:
     void CutTornTail();
 
     std::string path_;
-    int fd_ = -1;
+    Descriptor fd_;  // closing it releases the lock
     bool contentChanged_ = false;
 };
 

@@ -13,8 +13,17 @@ std::string FileUrl(std::string_view path);
 // A file URL turned back into a path (percent-decoded); other text unchanged.
 std::string PathFromFileUrl(std::string_view url);
 
-// A name that stays one file of the folder it is joined to, in a path or in a URL: not empty,
-// not "." or "..", and no "/", "\", ":", "%" (which a URL would decode) or control character.
+// The one rule for a file name taken from outside text (a mail address, a profile id, a photo
+// name): a name that stays one file of the folder it is joined to, in a path and in a URL. Not
+// empty, not "." or "..", and none of these characters:
+//   "/" and "\"   separators, on either system;
+//   ":"           a drive letter or a URL scheme;
+//   "%"           a URL decodes it into any of the others;
+//   0x00-0x1F     control characters, NUL among them, which cut or break a line or a path.
+// Every name the system makes itself passes: computer names (and so mail addresses), profile
+// ids (time digits + computer name), photo names.
 bool IsPlainFileName(std::string_view name);
+// Whether the character may stand in such a name.
+bool IsNameCharacter(char c);
 
 }  // namespace quilvane

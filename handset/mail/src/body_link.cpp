@@ -1,6 +1,7 @@
 #include "mail/body_link.h"
 
 #include "quilvane/cp932.h"
+#include "quilvane/paths.h"
 #include "quilvane/text_util.h"
 
 namespace handset {
@@ -8,10 +9,12 @@ namespace handset {
 namespace {
 
 // Text that a URL layer could read otherwise than the file system does: an absolute path, a
-// drive letter, a percent escape.
+// drive letter, a percent escape. Between its separators it holds only what a file name may.
 bool TakenLiterally(std::string_view relative) {
-    return !relative.empty() && relative.front() != '/' && relative.front() != '\\' &&
-           relative.find_first_of(":%") == std::string_view::npos;
+    if (relative.empty() || relative.front() == '/' || relative.front() == '\\') return false;
+    for (char c : relative)
+        if (c != '/' && c != '\\' && !quilvane::IsNameCharacter(c)) return false;
+    return true;
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include "mail/body_link.h"
 #include "quilvane/cp932.h"
 #include "quilvane/data_layout.h"
+#include "quilvane/descriptor.h"
 #include "quilvane/errors.h"
 #include "quilvane/file_search.h"
+#include "quilvane/line_split.h"
 #include "quilvane/locked_file.h"
 #include "quilvane/paths.h"
 #include "quilvane/text_file.h"
@@ -21,35 +23,14 @@ namespace {
 
 namespace layout = quilvane::layout;
 
-// The whole lines of raw file bytes (LF or CR LF), each line's bytes as they are, and in `torn`
-// what follows the last line break.
-std::vector<std::string> WholeLines(const std::string& bytes, std::string& torn) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1) {
-        std::string line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-    }
-    torn = bytes.substr(start);
-    return lines;
-}
-
 bool WriteNewFile(const quilvane::DataPath& path, const std::string& bytes) {
-    const int fd = quilvane::OpenBelow(path, O_WRONLY | O_CREAT | O_EXCL);
-    if (fd < 0) return false;
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<std::size_t>(n);
+    quilvane::Descriptor fd(quilvane::OpenBelow(path, O_WRONLY | O_CREAT | O_EXCL));
+    if (!fd) return false;
+    const bool ok = quilvane::WriteAll(fd.Get(), bytes) && fd.Close();
+    if (!ok) {
+        fd.Reset();
+        quilvane::UnlinkBelow(path);
     }
-    if (::close(fd) != 0) ok = false;
-    if (!ok) quilvane::UnlinkBelow(path);
     return ok;
 }
 
@@ -124,7 +105,7 @@ Delivery MailStore::Deliver(const OutgoingMail& mail) {
     }
     // An address with a path character never names a mailbox: no file outside the mailbox
     // folder is ever opened. Whether the mailbox is there is told by the append itself.
-    if (address.find_first_of(std::string_view("\\/:\0", 4)) == std::string::npos &&
+    if (quilvane::IsPlainFileName(address) &&
         quilvane::AppendLineIfPresent(MailboxOf(address), quilvane::FormatMailRecord(userRecord)))
         return Logged(DeliveryRule::Direct, userRecord);
     if (address == quilvane::kBroadcastAddress || address == quilvane::kBroadcastAddressJa)
@@ -170,15 +151,16 @@ TakenMail MailStore::TakeMailbox(int room) {
     // clearing at any moment never fails the poll.
     quilvane::LockedFile file(paths_.mailboxFile, quilvane::LockedFile::Mode::Overwrite);
     std::string kept = "\r\n";
-    std::string torn;
-    for (const std::string& raw : WholeLines(file.ReadAll(), torn)) {
-        if (raw.find(quilvane::kRecordSeparator) == std::string::npos) continue;
+    const std::string bytes = file.ReadAll();
+    const std::string_view torn = quilvane::ForEachEndedLine(bytes, [&](std::string_view raw) {
+        if (raw.find(quilvane::kRecordSeparator) == std::string_view::npos) return;
         if (static_cast<int>(taken.records.size()) < room) {
             taken.records.push_back(*quilvane::ParseMailRecord(quilvane::FromCp932(raw)));
         } else {
-            kept += raw + "\r\n";  // no room in the inbox: it waits for a later receive
+            kept += raw;  // no room in the inbox: it waits for a later receive
+            kept += "\r\n";
         }
-    }
+    });
     // A dead sender's torn line is no mail: left at the end, the next append cuts it.
     kept += torn;
     try {

@@ -3,6 +3,7 @@
 #include "quilvane/cp932.h"
 #include "quilvane/data_layout.h"
 #include "quilvane/errors.h"
+#include "quilvane/paths.h"
 #include "quilvane/record_format.h"
 #include "quilvane/text_file.h"
 #include "quilvane/text_util.h"
@@ -51,10 +52,7 @@ std::string NewProfileId(const HandsetPaths& paths, const quilvane::LocalDateTim
     throw quilvane::IoError("Every profile name of " + computerName + " is taken");
 }
 
-bool IsPlainProfileId(std::string_view id) {
-    if (id.empty() || id == "." || id == "..") return false;
-    return id.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
-}
+bool IsPlainProfileId(std::string_view id) { return quilvane::IsPlainFileName(id); }
 
 std::string ProfileUrlId(std::string_view url) {
     const std::size_t slash = url.find_last_of("/\\");

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "quilvane/descriptor.h"
+
 namespace handset {
 
 namespace {
@@ -98,11 +100,8 @@ std::array<unsigned char, kDigestBytes> Digest(const std::string& password, cons
 void FillRandom(unsigned char* bytes, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t got = getrandom(bytes + done, size - done, 0);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw std::runtime_error("No random bytes for the password salt");
-        }
+        const ssize_t got = quilvane::Retrying([&] { return getrandom(bytes + done, size - done, 0); });
+        if (got < 0) throw std::runtime_error("No random bytes for the password salt");
         done += static_cast<std::size_t>(got);
     }
 }

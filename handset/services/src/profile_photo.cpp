@@ -20,7 +20,8 @@ const std::string kMailPhotoFolder(layout::kMailPhotos);
 }  // namespace
 
 std::string ResolveProfilePhoto(const HandsetPaths& paths, const std::string& code) {
-    if (code.find_first_of("\\/:") != std::string::npos) return kFallback;
+    // No code is the default illustration; any other code must stay one file name.
+    if (!code.empty() && !quilvane::IsPlainFileName(code)) return kFallback;
     std::string number = code.empty() ? "0" : code;
     if (number.size() == 1) number = "0" + number;
     if (number.size() <= 2) {

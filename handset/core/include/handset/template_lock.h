@@ -2,6 +2,7 @@
 #include <string>
 
 #include "quilvane/data_folder.h"
+#include "quilvane/descriptor.h"
 
 namespace handset {
 
@@ -27,7 +28,7 @@ private:
     Probe TryTakeOver();
 
     quilvane::DataPath path_;
-    int fd_ = -1;
+    quilvane::Descriptor fd_;
 };
 
 }  // namespace handset

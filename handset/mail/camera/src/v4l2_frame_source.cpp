@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "quilvane/descriptor.h"
+
 namespace handset {
 
 namespace {
@@ -50,10 +52,7 @@ bool V4l2FrameSource::Grab(CameraFrame& frame) {
     if (fd_ < 0) return false;
     const std::size_t size = static_cast<std::size_t>(width_) * height_ * 3;
     frame.rgb.resize(size);
-    ssize_t n;
-    do {
-        n = v4l2_read(fd_, frame.rgb.data(), size);
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n = quilvane::Retrying([&] { return v4l2_read(fd_, frame.rgb.data(), size); });
     if (n != static_cast<ssize_t>(size)) return false;  // no new frame yet
     frame.width = width_;
     frame.height = height_;
