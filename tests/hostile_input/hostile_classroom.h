@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "fake_clock.h"
 #include "program_console.h"
 #include "program_handset.h"
 #include "quilvane/cp932.h"
@@ -33,5 +34,24 @@ inline std::string MarkedTemplate(const std::string& title) {
 
 // A page as the browser shows it, by the path it was sent to.
 inline std::string PageAt(const std::string& full) { return quilvane::FromCp932(fakes::TempFolder::GetBytes(full)); }
+
+// A classroom of one handset, PC01, and the console in a temp folder. A test's classroom
+// furnishes what it needs in its constructor, then starts both programs.
+struct ClassroomBase {
+    // Both programs read what they read at start-up, then start.
+    void StartBoth() {
+        FurnishBothPrograms(root);
+        pc01.Start();
+        teacher.Start();
+    }
+    std::string Data(const std::string& relative) const { return root / ("work/data/" + relative); }
+    // The page the handset's browser was last sent to.
+    std::string Shown() const { return PageAt(pc01.browser.navigations.back()); }
+
+    fakes::TempFolder root;
+    fakes::FakeClock clock;
+    fakes::ProgramHandset pc01{root / "work", "PC01", "10.0.0.1", clock};
+    fakes::ProgramConsole teacher{root / "work/data/admin", "TEACHER", "10.0.0.100", clock};
+};
 
 }  // namespace hostile

@@ -58,7 +58,7 @@ const PictureLine kPictureLines[] = {
 
 // A data folder with one profile whose picture line is hostile (010000PC05) and one with a
 // picture of its own (020000PC06), the handset PC01 and the console.
-struct Classroom {
+struct Classroom : hostile::ClassroomBase {
     Classroom() {
         for (const char* sub :
              {"log", "prof_html", "prof_edit", "prof_counter", "mail_photo", "mail_log", "admin/data"})
@@ -80,9 +80,7 @@ struct Classroom {
         if (::mkfifo(Data("prof/illustration/pipe.jpg").c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
         Huge("prof/illustration/huge.jpg");
 
-        hostile::FurnishBothPrograms(root);
-        pc01.Start();
-        teacher.Start();
+        StartBoth();
     }
 
     // A 64 GB file that takes no disk.
@@ -92,8 +90,6 @@ struct Classroom {
     }
 
     static std::string ListTemplate() { return "<html><table border=\"1\"><!--quilvaneLAN--></table></html>\r\n"; }
-    std::string Data(const std::string& relative) const { return root / ("work/data/" + relative); }
-    std::string Shown() const { return hostile::PageAt(pc01.browser.navigations.back()); }
     std::string Url(const std::string& relative) const { return quilvane::FileUrl(Data(relative)); }
 
     // A profile as a handset stores it: record (computer, picture, password, nickname, answer),
@@ -121,11 +117,6 @@ struct Classroom {
         Request(page, [&] { shown = teacher.Report(page); });
         return shown;
     }
-
-    fakes::TempFolder root;
-    fakes::FakeClock clock;
-    fakes::ProgramHandset pc01{root / "work", "PC01", "10.0.0.1", clock};
-    fakes::ProgramConsole teacher{root / "work/data/admin", "TEACHER", "10.0.0.100", clock};
 };
 
 // The page shows exactly these pictures (in any order) and stays the size of its rows.

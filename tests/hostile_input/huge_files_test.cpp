@@ -43,7 +43,7 @@ std::string ProfileRecord(const std::string& answer = std::string(1, kHugeLine))
 }
 
 // One classroom on one data folder: the handset PC01 and the console, both started.
-struct Classroom {
+struct Classroom : hostile::ClassroomBase {
     Classroom() {
         for (const char* sub : {"log", "bbs", "mail_box", "mail_log", "mail_photo", "spam_Mail", "fortune", "price",
                                 "prof_html", "prof_edit", "prof_counter", "admin/data"})
@@ -66,13 +66,9 @@ struct Classroom {
         root.WriteText("work/data/prof_edit/010000PC05.dat", ProfileRecord(""));
         root.WriteText("work/data/prof_html/010000PC05.html", "<html></html>\r\n");
         root.WriteText("work/data/prof_counter/010000PC05.dat", "\r\n");
-        hostile::FurnishBothPrograms(root);
-        pc01.Start();
-        teacher.Start();
+        StartBoth();
     }
 
-    std::string Data(const std::string& relative) const { return root / ("work/data/" + relative); }
-    std::string Shown() const { return hostile::PageAt(pc01.browser.navigations.back()); }
     std::string Inbox() {
         std::string subjects;
         for (int i = 0; i < pc01.program.Mail().Inbox().Count(); ++i)
@@ -86,11 +82,6 @@ struct Classroom {
         if (!pc02.errors.shown.empty()) throw quilvane::IoError(pc02.errors.shown.front());
         return "";
     }
-
-    fakes::TempFolder root;
-    fakes::FakeClock clock;
-    fakes::ProgramHandset pc01{root / "work", "PC01", "10.0.0.1", clock};
-    fakes::ProgramConsole teacher{root / "work/data/admin", "TEACHER", "10.0.0.100", clock};
 };
 
 // A reader, the file it reads (below the data folder), what that file holds when it is sound,

@@ -70,7 +70,7 @@ const char* const kKept[] = {"bbs/bbs.html", "fortune/fortune12.html", "fortune/
 // One classroom on one data folder: the handset PC01 and the console, both started, every
 // widget a fake; PC02 and PC03 are there by their files. Links are planted after start-up, as a
 // pupil plants them while the programs run.
-struct Classroom {
+struct Classroom : hostile::ClassroomBase {
     Classroom() {
         for (const char* sub : {"log", "bbs", "mail_box", "mail_log", "mail_photo", "tmp_photo", "fortune", "prof",
                                 "prof_html", "prof_edit", "prof_counter", "admin/data"})
@@ -91,15 +91,10 @@ struct Classroom {
         for (const char* name : {"log_PC01.dat", "log_PC02.dat", "PC01110000.jpg", "090503PC09.dat", "tmpPC01.html"})
             root.WriteText("outside/folder/" + std::string(name), std::string("outside ") + name + "\r\n");
 
-        hostile::FurnishBothPrograms(root);
-        pc01.Start();
-        teacher.Start();
+        StartBoth();
     }
 
-    std::string Data(const std::string& relative) const { return root / ("work/data/" + relative); }
     std::string Text(const std::string& relative) const { return root.ReadText("work/data/" + relative); }
-    // The page the handset's browser was last sent to.
-    std::string Shown() const { return hostile::PageAt(pc01.browser.navigations.back()); }
 
     // The link in place of whatever stood there.
     void Plant(const PlantedLink& link) const {
@@ -136,11 +131,6 @@ struct Classroom {
         teacher.browser.formFields = {number};
         teacher.Report("admin82.html");
     }
-
-    fakes::TempFolder root;
-    fakes::FakeClock clock;
-    fakes::ProgramHandset pc01{root / "work", "PC01", "10.0.0.1", clock};
-    fakes::ProgramConsole teacher{root / "work/data/admin", "TEACHER", "10.0.0.100", clock};
 };
 
 // A program part that writes into the data folder.

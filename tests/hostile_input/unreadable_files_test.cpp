@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 // A data folder with the handset PC01 and the console; PC05's and PC06's files are there as
 // their handsets wrote them: a profile, an activity log, a sent-mail log with a photo mail.
-struct Classroom {
+struct Classroom : hostile::ClassroomBase {
     Classroom() {
         for (const char* sub : {"log", "bbs", "prof_html", "prof_edit", "prof_counter", "mail_photo", "mail_log",
                                 "mail_box", "admin/data"})
@@ -52,17 +52,8 @@ struct Classroom {
                 "\r\n" + name + "#c#ip#c#t#c#PC01#c#件名" + nickname + "#c#本文{Photo}" + name + "110000.jpg\r\n");
             root.WriteBytes("work/data/mail_photo/" + name + "110000.jpg", "jpg");
         }
-        hostile::FurnishBothPrograms(root);
-        pc01.Start();
-        teacher.Start();
+        StartBoth();
     }
-
-    std::string Data(const std::string& relative) const { return root / ("work/data/" + relative); }
-
-    fakes::TempFolder root;
-    fakes::FakeClock clock;
-    fakes::ProgramHandset pc01{root / "work", "PC01", "10.0.0.1", clock};
-    fakes::ProgramConsole teacher{root / "work/data/admin", "TEACHER", "10.0.0.100", clock};
 };
 
 // A list or report, the one file of the class it meets in the way, and what it still shows.
