@@ -18,23 +18,10 @@
 
 namespace {
 
-// The whole handset without a window: a classroom folder with what start-up reads, fakes for
-// the widgets, and the machine PC07 at 192.168.0.17 whose random source always gives its
-// largest number.
-class HandsetProgramTest : public ::testing::Test {
+// The whole handset without a window on an empty folder: fakes for the widgets, and the machine
+// PC07 at 192.168.0.17 whose random source always gives its largest number.
+class HandsetProgramOnAFolder : public ::testing::Test {
 protected:
-    HandsetProgramTest() {
-        for (const char* dir : {"data/log", "data/bbs", "data/mail_log", "data/mail_box"}) folder.MakeFolder(dir);
-        folder.WriteText("data/kyouzai/contents/js/textprocessor.js", "//quilvaneChatPaths\r\n");
-        folder.WriteText("data/kyouzai/contents/gurucha/mytables.js", "//quilvaneChatPaths\r\n");
-        folder.WriteText("data/kyouzai/contents/option1-0.html", "<html>quilvaneAboutText</html>\r\n");
-        folder.WriteText("data/kyouzai/contents/step0-1c.html", "<html></html>\r\n");
-        folder.WriteText("data/prof/prof_quest.txt", "ニックネーム\r\n");
-        fakes::FurnishSkins(folder);
-        screen.skinFilesMustExist = true;
-        clock.now = {2014, 3, 25, 9, 5, 7};
-    }
-
     quilvane::Environment Machine() {
         return {folder.path(), [] { return std::string("PC07"); }, [] { return std::string("192.168.0.17"); },
                 [this](int count) {
@@ -53,6 +40,22 @@ protected:
     fakes::FakeClock clock;
     std::vector<int> randomCounts;
     handset::HandsetProgram program{handset::HandsetWidgets{browser, screen, camera, errors, mailScreen}, Machine()};
+};
+
+// The same in a classroom folder with what start-up reads.
+class HandsetProgramTest : public HandsetProgramOnAFolder {
+protected:
+    HandsetProgramTest() {
+        for (const char* dir : {"data/log", "data/bbs", "data/mail_log", "data/mail_box"}) folder.MakeFolder(dir);
+        folder.WriteText("data/kyouzai/contents/js/textprocessor.js", "//quilvaneChatPaths\r\n");
+        folder.WriteText("data/kyouzai/contents/gurucha/mytables.js", "//quilvaneChatPaths\r\n");
+        folder.WriteText("data/kyouzai/contents/option1-0.html", "<html>quilvaneAboutText</html>\r\n");
+        folder.WriteText("data/kyouzai/contents/step0-1c.html", "<html></html>\r\n");
+        folder.WriteText("data/prof/prof_quest.txt", "ニックネーム\r\n");
+        fakes::FurnishSkins(folder);
+        screen.skinFilesMustExist = true;
+        clock.now = {2014, 3, 25, 9, 5, 7};
+    }
 };
 
 TEST_F(HandsetProgramTest, StartsUpToTheFirstPageWithTheMachineItWasGiven) {
@@ -98,17 +101,9 @@ TEST_F(HandsetProgramTest, StartUpThatStopsIsReportedAndThePhoneWearsTheFirstSki
 
 // Started in a folder without a classroom, the handset says so once, naming the folder, and
 // asks to end: no page, no skin, no file.
-TEST(HandsetProgramOutsideAClassroom, SaysSoInOneBoxAndEnds) {
-    fakes::TempFolder folder;
-    fakes::FakeBrowser browser;
-    fakes::FakeHandsetScreen screen;
-    fakes::FakeCamera camera;
-    fakes::FakeErrorReport errors;
-    fakes::FakeMailScreen mailScreen;
-    fakes::FakeClock clock;
-    handset::HandsetProgram program{handset::HandsetWidgets{browser, screen, camera, errors, mailScreen},
-                                    {folder.path(), [] { return std::string("PC07"); },
-                                     [] { return std::string("192.168.0.17"); }, [](int) { return 0; }, clock}};
+using HandsetProgramOutsideAClassroom = HandsetProgramOnAFolder;
+
+TEST_F(HandsetProgramOutsideAClassroom, SaysSoInOneBoxAndEnds) {
     EXPECT_FALSE(program.Start());
     ASSERT_EQ(errors.shown.size(), 1u);
     EXPECT_NE(errors.shown[0].find(folder.path()), std::string::npos) << errors.shown[0];
