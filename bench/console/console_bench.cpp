@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "allocator_thresholds.h"
+#include "run_registered.h"
 #include "class_year_folder.h"
 #include "fake_clock.h"
 #include "program_console.h"
@@ -84,9 +85,5 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string("Floor/") + report.page).c_str(), ReadInputs, report.inputs)
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::RunRegistered(argc, argv);
 }

@@ -22,6 +22,8 @@
 #include "program_console.h"
 #include "quilvane/file_search.h"
 #include "quilvane/mail_record.h"
+#include "allocator_thresholds.h"
+#include "run_registered.h"
 
 namespace {
 
@@ -209,6 +211,7 @@ void Run(benchmark::State& run, const Reader& reader, std::optional<Planted> pla
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench_support::FixAllocatorThresholds();
     static const std::vector<Reader> readers = Readers();
     for (const Reader& reader : readers) {
         for (const auto& [planted, what] :
@@ -222,9 +225,5 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond);
         }
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::RunRegistered(argc, argv);
 }

@@ -2,12 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include "allocator_thresholds.h"
+#include "run_registered.h"
 
 int main(int argc, char** argv) {
     bench_support::FixAllocatorThresholds();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::RunRegistered(argc, argv);
 }
