@@ -1,6 +1,7 @@
 #include "console/answer_reports.h"
 #include "console/list_reports.h"
 #include "console/record_lines.h"
+#include "quilvane/class_delivery.h"
 #include "quilvane/data_layout.h"
 #include "quilvane/errors.h"
 #include "quilvane/file_search.h"
@@ -43,28 +44,19 @@ ChosenSpam ChosenSpamContent(ReportContext& context) {
 void DeliverChosenSpam(ReportContext& context, const ChosenSpam& spam) {
     // A number that names no spam mail sends nothing rather than an empty mail to the class.
     if (!spam.matched) return;
-    namespace layout = quilvane::layout;
-    const quilvane::DataPath folder = context.state.folders.data.At(layout::kMailboxes);
-    std::string undelivered;
-    for (const std::string& mailbox : quilvane::FindFiles(folder, layout::kMailboxPattern)) {
-        const quilvane::MailRecord record{std::string(quilvane::kSpamAddress),
-                                          context.state.localIpAddress,
-                                          quilvane::FormatDateTime(context.clock.Now()),
-                                          quilvane::AddressOfMailbox(mailbox),
-                                          spam.subject,
-                                          spam.body};
-        // The handsets' own append: one line under the mailbox's exclusive lock, so a handset
-        // emptying its mailbox never loses the mail. A mailbox gone since the folder was read
-        // is no mailbox any more; one that cannot be served is told to the teacher afterwards.
-        try {
-            quilvane::AppendLineIfPresent(folder / mailbox, quilvane::FormatMailRecord(record));
-        } catch (const quilvane::IoError& e) {
-            undelivered += "\n";
-            undelivered += e.what();
-        }
-    }
-    if (!undelivered.empty())
-        throw quilvane::IoError("迷惑メールは次のメールボックスに届きませんでした。" + undelivered);
+    // Every handset gets it as the handsets' own broadcast goes; a mailbox that cannot be
+    // served is told to the teacher afterwards.
+    const quilvane::ClassDelivery sent = quilvane::DeliverToEveryMailbox(
+        context.state.folders.data.At(quilvane::layout::kMailboxes), [&](const std::string& address) {
+            return quilvane::MailRecord{std::string(quilvane::kSpamAddress),
+                                        context.state.localIpAddress,
+                                        quilvane::FormatDateTime(context.clock.Now()),
+                                        address,
+                                        spam.subject,
+                                        spam.body};
+        });
+    if (!sent.missed.empty())
+        throw quilvane::IoError("迷惑メールは次のメールボックスに届きませんでした。" + sent.missed);
 }
 
 }  // namespace console

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "mail/body_link.h"
+#include "quilvane/class_delivery.h"
 #include "quilvane/cp932.h"
 #include "quilvane/data_layout.h"
 #include "quilvane/descriptor.h"
@@ -115,29 +116,16 @@ Delivery MailStore::Deliver(const OutgoingMail& mail) {
 }
 
 Delivery MailStore::DeliverBroadcast(const OutgoingMail& mail, const quilvane::MailRecord& userRecord) {
-    const quilvane::DataPath folder = paths_.Data(layout::kMailboxes);
-    std::optional<quilvane::MailRecord> last;
     // A mailbox held by another program or not writable does not keep the mail from the rest
     // of the class; the sender is told which ones it missed.
-    std::string undelivered;
-    for (const std::string& entry : quilvane::FindFiles(folder, layout::kMailboxPattern)) {
-        quilvane::MailRecord copy = UserRecord(mail, quilvane::AddressOfMailbox(entry));
-        try {
-            // A mailbox cleared away since the folder was read is no recipient any more.
-            if (!quilvane::AppendLineIfPresent(folder / entry, quilvane::FormatMailRecord(copy))) continue;
-        } catch (const quilvane::IoError& e) {
-            undelivered += "\n";
-            undelivered += e.what();
-            continue;
-        }
-        last = std::move(copy);
-    }
-    const std::string message = kBroadcastUndelivered + undelivered;
+    const quilvane::ClassDelivery sent = quilvane::DeliverToEveryMailbox(
+        paths_.Data(layout::kMailboxes), [&](const std::string& address) { return UserRecord(mail, address); });
+    const std::string message = kBroadcastUndelivered + sent.missed;
     // Reached no mailbox at all: nothing went out, so the send fails and may simply be tried
     // again without any mailbox getting the mail twice.
-    if (!last && !undelivered.empty()) throw quilvane::IoError(message);
-    Delivery delivery = Logged(DeliveryRule::Broadcast, last ? *last : userRecord);
-    if (!undelivered.empty()) delivery.undelivered = message;
+    if (!sent.lastReached && !sent.missed.empty()) throw quilvane::IoError(message);
+    Delivery delivery = Logged(DeliveryRule::Broadcast, sent.lastReached ? *sent.lastReached : userRecord);
+    if (!sent.missed.empty()) delivery.undelivered = message;
     return delivery;
 }
 
