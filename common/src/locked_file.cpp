@@ -89,17 +89,19 @@ LockedFile::LockedFile(const HeldFolder& folder, const DataPath& path, Mode mode
           path, [&](int flags) { return folder.Open(path, flags); }, mode, nullptr) {}
 
 std::unique_ptr<LockedFile> LockedFile::OpenIfPresent(const DataPath& path, Mode mode) {
-    Missing missing;
-    std::unique_ptr<LockedFile> file(new LockedFile(
-        path, [&path](int flags) { return OpenBelow(path, flags); }, mode, &missing));
-    if (!file->fd_) return nullptr;
-    return file;
+    return OpenIfPresent(
+        path, [&path](int flags) { return OpenBelow(path, flags); }, mode);
 }
 
 std::unique_ptr<LockedFile> LockedFile::OpenIfPresent(const HeldFolder& folder, const DataPath& path, Mode mode) {
+    return OpenIfPresent(
+        path, [&](int flags) { return folder.Open(path, flags); }, mode);
+}
+
+std::unique_ptr<LockedFile> LockedFile::OpenIfPresent(const DataPath& path, const std::function<int(int)>& open,
+                                                      Mode mode) {
     Missing missing;
-    std::unique_ptr<LockedFile> file(new LockedFile(
-        path, [&](int flags) { return folder.Open(path, flags); }, mode, &missing));
+    std::unique_ptr<LockedFile> file(new LockedFile(path, open, mode, &missing));
     if (!file->fd_) return nullptr;
     return file;
 }

@@ -29,15 +29,6 @@ void ForEachLineOf(std::string_view bytes, Fn&& fn) {
     if (!last.empty()) fn(last.size() > kLongestLine ? std::string_view() : last);
 }
 
-// A record as appended: code page 932 and its line break; refused when no reader would read it.
-std::string RecordBytes(const DataPath& path, std::string_view line) {
-    std::string bytes = ToCp932(line);
-    if (bytes.size() > kLongestLine)
-        throw IoError("Cannot write file " + path.Full() + ": a line longer than " +
-                      std::to_string(kLongestLine / kMiB) + " MB");
-    return bytes + kLineEnd;
-}
-
 void WriteWhole(const DataPath& path, const std::string& bytes) {
     LockedFile file(path, LockedFile::Mode::Rewrite);
     file.Write(bytes);
@@ -132,6 +123,14 @@ void ForEachLineIn(std::string_view bytes, const std::function<void(std::string_
     ForEachLineOf(bytes, fn);
 }
 
+std::string RecordLineBytes(const DataPath& path, std::string_view line) {
+    std::string bytes = ToCp932(line);
+    if (bytes.size() > kLongestLine)
+        throw IoError("Cannot write file " + path.Full() + ": a line longer than " +
+                      std::to_string(kLongestLine / kMiB) + " MB");
+    return bytes + kLineEnd;
+}
+
 void WriteAsOneLine(const DataPath& path, std::string_view text) { WriteWhole(path, ToCp932(text) + kLineEnd); }
 
 void WriteCp932(const DataPath& path, const std::string& bytes) {
@@ -145,20 +144,20 @@ void AppendLine(const DataPath& path, std::string_view line) {
     LockedFile file(path, LockedFile::Mode::Append);
     // One write call under the exclusive lock, after a torn tail is cut back: a record is
     // never split by another machine's append nor glued onto a dead one.
-    file.AppendRecord(RecordBytes(path, line));
+    file.AppendRecord(RecordLineBytes(path, line));
 }
 
 bool AppendLineIfPresent(const DataPath& path, std::string_view line) {
     const std::unique_ptr<LockedFile> file = LockedFile::OpenIfPresent(path, LockedFile::Mode::Append);
     if (!file) return false;
-    file->AppendRecord(RecordBytes(path, line));
+    file->AppendRecord(RecordLineBytes(path, line));
     return true;
 }
 
 void AppendLineCreating(const DataPath& path, std::string_view line) {
     LockedFile file(path, LockedFile::Mode::AppendCreating);
     // A file made just now starts with its one empty line, as start-up creates it.
-    file.AppendRecord((file.Size() == 0 ? kLineEnd : std::string()) + RecordBytes(path, line));
+    file.AppendRecord((file.Size() == 0 ? kLineEnd : std::string()) + RecordLineBytes(path, line));
 }
 
 bool CreateIfMissing(const DataPath& path) {

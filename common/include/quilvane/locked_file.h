@@ -59,6 +59,8 @@ private:
     struct Missing {};
     // `open(flags)` opens the file at `path` (again, when it was deleted under the lock).
     LockedFile(const DataPath& path, const std::function<int(int)>& open, Mode mode, Missing* missing);
+    static std::unique_ptr<LockedFile> OpenIfPresent(const DataPath& path, const std::function<int(int)>& open,
+                                                     Mode mode);
     void CutTornTail();
     // At most `bound` bytes; `more` when the file holds more (when refuseLarger, nothing is read
     // of a file larger than the bound).

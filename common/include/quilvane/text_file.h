@@ -45,6 +45,10 @@ bool ForEachCp932LineIfPresent(const DataPath& path, FileKind kind, const std::f
 // The same over bytes already read: fn sees parts of `bytes`.
 void ForEachLineIn(std::string_view bytes, const std::function<void(std::string_view)>& fn);
 
+// A line as a record file holds it: code page 932 and CR LF. An IoError naming `path` when it
+// is longer than kLongestLine: no reader would take it back as a record, so it is not written.
+std::string RecordLineBytes(const DataPath& path, std::string_view line);
+
 // Creates or replaces the file with `text` followed by CR LF (one "line write": line breaks
 // inside text stay as they are).
 void WriteAsOneLine(const DataPath& path, std::string_view text);

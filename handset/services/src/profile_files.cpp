@@ -105,14 +105,8 @@ void WriteProfileRecord(const quilvane::DataPath& path, const ProfileRecord& rec
     for (const std::string& answer : record.answers) lines.push_back(quilvane::FlattenLineBreaks(answer));
     lines.resize(kProfileRecordLines);
     std::string bytes;
-    for (const std::string& line : lines) {
-        std::string onDisk = quilvane::ToCp932(line);
-        // A record no reader would take back is not written: the pupil hears of it instead.
-        if (onDisk.size() > quilvane::kLongestLine)
-            throw quilvane::IoError("Cannot write file " + path.Full() + ": a line longer than " +
-                                    std::to_string(quilvane::kLongestLine / quilvane::kMiB) + " MB");
-        bytes += onDisk + "\r\n";
-    }
+    // A record no reader would take back is not written: the pupil hears of it instead.
+    for (const std::string& line : lines) bytes += quilvane::RecordLineBytes(path, line);
     if (bytes.size() > quilvane::BoundOf(quilvane::FileKind::Records).bytes)
         throw quilvane::IoError("Cannot write file " + path.Full() + ": larger than " +
                                 std::to_string(quilvane::BoundOf(quilvane::FileKind::Records).bytes / quilvane::kMiB) +
