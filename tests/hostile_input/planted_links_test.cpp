@@ -164,7 +164,7 @@ std::vector<Writer> Writers() {
         {"Clearing",
          nullptr,
          [](Classroom& room) { room.ClearHistory(); },
-         {"Board", "HardBoard"},
+         {"PhotoStoreFolder", "LogFolder", "RecordFolder", "Board", "HardBoard"},
          nullptr,
          nullptr,
          true},
@@ -274,12 +274,12 @@ protected:
 };
 
 // Whatever link stands in a cleared folder, or in a folder's or the board's place, the
-// clearing goes on past it and clears everything else as usual; a link left in the board's
-// place is named afterwards.
+// clearing goes on past it and clears everything else as usual; a link left in a folder's or
+// the board's place is named afterwards.
 TEST_P(ClearingPastALink, ClearsEverythingElseAndEmptiesARealBoard) {
     const PlantedLink& link = GetParam();
     room.Plant(link);
-    if (link.at == "bbs/bbsData.dat") {
+    if (!link.clearedAway) {
         EXPECT_THROW(room.ClearHistory(), quilvane::IoError);
     } else {
         EXPECT_NO_THROW(room.ClearHistory());
