@@ -142,6 +142,7 @@ struct Writer {
     const char* evidence;              // a file it writes when that file is not the link
     const char* written;               // what that file then holds
     bool clears = false;
+    std::vector<std::string> stopsFirstOn = {};  // the links that fail it before it writes anything
 };
 
 void PrintTo(const Writer& writer, std::ostream* out) { *out << writer.label; }
@@ -209,7 +210,9 @@ std::vector<Writer> Writers() {
          CreateProfile,
          {"RecordFolder", "LogFolder", "OwnLog", "HardOwnLog", "HardViewFile"},
          "prof_edit/090507PC01.dat",
-         "はなこ"},
+         "はなこ",
+         false,
+         {"HardViewFile"}},
         {"ProfileSave",
          OpenProfileForEditing,
          [](Classroom& room) {
@@ -218,7 +221,9 @@ std::vector<Writer> Writers() {
          },
          {"RecordFolder", "LogFolder", "OwnLog", "HardOwnLog", "HardViewFile"},
          "prof_edit/090507PC01.dat",
-         "はなこ2"},
+         "はなこ2",
+         false,
+         {"HardViewFile"}},
     };
 }
 
@@ -257,8 +262,11 @@ TEST_P(LinkAgainstWriter, NothingOutsideChangesAndTheLinkIsNeverFollowed) {
     } else {
         EXPECT_TRUE(room.Stands(link));
     }
+    bool stopsFirst = false;
+    for (const std::string& label : writer.stopsFirstOn) stopsFirst = stopsFirst || label == link.label;
     if (writer.evidence && !Covers(link, writer.evidence)) {
-        EXPECT_NE(room.Text(writer.evidence).find(writer.written), std::string::npos) << room.Text(writer.evidence);
+        EXPECT_EQ(room.Text(writer.evidence).find(writer.written) != std::string::npos, !stopsFirst)
+            << room.Text(writer.evidence);
     }
 }
 
