@@ -45,8 +45,8 @@ constexpr FileBound BoundOf(FileKind kind) {
 }
 
 // What one list or report reads of the files it listed, and what its rows may take of the page
-// it writes. A class year's largest report reads 64 MB (the activity logs of 40 handsets) and
-// writes a page of at most a few MB; planted files within their own bound could otherwise make
+// it writes. A class year's largest report reads 47 MB (the activity logs of 40 handsets) and
+// its largest page is 2 MB (the sent mails); planted files within their own bound could otherwise make
 // one request read gigabytes and write a page no browser opens. Past either bound the list or
 // report stops and says so under its table.
 constexpr std::size_t kLargestRequestRead = 256 * kMiB;
