@@ -259,8 +259,7 @@ std::vector<std::string> FindFiles(const HeldFolder& folder, std::string_view pa
     return names;
 }
 
-std::vector<std::string> FindFilesInAnyOrder(const DataPath& folder, std::string_view pattern,
-                                             Unlistable unlistable) {
+std::vector<std::string> FindFilesInAnyOrder(const DataPath& folder, std::string_view pattern, Unlistable unlistable) {
     return RegularFiles(OpenListing(folder), pattern, folder, unlistable);
 }
 

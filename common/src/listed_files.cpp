@@ -19,8 +19,8 @@ struct FailureWords {
     const char* why;
 };
 constexpr FailureWords kWhy[] = {
-    {IoFailure::Denied, "not readable"},  {IoFailure::TooLarge, "too large"}, {IoFailure::Held, "in use"},
-    {IoFailure::NotAFile, "not a file"},  {IoFailure::Link, "a link"},        {IoFailure::Missing, "gone"},
+    {IoFailure::Denied, "not readable"}, {IoFailure::TooLarge, "too large"}, {IoFailure::Held, "in use"},
+    {IoFailure::NotAFile, "not a file"}, {IoFailure::Link, "a link"},        {IoFailure::Missing, "gone"},
 };
 
 std::string WhyOf(const IoError& error) {
@@ -92,8 +92,7 @@ std::optional<std::string> ListedFiles::ReadOpened(Open&& open, FileKind kind) {
 }
 
 std::optional<std::string> ListedFiles::Read(const DataPath& folder, std::string_view name, FileKind kind) {
-    return ReadOpened(
-        [&] { return LockedFile::OpenIfPresent(folder.Entry(name), LockedFile::Mode::Read); }, kind);
+    return ReadOpened([&] { return LockedFile::OpenIfPresent(folder.Entry(name), LockedFile::Mode::Read); }, kind);
 }
 
 std::optional<std::string> ListedFiles::Read(const HeldFolder& folder, std::string_view name, FileKind kind) {
@@ -121,11 +120,11 @@ std::vector<std::string> ListedFiles::Notes() const {
         notes.push_back(Files(files) + " could not be read: " + why);
     }
     if (notRead_ > 0)
-        notes.push_back("Reading stopped at " + std::to_string(kLargestRequestRead / kMiB) + " MB: " +
-                        Files(notRead_) + " not read");
+        notes.push_back("Reading stopped at " + std::to_string(kLargestRequestRead / kMiB) + " MB: " + Files(notRead_) +
+                        " not read");
     if (notShown_ > 0)
-        notes.push_back("The page stopped at " + std::to_string(kLargestPage / kMiB) + " MB: " +
-                        std::to_string(notShown_) + " more not shown");
+        notes.push_back("The page stopped at " + std::to_string(kLargestPage / kMiB) +
+                        " MB: " + std::to_string(notShown_) + " more not shown");
     return notes;
 }
 

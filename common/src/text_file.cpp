@@ -85,13 +85,6 @@ std::optional<std::vector<std::string>> ReadLinesIfPresent(const HeldFolder& fol
     return DecodedLines(*bytes);
 }
 
-bool ForEachCp932LineIfPresent(const DataPath& path, FileKind kind, const std::function<void(std::string_view)>& fn) {
-    const std::optional<std::string> bytes = ReadBytesIfPresent(path, kind);
-    if (!bytes) return false;
-    ForEachLineOf(*bytes, fn);
-    return true;
-}
-
 void ForEachLine(const DataPath& path, FileKind kind, const std::function<void(const std::string&)>& fn) {
     // The file is closed before fn runs, so fn may open the same file again.
     const std::string bytes = ReadBytes(path, kind);

@@ -111,10 +111,12 @@ TEST(FindFiles, AFolderItCannotListFailsWhenAsked) {
         int error;
     } cases[] = {
         {"unreadable", [](const std::string& path) { ::chmod(path.c_str(), 0333); }, EACCES},
-        {"a link", [](const std::string& path) {
+        {"a link",
+         [](const std::string& path) {
              std::filesystem::remove_all(path);
              std::filesystem::create_directory_symlink("/etc", path);
-         }, ELOOP},
+         },
+         ELOOP},
     };
     for (const auto& c : cases) {
         fakes::TempFolder root;

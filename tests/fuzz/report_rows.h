@@ -24,7 +24,8 @@ inline std::string ReportRows(console::ListReport report) {
 inline std::size_t KeptLines(const std::string& folder, std::string_view pattern, std::string_view separator) {
     std::size_t kept = 0;
     quilvane::ListedFiles listed;
-    console::ForEachKeptLine(listed, FuzzFolder::Get().At(folder), pattern, separator, [&](const std::string&) { ++kept; });
+    console::ForEachKeptLine(listed, FuzzFolder::Get().At(folder), pattern, separator,
+                             [&](const std::string&) { ++kept; });
     return kept;
 }
 

@@ -138,9 +138,12 @@ std::vector<Reader> Readers() {
         {"QuestionFile", "prof/prof_quest.txt", FileKind::Text, "質問0\r\n", start, ""},
         {"LessonAbout", "kyouzai/contents/option1-0.html", FileKind::Text, "<html>quilvaneAboutText</html>\r\n", start,
          ""},
-        {"ActivityReport", "log/log_PC01.dat", FileKind::Records, Around(kActivity), report("admin2.html"), "姓名占い", true},
-        {"BoardReport", "bbs/bbsData.dat", FileKind::Records, Around(kBoardPost), report("admin6.html"), "のこる", true},
-        {"MailReport", "mail_log/log_PC01.dat", FileKind::Records, Around(kMail), report("admin8.html"), "のこる", true},
+        {"ActivityReport", "log/log_PC01.dat", FileKind::Records, Around(kActivity), report("admin2.html"), "姓名占い",
+         true},
+        {"BoardReport", "bbs/bbsData.dat", FileKind::Records, Around(kBoardPost), report("admin6.html"), "のこる",
+         true},
+        {"MailReport", "mail_log/log_PC01.dat", FileKind::Records, Around(kMail), report("admin8.html"), "のこる",
+         true},
         {"PhotoReport", "mail_log/log_PC01.dat", FileKind::Records, Around(kMail), report("admin83.html"), "", true},
         {"ProfileReport", "prof_edit/010000PC05.dat", FileKind::Records, ProfileRecord(), report("admin7.html"),
          "のこる", true},
@@ -221,8 +224,8 @@ INSTANTIATE_TEST_SUITE_P(Planted, HugeFile, ::testing::ValuesIn(Readers()),
 // bound of them, its page holds no more than its bound, and it says where it stopped.
 struct PlantedMany {
     const char* label;
-    const char* folder;   // below the data folder
-    const char* name;     // each file's name, "%d" its number
+    const char* folder;  // below the data folder
+    const char* name;    // each file's name, "%d" its number
     int files;
     std::function<std::string(Classroom&)> request;
 };

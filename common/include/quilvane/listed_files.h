@@ -57,11 +57,11 @@ private:
     template <class Open>
     std::optional<std::string> ReadOpened(Open&& open, FileKind kind);
 
-    std::vector<std::string> unlisted_;                             // why each folder was not listed
+    std::vector<std::string> unlisted_;                            // why each folder was not listed
     std::vector<std::pair<std::string, std::size_t>> unreadable_;  // why, and how many files
-    std::size_t read_ = 0;                                          // bytes read so far
-    std::size_t notRead_ = 0;                                       // files past the read bound
-    std::size_t notShown_ = 0;                                      // past the page's bound
+    std::size_t read_ = 0;                                         // bytes read so far
+    std::size_t notRead_ = 0;                                      // files past the read bound
+    std::size_t notShown_ = 0;                                     // past the page's bound
 };
 
 }  // namespace quilvane

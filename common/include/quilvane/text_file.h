@@ -39,10 +39,6 @@ void ForEachLine(const DataPath& path, FileKind kind, const std::function<void(c
 // The file is read whole in one read under its lock and closed before fn runs.
 void ForEachCp932Line(const DataPath& path, FileKind kind, const std::function<void(std::string_view)>& fn);
 
-// The same for a file a listing found; false, with fn never called, when the file is not
-// there as ReadLinesIfPresent says.
-bool ForEachCp932LineIfPresent(const DataPath& path, FileKind kind, const std::function<void(std::string_view)>& fn);
-
 // The same over bytes already read: fn sees parts of `bytes`.
 void ForEachLineIn(std::string_view bytes, const std::function<void(std::string_view)>& fn);
 

@@ -214,7 +214,8 @@ public:
     // One line as it stands in the file (code page 932, no line break).
     void Line(std::string_view cp932Line) {
         if (!Shows(cp932Line)) return;
-        full_ = full_ || shown_ == kMaxReportRows || !files_.Fits(page_.Size() - start_, quilvane::RowBound(cp932Line.size()));
+        full_ = full_ || shown_ == kMaxReportRows ||
+                !files_.Fits(page_.Size() - start_, quilvane::RowBound(cp932Line.size()));
         if (full_) {
             ++hidden_;
             return;
@@ -272,7 +273,7 @@ void WriteListReport(ListReport report, const ConsoleFolders& folders, quilvane:
         return {folders.data.At(layout::kActivityLogs), std::string(layout::kMachineFilePattern)};
     }();
     // The console's own spam list fails loudly; a pupil's file that cannot be taken is left
-    // out and named under the table.
+    // out and counted under the table.
     const bool ownFile = ShapeOf(report).source == Source::SpamList;
     quilvane::ListedFiles listed;
     const std::vector<std::string> names =

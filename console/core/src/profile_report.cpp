@@ -72,12 +72,16 @@ std::string ProfilesContent(ReportContext& context) {
     for (std::size_t k = profiles.size(); k-- > 0;) {
         const std::optional<std::string> bytes = listed.Read(recordFolder, profiles[k], quilvane::FileKind::Records);
         if (!bytes) continue;
-        if (!listed.Fits(out.size(), quilvane::RowBound(bytes->size()))) {
+        std::vector<std::string> record;
+        std::size_t shown = 0;  // a row shows every line of the record
+        quilvane::ForEachLineIn(*bytes, [&](std::string_view line) {
+            record.push_back(quilvane::FromCp932(line));
+            shown += record.back().size();
+        });
+        if (!listed.Fits(out.size(), quilvane::RowBound(shown))) {
             listed.NotShown(k + 1);
             break;
         }
-        std::vector<std::string> record;
-        quilvane::ForEachLineIn(*bytes, [&](std::string_view line) { record.push_back(quilvane::FromCp932(line)); });
         AppendProfileRow(out, viewCounts[k], pictures, record);
     }
     return out + listed.NoteRow(kLeadingColumns + static_cast<int>(std::max<std::size_t>(questions.size(), 1)));

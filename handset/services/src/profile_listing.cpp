@@ -34,8 +34,7 @@ std::vector<std::string> ViewFileNames(const HandsetPaths& paths, quilvane::List
 }
 
 std::vector<ProfileEntry> ProfileEnumeration(const HandsetPaths& paths, ProfileOrder order,
-                                             const std::vector<std::string>& viewFiles,
-                                             quilvane::ListedFiles& listed) {
+                                             const std::vector<std::string>& viewFiles, quilvane::ListedFiles& listed) {
     const quilvane::HeldFolder folder(paths.Data(layout::kProfilePages));
     std::vector<ProfileEntry> entries;
     std::vector<std::string> ids;
@@ -47,7 +46,8 @@ std::vector<ProfileEntry> ProfileEnumeration(const HandsetPaths& paths, ProfileO
         if (!IsPlainProfileId(entry.profileId)) continue;
         entry.position = entries.size();
         entry.fileName = std::move(name);
-        if (order == ProfileOrder::Newest) entry.key = LastWriteNanoseconds(folder, folder.Path().Entry(entry.fileName));
+        if (order == ProfileOrder::Newest)
+            entry.key = LastWriteNanoseconds(folder, folder.Path().Entry(entry.fileName));
         ids.push_back(entry.profileId);
         entries.push_back(std::move(entry));
     }

@@ -39,11 +39,13 @@ std::string ListedRows(quilvane::ListedFiles& listed, const HandsetPaths& paths,
         const std::optional<std::string> bytes =
             listed.Read(records, entries[k].profileId + ".dat", quilvane::FileKind::Records);
         if (!bytes) continue;
-        if (!listed.Fits(rows.size(), quilvane::RowBound(bytes->size()))) {
+        const ProfileRecord record = ProfileRecordOf(*bytes);
+        // A row shows the record's picture and nickname.
+        if (!listed.Fits(rows.size(), quilvane::RowBound(record.photoPath.size() + record.answers[1].size()))) {
             listed.NotShown(entries.size() - k);
             break;
         }
-        rows += row(entries[k], ProfileRecordOf(*bytes));
+        rows += row(entries[k], record);
     }
     return rows;
 }
@@ -94,7 +96,8 @@ void ProfileSite::Search(PageContext& ctx) {
         });
     }
     const std::string shownWord = quilvane::EscapeHtml(word);
-    page.Put(quilvane::kHeadlineMarker, "「" + shownWord + (rows.empty() ? "」はみつかりませんでした<br>" : "」が書かれているプロフ<br>"));
+    page.Put(quilvane::kHeadlineMarker,
+             "「" + shownWord + (rows.empty() ? "」はみつかりませんでした<br>" : "」が書かれているプロフ<br>"));
     if (const std::string shown = rows + listed.NoteRow(kListColumns); !shown.empty())
         page.Put(quilvane::kContentMarker, shown);
     ctx.ShowScratchPage(page, PageArea::Profile);

@@ -29,8 +29,7 @@ std::vector<std::string> ViewFileNames(const HandsetPaths& paths, quilvane::List
 // Any number of profiles. A page whose name is no profile's (its id not a plain file name) is
 // passed over; a page folder that cannot be listed gives none and is noted in `listed`.
 std::vector<ProfileEntry> ProfileEnumeration(const HandsetPaths& paths, ProfileOrder order,
-                                             const std::vector<std::string>& viewFiles,
-                                             quilvane::ListedFiles& listed);
+                                             const std::vector<std::string>& viewFiles, quilvane::ListedFiles& listed);
 
 // One row of a profile list: count, picture (DataDir + the record's photo path), nickname and a
 // link to `linkTarget` ending in `linkTail`. Every text is HTML-escaped; the row ends in CR LF.
