@@ -109,7 +109,6 @@ private:
         if (number.empty()) throw std::runtime_error("Xvfb did not start");
         name_ = ":" + number;
         ::setenv("DISPLAY", name_.c_str(), 1);
-        ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
         ::setenv("NO_AT_BRIDGE", "1", 1);
     }
     std::unique_ptr<Process> xvfb_;
