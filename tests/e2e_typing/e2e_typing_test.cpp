@@ -3,8 +3,12 @@
 // drawing still takes the keys and stores the text.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,6 +18,7 @@
 
 #include "e2e_picture.h"
 #include "e2e_support.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -198,5 +203,143 @@ TEST_P(TypingInAJapaneseSession, TypedTextAndTheNextPageAreDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, TypingInAJapaneseSession, ::testing::ValuesIn(kTypists),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An ibus daemon with the Mozc engine on a private address, starting in hiragana, for the
+// programs started while it lives. Mozc refuses to serve root, so a test run as root runs the
+// daemon (and the programs it serves) as "nobody". The Mozc server the engine starts leaves
+// the daemon's process group; it is found by the session's own home folder.
+class IbusSession {
+public:
+    static constexpr const char* kEngine = "mozc-jp";
+
+    IbusSession() : home_(fakes::MakeTempFolder("quilvane-ibus")) {
+        namespace fs = std::filesystem;
+        fs::create_directories(home_ + "/.config/mozc");
+        std::ofstream(home_ + "/.config/mozc/ibus_config.textproto")
+            << "engines {\n  name : \"mozc-jp\"\n  longname : \"Mozc\"\n  layout : \"default\"\n"
+               "  layout_variant : \"\"\n  layout_option : \"\"\n  rank : 80\n}\nactive_on_launch: True\n";
+        if (::geteuid() == 0) {
+            launcher_ = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+            for (const auto& entry : fs::recursive_directory_iterator(home_))
+                [[maybe_unused]] const int ignored = ::chown(entry.path().c_str(), 65534, 65534);
+            [[maybe_unused]] const int ignored = ::chown(home_.c_str(), 65534, 65534);
+        }
+        env_.Set("HOME", home_);
+        env_.Set("XDG_CONFIG_HOME", home_ + "/.config");
+        env_.Set("XDG_CACHE_HOME", home_ + "/.cache");
+        env_.Set("XDG_DATA_HOME", home_ + "/.local/share");
+        env_.Set("XDG_RUNTIME_DIR", {});
+        env_.Set("DBUS_SESSION_BUS_ADDRESS", {});
+        env_.Set("IBUS_ADDRESS", "unix:path=" + home_ + "/ibus");
+        env_.Set("GTK_IM_MODULE", "ibus");
+        std::vector<std::string> daemon = launcher_;
+        daemon.insert(daemon.end(), {"ibus-daemon", "--panel=disable", "--address=unix:path=" + home_ + "/ibus"});
+        e2e::Display::Name();
+        daemon_ = std::make_unique<e2e::Process>(daemon, home_);
+        ready_ = e2e::WaitFor([this] { return Ibus("list-engine").find(kEngine) != std::string::npos; }, 20000, 200);
+        Ibus("engine " + std::string(kEngine));
+    }
+    ~IbusSession() {
+        Ibus("exit");
+        daemon_.reset();
+        StopStrays();
+        std::error_code ignored;
+        std::filesystem::remove_all(home_, ignored);
+    }
+    // Empty when the daemon serves the engine, else why not.
+    std::string Missing() const {
+        return ready_ ? "" : std::string("ibus-daemon with the engine ") + kEngine + " did not start";
+    }
+    // What runs a program as the daemon's user.
+    const std::vector<std::string>& Launcher() const { return launcher_; }
+    // The user the programs run as can write every file of the classroom.
+    void Share(const e2e::Classroom& room) const {
+        if (launcher_.empty()) return;
+        namespace fs = std::filesystem;
+        fs::permissions(room.root(), fs::perms::all);
+        for (const auto& entry : fs::recursive_directory_iterator(room.root()))
+            fs::permissions(entry.path(),
+                            entry.is_directory() ? fs::perms::all
+                                                 : fs::perms::owner_read | fs::perms::owner_write |
+                                                       fs::perms::group_read | fs::perms::group_write |
+                                                       fs::perms::others_read | fs::perms::others_write);
+    }
+
+private:
+    // Ends what the session started outside the daemon's process group (each by its id).
+    void StopStrays() const {
+        const std::string mark = "HOME=" + home_;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            const std::string name = entry.path().filename();
+            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            std::ifstream in(entry.path() / "environ", std::ios::binary);
+            for (std::string variable; std::getline(in, variable, '\0');)
+                if (variable == mark) ::kill(std::stoi(name), SIGKILL);
+        }
+    }
+    std::string Ibus(const std::string& arguments) const {
+        std::string command;
+        for (const auto& word : launcher_) command += word + " ";
+        return e2e::Run(command + "ibus " + arguments + " 2>&1");
+    }
+
+    ScopedEnvironment env_;
+    std::string home_;
+    std::vector<std::string> launcher_;
+    std::unique_ptr<e2e::Process> daemon_;
+    bool ready_ = false;
+};
+
+bool IbusInstalled() {
+    return !e2e::Run("command -v ibus-daemon").empty() && std::filesystem::exists("/usr/lib/ibus-mozc/ibus-engine-mozc");
+}
+
+// Through ibus and Mozc in hiragana, a pupil types romaji into the board's message field:
+// the kana are drawn as they come, Return takes them, a second Return sends the post, the
+// board file holds them as Japanese text and the board page is drawn anew.
+TEST(TypingThroughAnInputMethod, KanaTypedIntoABoardPostAreDrawnAndStored) {
+    if (!JapaneseLocaleInstalled()) GTEST_SKIP() << "the locale ja_JP.UTF-8 is not generated (scripts/setup.sh does)";
+    if (!IbusInstalled()) GTEST_SKIP() << "ibus and ibus-mozc are not installed (scripts/setup.sh installs them)";
+    ScopedEnvironment env;
+    JapaneseSession(env);
+    IbusSession ibus;
+    if (!ibus.Missing().empty()) GTEST_SKIP() << ibus.Missing();
+
+    e2e::Classroom room;
+    room.SetStartPage("<script type=\"text/javascript\">setTimeout(function(){location.href='../../bbs/bbs.html';},"
+                      " 300);</script>");
+    // The message field large and green; the name already given.
+    room.AddScript("bbs/bbs.html",
+                   "var f = document.forms[0]; f.elements[0].value = 'ichiro';"
+                   "f.elements[1].style.cssText = 'font-size:40px;height:60px;border:0;outline:none;"
+                   "background:#00ff00;color:#000';");
+    ibus.Share(room);
+    e2e::Handset handset(room, "TYPE02", ibus.Launcher());
+    WindowView view(handset);
+    ASSERT_TRUE(view.WaitUntilShown());
+    Box field;
+    ASSERT_TRUE(e2e::WaitFor([&] { return (field = view.Find(kField)).Found(); }, kStartUpMs, 200))
+        << "the board page was never drawn";
+    view.Click((field.left + field.right) / 2, (field.top + field.bottom) / 2);
+    const int before = view.CountOther(field, kField);
+    e2e::Run("xdotool type --delay 60 konnnichiha");
+    int typed = before;
+    EXPECT_TRUE(e2e::WaitFor([&] { return (typed = view.CountOther(field, kField)) > before + 300; }, kDrawnMs, 100))
+        << "typed kana not drawn: " << before << " pixels in the field before typing, " << typed << " after";
+    e2e::Run("xdotool key Return");
+    ::usleep(300 * 1000);
+    e2e::Run("xdotool key Return");
+    ASSERT_TRUE(e2e::WaitFor(
+        [&] { return room.Exists("bbs/bbsData.dat") && room.ReadText("bbs/bbsData.dat").find("#c#") != std::string::npos; },
+        kDrawnMs))
+        << "no post stored";
+    EXPECT_NE(room.ReadText("bbs/bbsData.dat").find("#c#ichiro#c#こんにちは\r\n"), std::string::npos)
+        << room.ReadText("bbs/bbsData.dat");
+    // The board page with the post is drawn: its field empty again.
+    int left = typed;
+    EXPECT_TRUE(e2e::WaitFor([&] { return (left = view.CountOther(field, kField)) < before + 100; }, kDrawnMs, 100))
+        << "the board page after the post was not drawn: " << left << " pixels in its field are not green";
+    EXPECT_TRUE(handset.Running());
+}
 
 }  // namespace
