@@ -207,13 +207,14 @@ INSTANTIATE_TEST_SUITE_P(Programs, TypingInAJapaneseSession, ::testing::ValuesIn
 // An ibus daemon with the Mozc engine on a private address, starting in hiragana, for the
 // programs started while it lives. Mozc refuses to serve root, so a test run as root runs the
 // daemon (and the programs it serves) as "nobody". The Mozc server the engine starts leaves
-// the daemon's process group; it is found by the session's own home folder.
+// the daemon's process group; it is found by a variable only the daemon's environment holds.
 class IbusSession {
 public:
     static constexpr const char* kEngine = "mozc-jp";
 
     IbusSession() : home_(fakes::MakeTempFolder("quilvane-ibus")) {
         namespace fs = std::filesystem;
+        e2e::Display::Name();
         fs::create_directories(home_ + "/.config/mozc");
         std::ofstream(home_ + "/.config/mozc/ibus_config.textproto")
             << "engines {\n  name : \"mozc-jp\"\n  longname : \"Mozc\"\n  layout : \"default\"\n"
@@ -233,8 +234,8 @@ public:
         env_.Set("IBUS_ADDRESS", "unix:path=" + home_ + "/ibus");
         env_.Set("GTK_IM_MODULE", "ibus");
         std::vector<std::string> daemon = launcher_;
-        daemon.insert(daemon.end(), {"ibus-daemon", "--panel=disable", "--address=unix:path=" + home_ + "/ibus"});
-        e2e::Display::Name();
+        daemon.insert(daemon.end(), {"env", Mark(), "ibus-daemon", "--panel=disable",
+                                     "--address=unix:path=" + home_ + "/ibus"});
         daemon_ = std::make_unique<e2e::Process>(daemon, home_);
         ready_ = e2e::WaitFor([this] { return Ibus("list-engine").find(kEngine) != std::string::npos; }, 20000, 200);
         Ibus("engine " + std::string(kEngine));
@@ -266,9 +267,11 @@ public:
     }
 
 private:
-    // Ends what the session started outside the daemon's process group (each by its id).
+    // The variable only the daemon and what it starts carry.
+    std::string Mark() const { return "QUILVANE_TEST_IBUS=" + home_; }
+    // Ends what the daemon started outside its process group (each by its id).
     void StopStrays() const {
-        const std::string mark = "HOME=" + home_;
+        const std::string mark = Mark();
         for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
             const std::string name = entry.path().filename();
             if (name.find_first_not_of("0123456789") != std::string::npos) continue;
