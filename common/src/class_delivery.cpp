@@ -1,27 +1,13 @@
 #include "quilvane/class_delivery.h"
 
-#include <cerrno>
-
 #include "quilvane/cp932.h"
 #include "quilvane/data_layout.h"
-#include "quilvane/descriptor.h"
 #include "quilvane/errors.h"
 #include "quilvane/file_bounds.h"
 #include "quilvane/file_search.h"
 #include "quilvane/text_file.h"
 
 namespace quilvane {
-
-namespace {
-
-// The listing gives no names for a folder it cannot read; a delivery must not take such a
-// folder for a class without mailboxes. A missing folder holds no mailbox.
-void RequireListableFolder(const DataPath& folder) {
-    const Descriptor listing(OpenFolderBelow(folder));
-    if (!listing && errno != ENOENT) throw IoError(DataIoErrorText("Cannot list folder", folder, errno));
-}
-
-}  // namespace
 
 bool WithinMailBound(std::string_view cp932Line) { return cp932Line.size() <= kLongestMail; }
 
@@ -36,11 +22,11 @@ std::string BoundedMailLine(const MailRecord& record) {
 ClassDelivery DeliverToEveryMailbox(const DataPath& mailboxes,
                                     const std::function<MailRecord(const std::string& address)>& copyFor) {
     ClassDelivery delivery;
-    const std::vector<std::string> entries = FindFiles(mailboxes, layout::kMailboxPattern);
-    if (entries.empty()) RequireListableFolder(mailboxes);
+    // A folder that cannot be listed is no class without mailboxes: the delivery fails naming it.
+    const std::vector<std::string> entries = FindFiles(mailboxes, layout::kMailboxPattern, Unlistable::Fails);
     for (const std::string& entry : entries) {
         MailRecord copy = copyFor(AddressOfMailbox(entry));
-        const DataPath mailbox = mailboxes / entry;
+        const DataPath mailbox = mailboxes.Entry(entry);
         std::string line;
         try {
             line = BoundedMailLine(copy);
