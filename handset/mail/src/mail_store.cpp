@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <random>
-
 #include "mail/body_link.h"
 #include "quilvane/class_delivery.h"
 #include "quilvane/cp932.h"
@@ -23,17 +21,6 @@ namespace handset {
 namespace {
 
 namespace layout = quilvane::layout;
-
-bool WriteNewFile(const quilvane::DataPath& path, const std::string& bytes) {
-    quilvane::Descriptor fd(quilvane::OpenBelow(path, O_WRONLY | O_CREAT | O_EXCL));
-    if (!fd) return false;
-    const bool ok = quilvane::WriteAll(fd.Get(), bytes) && fd.Close();
-    if (!ok) {
-        fd.Reset();
-        quilvane::UnlinkBelow(path);
-    }
-    return ok;
-}
 
 }  // namespace
 
@@ -202,14 +189,12 @@ bool MailStore::StorePhoto(const std::string& name) {
     } catch (const quilvane::IoError&) {
         return false;  // no snapshot was ever taken: the mail still names the photo
     }
-    // Written under a private name and linked into place, so two senders never overwrite
-    // each other's photo.
-    const quilvane::DataPath temp =
-        target.Folder() / ("." + name + "." + std::to_string(std::random_device{}()) + ".tmp");
-    if (!WriteNewFile(temp, bytes)) return false;
-    const bool linked = quilvane::LinkBelow(temp, target) == 0;
-    quilvane::UnlinkBelow(temp);
-    return linked;
+    // Only a new name: two senders never overwrite each other's photo.
+    try {
+        return quilvane::WriteAside(target, bytes, quilvane::Placing::OnlyNew);
+    } catch (const quilvane::IoError&) {
+        return false;
+    }
 }
 
 }  // namespace handset
