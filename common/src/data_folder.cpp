@@ -401,7 +401,8 @@ std::optional<EntryFacts> HeldFolder::FactsOf(const DataPath& path) const {
 }
 
 std::optional<EntryFacts> HeldFolder::FactsOfName(std::string_view name) const {
-    if (!fd_ || name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos)
+    if (!fd_ || name.empty() || name == "." || name == ".." ||
+        name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos)
         return std::nullopt;
     return FactsAt(fd_.Get(), std::string(name));
 }

@@ -128,8 +128,8 @@ public:
     // The same of the file of that name in this folder: nothing for a name that is no single
     // step ("", ".", "..", one with "/"). Spares building a path for each of many names.
     std::optional<EntryFacts> FactsOfName(std::string_view name) const;
-    // Whether the folder could be opened.
-    bool IsOpen() const { return static_cast<bool>(fd_); }
+    // 0 when the folder is open, else the errno of opening it (ELOOP for a link in its place).
+    int OpenError() const { return fd_ ? 0 : error_; }
     // A descriptor of its own for reading the folder's entries; -1 with errno.
     int OpenListing() const;
 

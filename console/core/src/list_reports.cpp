@@ -44,8 +44,8 @@ void WriteSentMailBodyCell(quilvane::PageWriter& page, std::string_view body, co
     const auto at = quilvane::FindCp932(body, kPhotoToken);
     if (at == std::string_view::npos) return message(body);
     // Decoded before it is judged: "\" can be the second byte of a double-byte character.
-    page.Text(photos.Picture(quilvane::FromCp932(body.substr(at + kPhotoToken.size())),
-                             " border=\"0\" align=\"middle\""));
+    page.Text(
+        photos.Picture(quilvane::FromCp932(body.substr(at + kPhotoToken.size())), " border=\"0\" align=\"middle\""));
     message(body.substr(0, at));
 }
 

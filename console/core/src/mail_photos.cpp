@@ -1,5 +1,7 @@
 #include "console/mail_photos.h"
 
+#include <cerrno>
+
 #include "quilvane/data_layout.h"
 #include "quilvane/file_bounds.h"
 #include "quilvane/paths.h"
@@ -22,8 +24,9 @@ std::string MailPhotos::Picture(std::string_view name, std::string_view attribut
     // shows nothing, as does a photo not there (not stored, or cleared since). Whatever stands
     // there must be a regular file no larger than any picture of this system: the browser reads
     // a picture whole, and waits on a pipe.
-    // A store that could not be held (a link in its place) shows none.
-    if (!store_.IsOpen()) return {};
+    // A store that could not be held (a link in its place) shows none; a missing one holds no
+    // photo, which the browser then does not find.
+    if (store_.OpenError() != 0 && store_.OpenError() != ENOENT) return {};
     if (!name.empty()) {
         if (!quilvane::IsPlainFileName(name)) return {};
         const std::optional<quilvane::EntryFacts> facts = store_.FactsOfName(name);

@@ -103,8 +103,8 @@ struct Aside {
 constexpr Aside kAsides[] = {{"nameless", false}, {"beside its name", true}};
 
 constexpr const char* kName = "log_PC01.dat";
-constexpr const char* kReaderPattern = "log*.dat";   // what the readers of such a folder list
-constexpr const char* kClearingPattern = "log*.*";   // what the clearing deletes there
+constexpr const char* kReaderPattern = "log*.dat";  // what the readers of such a folder list
+constexpr const char* kClearingPattern = "log*.*";  // what the clearing deletes there
 
 class CreatedAside : public ::testing::Test {
 protected:
