@@ -16,26 +16,29 @@
 
 namespace {
 
-// Input files of a report: read and decoded (pattern of files), or only listed (names count).
+// What a report needs of its input files: read and decoded, only listed (names count), or
+// listed with each file's size looked up from the folder held open (pictures the browser
+// must not read whole are never shown).
+enum class Use { Read, List, ListWithSizes };
 struct Input {
     const char* folder;
     const char* pattern;
-    bool read;
+    Use use;
 };
 struct Report {
     const char* page;
     std::vector<Input> inputs;
 };
 const std::vector<Report> kReports = {
-    {"admin2.html", {{"log/", "log*.dat", true}}},
-    {"admin3.html", {{"log/", "log*.dat", true}}},
-    {"admin4.html", {{"log/", "log*.dat", true}}},
-    {"admin41.html", {{"log/", "log*.dat", true}}},
-    {"admin6.html", {{"bbs/", "bbsData.dat", true}}},
-    {"admin7.html", {{"prof_edit/", "*.dat", true}, {"prof_counter/", "*.dat", false}}},
-    {"admin8.html", {{"mail_log/", "log*.dat", true}}},
-    {"admin81.html", {{"admin/data/", "spam_Mail.txt", true}}},
-    {"admin83.html", {{"mail_photo/", "*.jpg", false}, {"mail_log/", "log*.dat", true}}},
+    {"admin2.html", {{"log/", "log*.dat", Use::Read}}},
+    {"admin3.html", {{"log/", "log*.dat", Use::Read}}},
+    {"admin4.html", {{"log/", "log*.dat", Use::Read}}},
+    {"admin41.html", {{"log/", "log*.dat", Use::Read}}},
+    {"admin6.html", {{"bbs/", "bbsData.dat", Use::Read}}},
+    {"admin7.html", {{"prof_edit/", "*.dat", Use::Read}, {"prof_counter/", "*.dat", Use::List}}},
+    {"admin8.html", {{"mail_log/", "log*.dat", Use::Read}}},
+    {"admin81.html", {{"admin/data/", "spam_Mail.txt", Use::Read}}},
+    {"admin83.html", {{"mail_photo/", "*.jpg", Use::ListWithSizes}, {"mail_log/", "log*.dat", Use::Read}}},
 };
 
 bench_support::ClassYearFolder& Year() {
@@ -67,8 +70,20 @@ void ReadInputs(benchmark::State& run, const std::vector<Input>& inputs) {
         std::size_t amount = 0;
         for (const Input& input : inputs) {
             const quilvane::DataPath folder = year.At(input.folder);
-            amount += input.read ? bench_support::ReadAndDecode(folder, input.pattern)
-                                 : quilvane::FindFiles(folder, input.pattern).size();
+            switch (input.use) {
+                case Use::Read:
+                    amount += bench_support::ReadAndDecode(folder, input.pattern);
+                    break;
+                case Use::List:
+                    amount += quilvane::FindFiles(folder, input.pattern).size();
+                    break;
+                case Use::ListWithSizes: {
+                    const quilvane::HeldFolder held(folder);
+                    for (const std::string& name : quilvane::FindFiles(held, input.pattern))
+                        if (const auto facts = held.FactsOfName(name)) amount += facts->size;
+                    break;
+                }
+            }
         }
         benchmark::DoNotOptimize(amount);
     }

@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <random>
+#include <string>
 
 #include "quilvane/descriptor.h"
 #include "quilvane/errors.h"
@@ -183,34 +186,109 @@ mode_t SharedFileMode(mode_t folderMode) {
     return S_IRUSR | S_IWUSR | (folderMode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH));
 }
 
-// Opens (and with O_CREAT creates) `name` in the open folder; `created` tells whether this call
-// made the file. A file is only ever created with O_EXCL, so that the mode is given to a file
-// nobody else has seen yet, never to one that stood there before (a teacher's read-only file).
-int OpenOrCreateAt(int folder, const char* name, int flags, bool& created) {
-    created = false;
+// A file system that keeps no modes of its own refuses a mode change as unsupported (FAT,
+// exFAT, a CIFS share mounted with fixed modes, NFS squashing owners): the file keeps the mode
+// it was given there.
+bool Unsupported(int error) { return error == EPERM || error == EOPNOTSUPP; }
+
+// Gives a file being made the mode its folder calls for; false only on a real failure.
+bool ShareLikeFolder(int folder, int fd) {
+    struct stat st {};
+    if (::fstat(folder, &st) != 0) return false;
+    return ::fchmod(fd, SharedFileMode(st.st_mode)) == 0 || Unsupported(errno);
+}
+
+// The flags a file made aside is opened with: the caller's, less those that only concern a
+// name; it is written to (by its preparation), so never read-only.
+int AsideFlags(int flags) {
+    const int access = (flags & O_ACCMODE) == O_WRONLY ? O_WRONLY : O_RDWR;
+    return (flags & ~(O_ACCMODE | O_CREAT | O_EXCL | O_TRUNC | O_DIRECTORY)) | access | O_CLOEXEC;
+}
+
+// Abandons a file made aside: -1 with the errno that made it fail.
+int Abandon(Descriptor& fd, int folder, const std::string* temp) {
+    const int error = errno;
+    fd.Reset();
+    if (temp) ::unlinkat(folder, temp->c_str(), 0);
+    errno = error;
+    return -1;
+}
+
+constexpr int kNoNamelessFile = -2;
+
+// Made without a name (O_TMPFILE) and linked under its name once ready: a process killed
+// before leaves nothing behind. kNoNamelessFile where the file system makes no such file or
+// this account cannot link one.
+int CreateNameless(int folder, const char* name, int flags, const CreatePreparation& prepare) {
+    Descriptor fd(Retrying([&] { return ::openat(folder, ".", O_TMPFILE | AsideFlags(flags), S_IRUSR | S_IWUSR); }));
+    if (!fd) return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? kNoNamelessFile : -1;
+    if (!ShareLikeFolder(folder, fd.Get()) || (prepare && !prepare(fd.Get()))) return Abandon(fd, folder, nullptr);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd.Get());
+    if (::linkat(AT_FDCWD, self.c_str(), folder, name, AT_SYMLINK_FOLLOW) == 0) return fd.Release();
+    if (errno != ENOENT) return Abandon(fd, folder, nullptr);  // EEXIST: the name is taken
+    // Without /proc it is linked by its descriptor, which most accounts may not do.
+    if (::linkat(fd.Get(), "", folder, name, AT_EMPTY_PATH) == 0) return fd.Release();
+    return errno == ENOENT || errno == EPERM ? kNoNamelessFile : Abandon(fd, folder, nullptr);
+}
+
+// Made under a temporary name beside its own and renamed (or linked) into place once ready.
+// The temporary name keeps the start of the name and ends in ".tmp": no reader's pattern finds
+// it, and the clearing's pattern for the folder removes one a killed process left.
+int CreateBesideName(int folder, const std::string& name, int flags, Placing placing,
+                     const CreatePreparation& prepare) {
+    std::random_device random;
+    std::string temp;
+    Descriptor fd;
+    for (int attempt = 0; !fd; ++attempt) {
+        temp = name;
+        temp += '.';
+        temp += std::to_string(random());
+        temp += ".tmp";
+        fd.Reset(Retrying([&] {
+            return ::openat(folder, temp.c_str(), AsideFlags(flags) | O_CREAT | O_EXCL | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+        }));
+        if (!fd && (errno != EEXIST || attempt > 100)) return -1;
+    }
+    if (!ShareLikeFolder(folder, fd.Get()) || (prepare && !prepare(fd.Get()))) return Abandon(fd, folder, &temp);
+    if (placing == Placing::Replace) {
+        if (::renameat(folder, temp.c_str(), folder, name.c_str()) != 0) return Abandon(fd, folder, &temp);
+        return fd.Release();
+    }
+    if (::renameat2(folder, temp.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0) return fd.Release();
+    if (errno != EINVAL && errno != ENOSYS) return Abandon(fd, folder, &temp);  // EEXIST: the name is taken
+    // A file system that cannot rename without replacing (NFS) links instead.
+    if (::linkat(folder, temp.c_str(), folder, name.c_str(), 0) != 0) return Abandon(fd, folder, &temp);
+    ::unlinkat(folder, temp.c_str(), 0);
+    return fd.Release();
+}
+
+// Every file is created here: made aside with its final mode, prepared, and only then given its
+// name, so that no file ever stands under its name with another mode, not even one whose maker
+// was killed (a mailbox only its owner could write would fail every classmate's mail).
+int CreateAt(int folder, const std::string& name, int flags, Placing placing, const CreatePreparation& prepare) {
+    if (placing == Placing::OnlyNew) {
+        const int fd = CreateNameless(folder, name.c_str(), flags, prepare);
+        if (fd != kNoNamelessFile) return fd;
+    }
+    return CreateBesideName(folder, name, flags, placing, prepare);
+}
+
+// Opens (and with O_CREAT creates) `name` in the open folder. A file that stood there keeps
+// its mode (a teacher's read-only file); only a file this call made is given one.
+int OpenOrCreateAt(int folder, const std::string& name, int flags) {
     const int existing = flags & ~O_CREAT;
     const bool exclusive = (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL);
-    if ((flags & O_CREAT) == 0) return Retrying([&] { return ::openat(folder, name, existing); });
+    if ((flags & O_CREAT) == 0) return Retrying([&] { return ::openat(folder, name.c_str(), existing); });
     constexpr int kAttempts = 20;  // a file that keeps appearing and vanishing under the opener
     for (int attempt = 0;; ++attempt) {
         // Most opens find their file there (a page rewritten, a log appended to): look first.
         if (!exclusive) {
-            const int fd = Retrying([&] { return ::openat(folder, name, existing); });
+            const int fd = Retrying([&] { return ::openat(folder, name.c_str(), existing); });
             if (fd >= 0 || errno != ENOENT) return fd;
         }
-        const int fd = Retrying([&] { return ::openat(folder, name, flags | O_EXCL, S_IRUSR | S_IWUSR); });
-        if (fd >= 0) {
-            created = true;
-            return fd;
-        }
-        if (errno != EEXIST || exclusive || attempt == kAttempts) return -1;
+        const int fd = CreateAt(folder, name, flags, Placing::OnlyNew, nullptr);
+        if (fd >= 0 || errno != EEXIST || exclusive || attempt == kAttempts) return fd;
     }
-}
-
-// Gives a file this call created the mode its folder calls for.
-bool ShareLikeFolder(int folder, int fd) {
-    struct stat st {};
-    return ::fstat(folder, &st) == 0 && ::fchmod(fd, SharedFileMode(st.st_mode)) == 0;
 }
 
 // The file `last` of an open folder, by OpenBelow's rules.
@@ -219,18 +297,9 @@ int OpenIn(int folder, const std::string& last, int flags) {
     // it, for data): a file is opened without waiting and must turn out a regular file.
     const bool file = (flags & O_DIRECTORY) == 0;
     const int opened = flags | O_NOFOLLOW | O_CLOEXEC | (file ? O_NONBLOCK : 0);
-    bool created = false;
-    Descriptor fd(OpenOrCreateAt(folder, last.c_str(), opened, created));
+    Descriptor fd(OpenOrCreateAt(folder, last, opened));
     if (!fd) {
         NameALinkAsSuch(folder, last);
-        return -1;
-    }
-    if (created && !ShareLikeFolder(folder, fd.Get())) {
-        // A file the class cannot write is no file made: take it back, say why.
-        const int error = errno;
-        fd.Reset();
-        ::unlinkat(folder, last.c_str(), 0);
-        errno = error;
         return -1;
     }
     if (file) {
@@ -276,6 +345,19 @@ int OpenBelow(const DataPath& path, int flags) {
     const Descriptor folder = OpenHoldingFolder(path, last);
     if (!folder) return -1;
     return OpenIn(folder.Get(), last, flags);
+}
+
+int CreateBelow(const DataPath& path, int flags, Placing placing, const CreatePreparation& prepare) {
+    if (path.Relative().empty()) {
+        errno = EISDIR;
+        return -1;
+    }
+    std::string last;
+    const Descriptor folder = OpenHoldingFolder(path, last);
+    if (!folder) return -1;
+    const int fd = CreateAt(folder.Get(), last, flags | O_NOFOLLOW | O_CLOEXEC, placing, prepare);
+    if (fd < 0) NameALinkAsSuch(folder.Get(), last);
+    return fd;
 }
 
 int OpenFolderBelow(const DataPath& folder) {
@@ -324,6 +406,13 @@ std::optional<EntryFacts> HeldFolder::FactsOf(const DataPath& path) const {
     return FactsAt(fd_.Get(), path.Name());
 }
 
+std::optional<EntryFacts> HeldFolder::FactsOfName(std::string_view name) const {
+    if (!fd_ || name.empty() || name == "." || name == ".." ||
+        name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos)
+        return std::nullopt;
+    return FactsAt(fd_.Get(), std::string(name));
+}
+
 int HeldFolder::OpenListing() const {
     if (!fd_) {
         errno = error_;
@@ -359,13 +448,6 @@ int WithTwoFolders(const DataPath& a, const DataPath& b, Call&& call) {
 }
 
 }  // namespace
-
-int LinkBelow(const DataPath& existing, const DataPath& name) {
-    // Without AT_SYMLINK_FOLLOW: a link standing at the existing name is linked as itself.
-    return WithTwoFolders(existing, name, [](int fromFolder, const char* from, int toFolder, const char* to) {
-        return ::linkat(fromFolder, from, toFolder, to, 0);
-    });
-}
 
 int RenameBelow(const DataPath& from, const DataPath& to) {
     return WithTwoFolders(from, to, [](int fromFolder, const char* fromName, int toFolder, const char* toName) {

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <memory>
 #include <optional>
-#include <random>
 
 #include "io_error_text.h"
 #include "quilvane/cp932.h"
@@ -137,55 +136,21 @@ void AppendLineCreating(const DataPath& path, std::string_view line) {
     file.AppendRecord((file.Size() == 0 ? kLineEnd : std::string()) + RecordLineBytes(path, line));
 }
 
-bool CreateIfMissing(const DataPath& path) {
-    const Descriptor created(OpenBelow(path, O_WRONLY | O_CREAT | O_EXCL));
-    if (!created) {
-        // A link in its place is no file of this machine; the next write to it says so.
-        if (errno == EEXIST) return false;
-        const int error = errno;
-        if (error == ELOOP) throw LinkRefused(DataIoErrorText("Cannot create file", path, error));
-        throw IoError(DataIoErrorText("Cannot create file", path, error), error);
-    }
-    try {
-        LockedFile file(path, LockedFile::Mode::Append);
-        file.Write(kLineEnd);
-    } catch (...) {
-        // Leave no empty file behind, so that the next attempt creates it again.
-        UnlinkBelow(path);
-        throw;
-    }
-    return true;
+bool WriteAside(const DataPath& path, std::string_view bytes, Placing placing) {
+    const Descriptor fd(CreateBelow(path, O_WRONLY, placing, [&](int made) { return WriteAll(made, bytes); }));
+    if (fd) return true;
+    // A link in its place is no file of this machine; the next write to it says so.
+    if (placing == Placing::OnlyNew && errno == EEXIST) return false;
+    const char* what = placing == Placing::OnlyNew ? "Cannot create file" : "Cannot replace file";
+    const int error = errno;
+    if (error == ELOOP) throw LinkRefused(DataIoErrorText(what, path, error));
+    throw IoError(DataIoErrorText(what, path, error), error);
 }
 
+bool CreateIfMissing(const DataPath& path) { return WriteAside(path, kLineEnd, Placing::OnlyNew); }
+
 void ReplaceFileAtomically(const DataPath& path, std::string_view cp932Bytes) {
-    // A reader (the browser, another machine) sees either the old file or the new one,
-    // never a half-written one.
-    std::random_device random;
-    std::optional<DataPath> temp;
-    Descriptor fd;
-    for (int attempt = 0; !fd; ++attempt) {
-        // Appended piece by piece: GCC 12 at -O3 falsely reports -Wrestrict on "literal" + std::string&&.
-        std::string name = ".";
-        name += path.Name();
-        name += '.';
-        name += std::to_string(random());
-        name += ".tmp";
-        temp = path.Folder() / name;
-        fd.Reset(OpenBelow(*temp, O_WRONLY | O_CREAT | O_EXCL));
-        if (!fd && (errno != EEXIST || attempt > 100))
-            throw IoError(DataIoErrorText("Cannot create file", *temp, errno));
-    }
-    if (!WriteAll(fd.Get(), cp932Bytes)) {
-        const int error = errno;
-        fd.Reset();
-        UnlinkBelow(*temp);
-        throw IoError(DataIoErrorText("Cannot write file", *temp, error));
-    }
-    if (!fd.Close() || RenameBelow(*temp, path) != 0) {
-        const int error = errno;
-        UnlinkBelow(*temp);
-        throw IoError(DataIoErrorText("Cannot replace file", path, error));
-    }
+    WriteAside(path, cp932Bytes, Placing::Replace);
 }
 
 bool ReplaceSecondNamed(const DataPath& path, FileKind kind,

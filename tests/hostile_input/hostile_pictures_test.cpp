@@ -70,7 +70,7 @@ struct Classroom : hostile::ClassroomBase {
             root.WriteText("work/data/prof/" + std::string(page) + ".html",
                            "<html><img src=\"<!--quilvaneName-->\"><table border=\"1\"><!--quilvaneLAN--></table>"
                            "</html>\r\n");
-        for (const char* page : {"admin7.html", "admin83.html"})
+        for (const char* page : {"admin7.html", "admin8.html", "admin83.html"})
             root.WriteText("work/data/admin/data/" + std::string(page), "<table><!--quilvaneLAN--></table>\r\n");
         for (const char* picture : {"illustration00.jpg", "illustration07.jpg"})
             root.WriteBytes("work/data/prof/illustration/" + std::string(picture), "jpg");
@@ -185,8 +185,9 @@ INSTANTIATE_TEST_SUITE_P(Stored, HostilePictureLine, ::testing::ValuesIn(kPictur
 
 // Photo-store entries that are no photo of the store: a name whose "\" the browser reads as
 // "/" and which so leads out of the folder, a pipe, a link and a 64 GB file. Only the real photo
-// is shown.
-TEST(HostilePhotoNames, ThePhotoReportShowsOnlyTheRealPhoto) {
+// is shown, by the photo report and by the sent mails naming each; a mail naming a photo not
+// stored keeps its picture, which shows nothing.
+TEST(HostilePhotoNames, TheReportsShowOnlyTheRealPhoto) {
     Classroom room;
     room.root.WriteBytes("work/data/mail_photo/PC01110000.jpg", "jpg");
     room.root.WriteBytes("work/data/mail_photo/..\\..\\x.jpg", "jpg");
@@ -194,7 +195,13 @@ TEST(HostilePhotoNames, ThePhotoReportShowsOnlyTheRealPhoto) {
     ASSERT_EQ(::mkfifo(room.Data("mail_photo/p.jpg").c_str(), 0600), 0);
     fs::create_symlink(room.root / "outside.jpg", room.Data("mail_photo/l.jpg"));
     room.Huge("mail_photo/PC01110001.jpg");
+    std::string mails = "\r\n";
+    for (const char* photo : {"PC01110000.jpg", "..\\..\\x.jpg", "p.jpg", "l.jpg", "PC01110001.jpg", "PC01119999.jpg"})
+        mails += std::string("PC01#c#192.168.0.11#c#2014/03/25 11:00:00#c#PC02#c#s#c#b{Photo}") + photo + "\r\n";
+    room.root.WriteText("work/data/mail_log/log_PC01.dat", mails);
     ExpectPictures(room.Report("admin83.html"), {"../../mail_photo/PC01110000.jpg"}, "admin83");
+    ExpectPictures(room.Report("admin8.html"), {"../../mail_photo/PC01110000.jpg", "../../mail_photo/PC01119999.jpg"},
+                   "admin8");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -91,8 +92,19 @@ private:
 // folder through one group, so a new file's group and other bits follow its folder's, whatever
 // the umask: read and write as the folder gives them, never execute (owner: read and write). The
 // group is the folder's where the folder is setgid. A file that stood there already keeps its
-// mode. A file created under a temporary name and renamed or linked into place carries its mode.
+// mode. A new file is made aside with its mode and only then given its name (CreateBelow).
 int OpenBelow(const DataPath& path, int flags);
+
+// How a file made aside takes its name: only while no entry has it (EEXIST otherwise), or in
+// place of what stands there (readers see the old file or the new one, never a part).
+enum class Placing { OnlyNew, Replace };
+// What is done to a file made aside before it takes its name (its content written, its lock
+// taken); false with errno set when that failed.
+using CreatePreparation = std::function<bool(int fd)>;
+// Creates a file below the data folder as OpenBelow would, with open(2) flags for its access
+// (O_CREAT and O_EXCL implied); `prepare`, when given, runs before the file takes its name, so
+// nobody sees it unprepared. The open descriptor, or -1 with errno (the file left nowhere).
+int CreateBelow(const DataPath& path, int flags, Placing placing, const CreatePreparation& prepare = nullptr);
 // Opens a folder below the data folder for reading its entries (the root too); -1 with errno.
 int OpenFolderBelow(const DataPath& folder);
 
@@ -117,6 +129,11 @@ public:
     int Open(const DataPath& path, int flags) const;
     // quilvane::FactsOf(path).
     std::optional<EntryFacts> FactsOf(const DataPath& path) const;
+    // The same of the file of that name in this folder: nothing for a name that is no single
+    // step ("", ".", "..", one with "/"). Spares building a path for each of many names.
+    std::optional<EntryFacts> FactsOfName(std::string_view name) const;
+    // 0 when the folder is open, else the errno of opening it (ELOOP for a link in its place).
+    int OpenError() const { return fd_ ? 0 : error_; }
     // A descriptor of its own for reading the folder's entries; -1 with errno.
     int OpenListing() const;
 
@@ -151,10 +168,6 @@ bool FileExists(const DataPath& path);
 
 // Removes the entry itself (a link, never what it names); 0, or -1 with errno.
 int UnlinkBelow(const DataPath& path);
-// Gives the existing file a second name (a hard link; both in the data folder); 0, or -1 with
-// errno (EEXIST when the name is taken).
-int LinkBelow(const DataPath& existing, const DataPath& name);
-
 // Renames within the data folder, replacing what stands at `to` (a link there is replaced, not
 // followed); 0, or -1 with errno.
 int RenameBelow(const DataPath& from, const DataPath& to);

@@ -70,12 +70,18 @@ bool AppendLineIfPresent(const DataPath& path, std::string_view line);
 // the append never makes the append fail.
 void AppendLineCreating(const DataPath& path, std::string_view line);
 
+// Writes the bytes to a new file made aside with its folder's mode and gives it the name
+// (CreateBelow): readers see no file or the whole one. True when it was placed; false when only
+// a new file was asked for and the name is taken (by anything, a link too). An IoError when
+// the folder is missing or the file cannot be made (LinkRefused for a linked folder).
+bool WriteAside(const DataPath& path, std::string_view bytes, Placing placing);
+
 // Creates the file holding exactly CR LF when no file of that name exists (atomically:
 // never replaces a file that appears meanwhile). Returns true when it created the file.
 // An IoError when the folder is missing or the file cannot be created.
 bool CreateIfMissing(const DataPath& path);
 
-// Writes to a temporary name in the same folder and renames it over `path`.
+// WriteAside in place of the file that stands there.
 void ReplaceFileAtomically(const DataPath& path, std::string_view cp932Bytes);
 
 // Gives a machine's own file back when it has a second name (a hard link a pupil made, which

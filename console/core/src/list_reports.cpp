@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
+#include "console/mail_photos.h"
 #include "console/record_lines.h"
 #include "quilvane/action_vocabulary.h"
 #include "quilvane/cp932.h"
@@ -26,9 +28,9 @@ using quilvane::kPhotoToken;
 // and the teacher needs the first ones.
 constexpr long kMaxReportRows = 10001;
 
-// A mail body (code page 932) as a cell: a photo mail shows its picture before the message;
-// "{BR}" breaks lines.
-void WriteSentMailBodyCell(quilvane::PageWriter& page, std::string_view body) {
+// A mail body (code page 932) as a cell: a photo mail shows its picture (when `photos` shows
+// it) before the message; "{BR}" breaks lines.
+void WriteSentMailBodyCell(quilvane::PageWriter& page, std::string_view body, const MailPhotos& photos) {
     // Escaping first, so the inserted break is markup and a typed "<br>" stays text. The
     // tokens begin with "{", which can end a double-byte character: found on characters.
     const auto message = [&page](std::string_view text) {
@@ -43,21 +45,16 @@ void WriteSentMailBodyCell(quilvane::PageWriter& page, std::string_view body) {
     const auto at = quilvane::FindCp932(body, kPhotoToken);
     if (at == std::string_view::npos) return message(body);
     // Decoded before it is judged: "\" can be the second byte of a double-byte character.
-    const std::string name = quilvane::FromCp932(body.substr(at + kPhotoToken.size()));
-    // A name that is no plain file name would lead the picture's source out of the photo store
-    // (an empty one names the store itself, a picture that shows nothing).
-    if (name.empty() || quilvane::IsPlainFileName(name)) {
-        page.Cp932("<img src=\"../../mail_photo/");
-        page.Escaped(name);
-        page.Cp932("\" border=\"0\" align=\"middle\">");
-    }
+    page.Text(
+        photos.Picture(quilvane::FromCp932(body.substr(at + kPhotoToken.size())), " border=\"0\" align=\"middle\""));
     message(body.substr(0, at));
 }
 
 // Writes one row piece by piece into the page.
 class RowWriter {
 public:
-    RowWriter(quilvane::PageWriter& page, std::string_view opening, long number) : page_(page) {
+    RowWriter(quilvane::PageWriter& page, std::string_view opening, long number, const MailPhotos* photos)
+        : page_(page), photos_(photos) {
         page_.Cp932(opening);
         page_.Number(number);
     }
@@ -74,13 +71,14 @@ public:
     }
     RowWriter& BodyCell(std::string_view cp932Body) {
         page_.Cp932("</td><td>");
-        WriteSentMailBodyCell(page_, cp932Body);
+        WriteSentMailBodyCell(page_, cp932Body, *photos_);
         return *this;
     }
     void End() { page_.Cp932("</td></tr>\r\n"); }
 
 private:
     quilvane::PageWriter& page_;
+    const MailPhotos* photos_;  // held for the sent-mail report, whose body cells show photos
 };
 
 // The first four fields of an activity record and the rest.
@@ -187,9 +185,10 @@ constexpr ReportShape kShapes[] = {
 
 const ReportShape& ShapeOf(ListReport report) { return kShapes[static_cast<std::size_t>(report)]; }
 
-void WriteRow(quilvane::PageWriter& page, ListReport report, long number, std::string_view line) {
+void WriteRow(quilvane::PageWriter& page, ListReport report, long number, std::string_view line,
+              const MailPhotos* photos) {
     const ReportShape& shape = ShapeOf(report);
-    RowWriter row(page, shape.opening, number);
+    RowWriter row(page, shape.opening, number, photos);
     shape.cells(row, line, report);
     row.End();
 }
@@ -208,8 +207,9 @@ std::string HiddenRowsRow(long hidden, long shown, int columns) {
 // saying how many were not shown.
 class ListRows {
 public:
-    ListRows(ListReport report, quilvane::PageWriter& page, const quilvane::ListedFiles& files)
-        : report_(report), page_(page), files_(files), start_(page.Size()) {}
+    ListRows(ListReport report, quilvane::PageWriter& page, const quilvane::ListedFiles& files,
+             const MailPhotos* photos)
+        : report_(report), page_(page), files_(files), start_(page.Size()), photos_(photos) {}
 
     // One line as it stands in the file (code page 932, no line break).
     void Line(std::string_view cp932Line) {
@@ -221,7 +221,7 @@ public:
             return;
         }
         ++shown_;
-        WriteRow(page_, report_, shown_, cp932Line);
+        WriteRow(page_, report_, shown_, cp932Line, photos_);
     }
 
     void Finish() {
@@ -245,6 +245,7 @@ private:
     const quilvane::ListedFiles& files_;
     std::size_t start_;
     bool full_ = false;
+    const MailPhotos* photos_;
     long shown_ = 0;
     long hidden_ = 0;
 };
@@ -285,7 +286,10 @@ void WriteListReport(ListReport report, const ConsoleFolders& folders, quilvane:
         if (const auto facts = quilvane::FactsOf(files.folder.Entry(name)))
             input += static_cast<std::size_t>(facts->size);
     page.Reserve(page.Size() + std::min<std::size_t>(input + input / 4, kPageRoom) + kTemplateRoom);
-    ListRows rows(report, page, listed);
+    // Only the rows shown judge their photos, from the store held for the page.
+    std::optional<MailPhotos> photos;
+    if (ShapeOf(report).source == Source::SentMailLogs) photos.emplace(folders.data);
+    ListRows rows(report, page, listed, photos ? &*photos : nullptr);
     const auto row = [&rows](std::string_view line) { rows.Line(line); };
     for (const std::string& name : names) {
         if (ownFile)
@@ -299,7 +303,7 @@ void WriteListReport(ListReport report, const ConsoleFolders& folders, quilvane:
 
 std::string SpamListRow(int number, std::string_view line) {
     quilvane::PageWriter page;
-    WriteRow(page, ListReport::SpamList, number, quilvane::ToCp932(line));
+    WriteRow(page, ListReport::SpamList, number, quilvane::ToCp932(line), nullptr);
     return quilvane::FromCp932(page.Bytes());
 }
 

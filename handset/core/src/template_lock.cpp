@@ -97,20 +97,18 @@ TemplateLock::~TemplateLock() {
 }
 
 bool TemplateLock::TryCreate() {
-    quilvane::Descriptor fd(quilvane::OpenBelow(path_, O_RDWR | O_CREAT | O_EXCL));
+    // Locked and written before it takes its name: a file with content that nobody holds is a
+    // dead holder's. Where record locks do not work, the file's age is the only sign left.
+    quilvane::Descriptor fd(quilvane::CreateBelow(path_, O_RDWR, quilvane::Placing::OnlyNew, [](int made) {
+        quilvane::LockWholeFile(made, F_WRLCK, quilvane::LockWait::Block);
+        errno = 0;
+        if (quilvane::WriteAll(made, std::string_view(kLockLine, sizeof kLockLine - 1))) return true;
+        if (errno == 0) errno = EIO;
+        return false;
+    }));
     if (!fd) {
         if (errno == EEXIST) return false;
         throw quilvane::IoError(quilvane::DataIoErrorText("Cannot create file", path_, errno));
-    }
-    // Locked before its line is written: a file with content that nobody holds is a dead
-    // holder's. Another handset may hold the new file a moment while it looks; wait for that.
-    // Where record locks do not work, the file's age is the only sign left.
-    quilvane::LockWholeFile(fd.Get(), F_WRLCK, quilvane::LockWait::Block);
-    errno = 0;
-    if (!quilvane::WriteAll(fd.Get(), std::string_view(kLockLine, sizeof kLockLine - 1))) {
-        const int error = errno;
-        quilvane::UnlinkBelow(path_);
-        throw quilvane::IoError(quilvane::DataIoErrorText("Cannot write file", path_, error ? error : EIO));
     }
     fd_ = std::move(fd);
     return true;

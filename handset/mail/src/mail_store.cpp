@@ -3,9 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <random>
-
 #include "mail/body_link.h"
 #include "quilvane/class_delivery.h"
 #include "quilvane/cp932.h"
@@ -24,17 +21,6 @@ namespace handset {
 namespace {
 
 namespace layout = quilvane::layout;
-
-bool WriteNewFile(const quilvane::DataPath& path, const std::string& bytes) {
-    quilvane::Descriptor fd(quilvane::OpenBelow(path, O_WRONLY | O_CREAT | O_EXCL));
-    if (!fd) return false;
-    const bool ok = quilvane::WriteAll(fd.Get(), bytes) && fd.Close();
-    if (!ok) {
-        fd.Reset();
-        quilvane::UnlinkBelow(path);
-    }
-    return ok;
-}
 
 }  // namespace
 
@@ -242,17 +228,13 @@ void MailStore::StorePhoto(const std::string& name) {
     } catch (const quilvane::IoError& e) {
         throw quilvane::IoError(failed + "\n" + e.what());
     }
-    // Written under a private name and linked into place, so two senders never overwrite
-    // each other's photo.
-    const quilvane::DataPath temp =
-        target.Folder() / ("." + name + "." + std::to_string(std::random_device{}()) + ".tmp");
-    if (!WriteNewFile(temp, bytes))
-        throw quilvane::IoError(failed + "\n" + quilvane::DataIoErrorText("Cannot write file", temp, errno));
-    const int linked = quilvane::LinkBelow(temp, target) == 0 ? 0 : errno;
-    quilvane::UnlinkBelow(temp);
-    // Another sender of the same photo may have stored it first.
-    if (linked != 0 && !(linked == EEXIST && quilvane::FactsOf(target)))
-        throw quilvane::IoError(failed + "\n" + quilvane::DataIoErrorText("Cannot create file", target, linked));
+    // Only a new name: two senders never overwrite each other's photo (one that stored it
+    // first stored the same snapshot's photo).
+    try {
+        quilvane::WriteAside(target, bytes, quilvane::Placing::OnlyNew);
+    } catch (const quilvane::IoError& e) {
+        throw quilvane::IoError(failed + "\n" + e.what());
+    }
 }
 
 }  // namespace handset
