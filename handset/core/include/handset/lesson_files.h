@@ -1,5 +1,8 @@
 #pragma once
 #include <string>
+#include <vector>
+
+#include "quilvane/data_folder.h"
 
 namespace handset {
 
@@ -9,5 +12,8 @@ namespace handset {
 // Throws quilvane::IoError; the lock is released first. lockPollMs and staleAfterMs are the
 // lock's pause between tests and its stale age.
 void RegenerateLessonFiles(const std::string& workFolder, int lockPollMs = 200, int staleAfterMs = 30000);
+
+// The folders the regeneration creates its lock and its outputs in.
+std::vector<quilvane::DataPath> LessonFileFolders(const std::string& workFolder);
 
 }  // namespace handset
