@@ -27,14 +27,23 @@ bool IsFolder(const DataPath& path) {
     return facts && facts->kind == EntryFacts::Kind::Folder;
 }
 
-int Refusal(const WriteTarget& target) {
-    if (target.kind == WriteTarget::Kind::Folder) return IsFolder(target.path) ? CreateRefusal(target.path) : 0;
+// The refusal of one target: a missing file's is its folder's.
+std::optional<WriteRefusal> Refusal(const WriteTarget& target) {
+    const auto refused = [](WriteTarget::Kind kind, const DataPath& path, int error) -> std::optional<WriteRefusal> {
+        if (error == 0) return std::nullopt;
+        return WriteRefusal{{kind, path}, error};
+    };
+    if (target.kind == WriteTarget::Kind::Folder)
+        return IsFolder(target.path) ? refused(target.kind, target.path, CreateRefusal(target.path)) : std::nullopt;
     const std::optional<EntryFacts> facts = FactsOf(target.path);
-    if (!facts) return IsFolder(target.path.Folder()) ? CreateRefusal(target.path.Folder()) : 0;
-    if (facts->kind != EntryFacts::Kind::File) return 0;
+    if (!facts) {
+        const DataPath folder = target.path.Folder();
+        return IsFolder(folder) ? refused(WriteTarget::Kind::Folder, folder, CreateRefusal(folder)) : std::nullopt;
+    }
+    if (facts->kind != EntryFacts::Kind::File) return std::nullopt;
     // Opened for writing without truncating or writing: the file stays as it is.
     const Descriptor fd(OpenBelow(target.path, O_WRONLY | O_NONBLOCK));
-    return fd ? 0 : RefusalOnly(errno);
+    return refused(target.kind, target.path, fd ? 0 : RefusalOnly(errno));
 }
 
 }  // namespace
@@ -47,7 +56,7 @@ std::optional<std::string> FirstMissingFolder(const DataFolder& data, std::span<
 
 std::optional<WriteRefusal> FirstRefusedWrite(std::span<const WriteTarget> targets) {
     for (const WriteTarget& target : targets)
-        if (const int error = Refusal(target)) return WriteRefusal{target, error};
+        if (std::optional<WriteRefusal> refusal = Refusal(target)) return refusal;
     return std::nullopt;
 }
 

@@ -24,7 +24,8 @@ struct WriteTarget {
     DataPath path;
 };
 
-// A target this account may not write, and why (EACCES, EPERM or EROFS).
+// A target this account may not write, and why (EACCES, EPERM or EROFS); for a missing file,
+// the folder it would be created in.
 struct WriteRefusal {
     WriteTarget target;
     int error = 0;
