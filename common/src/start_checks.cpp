@@ -68,8 +68,9 @@ std::string NotWritableMessage(const WriteRefusal& refusal) {
     if (refusal.error == EROFS) return text + "このフォルダは読み出し専用の場所にあります。";
     return text +
            "考えられる原因:\n"
-           "・このアカウントがクラスのグループに入ったのは、いまのログインの後です。ログインし直してください。\n"
-           "・教室のフォルダが README のとおりにクラスのグループで共有されていません。";
+           "・このアカウントがクラスのグループに入ったのが、いまのログインより後かもしれません。"
+           "ログインし直してください。\n"
+           "・教室のフォルダが README のとおりにクラスのグループで共有されていないかもしれません。";
 }
 
 }  // namespace quilvane
