@@ -15,7 +15,10 @@ public:
         wxshell::PrepareProgramStart();
         SetAppDisplayName(wxString::FromUTF8(kApplicationTitle));
         auto* frame = new ConsoleFrame(errors_, quilvane::RealEnvironment(clock_));
-        frame->Start();
+        if (!frame->Start()) {
+            frame->Destroy();
+            return false;
+        }
         frame->Show();
         return true;
     }

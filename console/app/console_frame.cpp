@@ -120,8 +120,8 @@ void ConsoleFrame::ShowMenuSelection() {
     }
 }
 
-void ConsoleFrame::Start() {
-    quilvane::RunReported(errors_, [&] { program_->Start(); });
+bool ConsoleFrame::Start() {
+    return quilvane::RunStartUp(errors_, [&] { program_->Start(); });
 }
 
 console::ConsoleWindow::Size ConsoleFrame::ClientSize() {

@@ -23,8 +23,9 @@ class ConsoleFrame : public wxFrame, public ConsoleWindow, public ClearConfirmat
 public:
     ConsoleFrame(quilvane::ErrorReport& errors, const quilvane::Environment& environment);
 
-    // The start-up of the console; a failing step is reported and the window works on.
-    void Start();
+    // The start-up of the console; a failing step is reported and the window works on. False,
+    // once reported, when the console may not start where it is: the program then ends.
+    bool Start();
 
     // console::ConsoleWindow
     Size ClientSize() override;

@@ -15,7 +15,8 @@ public:
         SetAppDisplayName(wxString::FromUTF8(kApplicationTitle));
         auto* frame = new PhoneFrame(quilvane::RealEnvironment(clock_));
         // Start-up dresses the window before it is first shown, so it never appears bare; in a
-        // folder without a classroom it has said so, and the program ends unshown.
+        // folder without a classroom, or one this account may not write, it has said so, and the
+        // program ends unshown.
         if (!frame->Start()) {
             frame->Destroy();
             return false;

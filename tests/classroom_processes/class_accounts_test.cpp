@@ -29,10 +29,12 @@ constexpr gid_t kClassGroup = 61000;
 constexpr uid_t kPc01 = 61001;
 constexpr uid_t kPc02 = 61002;
 constexpr uid_t kTeacher = 61003;
+// An account added to the class group after its session began: the session has no class group.
+constexpr uid_t kLateJoiner = 61004;
 
 // In a child: become the account, as a login would make it, or report why not.
 int BecomeAccount(uid_t uid, mode_t umask) {
-    const gid_t groups[] = {kClassGroup};
+    const gid_t groups[] = {uid == kLateJoiner ? static_cast<gid_t>(uid) : kClassGroup};
     if (::setgroups(1, groups) != 0 || ::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0) return errno;
     ::umask(umask);
     return 0;
@@ -162,6 +164,20 @@ TEST_P(ClassAccounts, MailPostsAndTheClearingReachEveryAccountsFiles) {
     step = Pupil(kPc02, "PC02", "10.0.0.2", {"post:PC02-after"});
     EXPECT_TRUE(step.ok) << step.errors;
     EXPECT_EQ(BoardMessages(), Messages{"PC02-after"});
+}
+
+// Before logging in again, an account just added to the class group may read the classroom but
+// not write it: the handset and the console each say so, naming the folder and the way out,
+// and end without writing anything.
+TEST_P(ClassAccounts, AnAccountNotYetInTheClassGroupIsToldAndWritesNothing) {
+    const auto before = root.Snapshot();
+    for (const Outcome& step : {Pupil(kLateJoiner, "PC04", "10.0.0.4", {}),
+                                Run(kLateJoiner, root / "data/admin", {"clear", root.path()})}) {
+        EXPECT_FALSE(step.ok);
+        EXPECT_NE(step.errors.find("書き込めません: " + root.path() + "/data/"), std::string::npos) << step.errors;
+        EXPECT_NE(step.errors.find("ログインし直してください"), std::string::npos) << step.errors;
+    }
+    EXPECT_EQ(root.Snapshot(), before);
 }
 
 // The usual umask, and one that gives nobody else anything: the folders decide either way.

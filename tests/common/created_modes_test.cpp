@@ -57,7 +57,8 @@ TEST_F(CreatedModes, FilesFollowTheirFolderWhateverTheUmask) {
     // A class's setgid folder its group may write; one only its owner may write; one the world
     // may read but only the owner write.
     for (const Case c : {Case{02770, 0660}, Case{0700, 0600}, Case{0755, 0644}}) {
-        const std::string sub = "f" + std::to_string(c.folderMode);
+        std::string sub = "f";
+        sub += std::to_string(c.folderMode);  // appended: GCC 12 warns falsely (-Wrestrict) on "f" + string
         folder_.MakeFolder(sub);
         ASSERT_EQ(::chmod((folder_ / sub).c_str(), c.folderMode), 0);
         // Where the test may, the folder belongs to another group: a new file must take it.

@@ -5,6 +5,7 @@
 #include "fake_console_window.h"
 #include "fake_student_menu.h"
 #include "fake_browser.h"
+#include "other_account.h"
 #include "quilvane/chat_paths.h"
 #include "quilvane/errors.h"
 #include "temp_folder.h"
@@ -89,6 +90,85 @@ TEST_F(ShellTest, AFailingStepEndsStartUpAndLeavesTheLaterStepsUndone) {
     menu.fail = false;
     std::filesystem::remove(dir / (std::string(kChatFolder) + "kanri_gurucha0.js"));
     EXPECT_THROW(shell.Start(env), quilvane::IoError);
+}
+
+// Started anywhere but a classroom's data/admin, the console names the folder and what it
+// expected there, before it shows or writes anything.
+TEST(ShellOutsideAClassroomsAdminFolder, SaysSoAndWritesNothing) {
+    const struct {
+        const char* workFolder;  // "" for the folder that holds data/, where the handsets run
+        const char* removed;
+        const char* problem;
+    } cases[] = {
+        {"", "", "このフォルダの名前が data/admin ではありません"},
+        {"data", "", "このフォルダの名前が data/admin ではありません"},
+        {"data/admin/data", "", "このフォルダの名前が data/admin ではありません"},
+        {"elsewhere/admin", "", "このフォルダの名前が data/admin ではありません"},
+        {"data/admin", "data/admin/data", "見つからないもの: data/admin/data"},
+        {"data/admin", "data/kyouzai", "見つからないもの: data/kyouzai/contents/"},
+    };
+    for (const auto& c : cases) {
+        fakes::TempFolder dir;
+        dir.WriteText("data/admin/data/admin1.html", "<html></html>\r\n");
+        dir.WriteText(std::string(kChatFolder) + "kanri_gurucha0.js", "//quilvaneAdminChatPaths\r\n");
+        dir.MakeFolder("elsewhere/admin/data");
+        if (*c.removed) std::filesystem::remove_all(dir / c.removed);
+        const std::string workFolder = *c.workFolder ? dir / c.workFolder : dir.path();
+        const auto before = dir.Snapshot();
+        console::ConsoleState state;
+        fakes::FakeBrowser browser;
+        FakeConsoleWindow window;
+        FakeStudentMenu menu;
+        console::ConsoleEnvironment env{workFolder, [] { return std::string("VM"); },
+                                        [] { return std::string("10.0.0.1"); }};
+        try {
+            console::ConsoleShell(state, browser, window, menu).Start(env);
+            ADD_FAILURE() << c.workFolder << ": start-up went on";
+        } catch (const quilvane::StartRefused& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(workFolder + "\n"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+        }
+        EXPECT_TRUE(browser.navigations.empty()) << c.workFolder;
+        EXPECT_EQ(menu.loads, 0) << c.workFolder;
+        EXPECT_EQ(dir.Snapshot(), before) << c.workFolder;
+    }
+}
+
+// A console on an account that may not write its page or the chat script is told so before it
+// writes anything: the folder, the file when there is one, and the likely causes.
+TEST_F(ShellTest, WithoutTheRightToWriteSaysWhereBeforeWritingAnything) {
+    const struct {
+        const char* path;  // made read-only
+        bool existingFile;
+        const char* folderNamed;
+    } cases[] = {
+        {"data/admin/data", false, "data/admin/data"},
+        {"data/admin/data/tmpTEACHER.html", true, "data/admin/data"},
+        {"data/kyouzai/contents/gurucha/kanri_gurucha.js", true, "data/kyouzai/contents/gurucha"},
+    };
+    for (const auto& c : cases) {
+        fakes::OpenToEveryone(dir.path());
+        std::filesystem::remove(dir / Scratch());
+        if (c.existingFile) dir.WriteBytes(c.path, "old");
+        fakes::MakeReadOnly(dir / c.path);
+        const auto before = dir.Snapshot();
+        try {
+            const fakes::OtherAccount nobody;
+            shell.Start(env);
+            ADD_FAILURE() << c.path << ": start-up went on";
+        } catch (const quilvane::StartRefused& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("書き込めません: " + dir / c.folderNamed + "\n"), std::string::npos) << message;
+            EXPECT_EQ(message.find("書き込めないファイル: " + dir / c.path) != std::string::npos, c.existingFile)
+                << message;
+            EXPECT_NE(message.find("ログインし直してください"), std::string::npos) << message;
+        }
+        EXPECT_EQ(menu.loads, 0) << c.path;
+        EXPECT_EQ(dir.Snapshot(), before) << c.path;
+        fakes::OpenToEveryone(dir.path());
+        if (c.existingFile) std::filesystem::remove(dir / c.path);
+    }
 }
 
 TEST_F(ShellTest, BackToMainMenuTellsFirstThenFillsTheHeightAndAsksForTheMainPage) {

@@ -194,6 +194,18 @@ void ExpectBoxCentredWhileThePageStays(e2e::Console& console, const std::string&
 
 // The version button shows the version and changes nothing; the back button tells the
 // teacher first and, once the box is closed, shows the main page again.
+// Started from the folder that holds the classroom's data/ (where the handsets run) instead of
+// data/admin, the real console shows one box and no window, and ends writing nothing.
+TEST(ConsoleOutsideItsFolder, ShowsOneBoxAndEndsWritingNothing) {
+    const fakes::TempFolder folder;
+    folder.WriteText("data/admin/data/admin1.html", "<html></html>\r\n");
+    folder.MakeFolder("data/kyouzai/contents");
+    const auto before = folder.Snapshot();
+    e2e::Program console({e2e::ConsoleBinary()}, folder.path());
+    e2e::ExpectOneBoxThenEnd(console);
+    EXPECT_EQ(folder.Snapshot(), before);
+}
+
 TEST_F(ConsoleEndToEnd, VersionAndBackButtonsAskInABoxCentredOnTheScreen) {
     // The main page opens the activity report once; from then on it stays when shown.
     ClickOnMainPage(kReports[0].page);

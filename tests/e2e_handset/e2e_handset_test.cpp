@@ -48,15 +48,7 @@ TEST(HandsetEndToEnd, StartUpWritesTheMachinesFilesAndTheLessonFiles) {
 TEST(HandsetEndToEnd, StartedOutsideAClassroomShowsOneBoxAndEnds) {
     const std::string folder = fakes::MakeTempFolder("quilvane-e2e-empty");
     e2e::Program handset({e2e::HandsetBinary()}, folder);
-    const auto windows = [&] {
-        return e2e::Run("xdotool search --all --onlyvisible --pid " + std::to_string(handset.pid()) + " 2>/dev/null");
-    };
-    std::string box;
-    ASSERT_TRUE(e2e::WaitFor([&] { return !(box = windows()).empty(); }, 30000)) << "no box";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(windows(), box) << "more than the one box";
-    e2e::Run("xdotool windowfocus --sync " + box + " key Return");
-    EXPECT_TRUE(e2e::WaitFor([&] { return !handset.Running(); }, 10000)) << "the handset did not end";
+    e2e::ExpectOneBoxThenEnd(handset);
     EXPECT_TRUE(std::filesystem::is_empty(folder));
     std::filesystem::remove_all(folder);
 }

@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "quilvane/cp932.h"
 #include "temp_folder.h"
 
@@ -203,6 +205,19 @@ public:
 private:
     Process process_;
 };
+
+// The program shows one box and no window, and ends once the box is closed with Return.
+inline void ExpectOneBoxThenEnd(Program& program) {
+    const auto windows = [&] {
+        return Run("xdotool search --all --onlyvisible --pid " + std::to_string(program.pid()) + " 2>/dev/null");
+    };
+    std::string box;
+    ASSERT_TRUE(WaitFor([&] { return !(box = windows()).empty(); }, 30000)) << "no box";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(windows(), box) << "more than the one box";
+    Run("xdotool windowfocus --sync " + box + " key Return");
+    EXPECT_TRUE(WaitFor([&] { return !program.Running(); }, 10000)) << "the program did not end";
+}
 
 // The real handset in the classroom, in its own UTS namespace under the given host name;
 // `launcher` (e.g. setpriv dropping to another user) runs it, after the host name is set.

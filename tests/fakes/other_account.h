@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace fakes {
 
@@ -49,5 +50,27 @@ inline void OpenToEveryone(const std::string& folder) {
 
 // No account but root may read or write it.
 inline void MakeUnreadable(const std::string& file) { ::chmod(file.c_str(), 0); }
+
+// Every account may read it (and enter it, a folder), none but root may write it.
+inline void MakeReadOnly(const std::string& path) {
+    ::chmod(path.c_str(), std::filesystem::is_directory(path) ? 0555 : 0444);
+}
+
+// While it lives, `folder` and everything below it is read-only to every account but root: a
+// classroom as an account outside its group sees it. Afterwards everyone may write it all.
+class ReadOnlyTree {
+public:
+    explicit ReadOnlyTree(std::string folder) : folder_(std::move(folder)) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_))
+            if (!entry.is_symlink()) MakeReadOnly(entry.path().string());
+        MakeReadOnly(folder_);
+    }
+    ~ReadOnlyTree() { OpenToEveryone(folder_); }
+    ReadOnlyTree(const ReadOnlyTree&) = delete;
+    ReadOnlyTree& operator=(const ReadOnlyTree&) = delete;
+
+private:
+    std::string folder_;
+};
 
 }  // namespace fakes

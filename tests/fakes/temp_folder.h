@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -64,6 +65,17 @@ public:
     }
     static void PutBytes(const quilvane::DataPath& file, const std::string& bytes) { PutBytes(file.Full(), bytes); }
     static std::string GetBytes(const quilvane::DataPath& file) { return GetBytes(file.Full()); }
+
+    // Every entry below the folder by its relative path: a file's bytes, "<folder>" for a
+    // folder. Two equal snapshots tell that nothing was written, created or deleted between.
+    std::map<std::string, std::string> Snapshot() const {
+        std::map<std::string, std::string> entries;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(path_)) {
+            const std::string relative = std::filesystem::relative(entry.path(), path_).string();
+            entries[relative] = entry.is_directory() ? "<folder>" : GetBytes(entry.path().string());
+        }
+        return entries;
+    }
 
 private:
     std::string path_;

@@ -12,6 +12,7 @@
 #include "fake_browser.h"
 #include "fake_handset_screen.h"
 #include "fake_mail_screen.h"
+#include "other_account.h"
 #include "quilvane/errors.h"
 #include "temp_folder.h"
 
@@ -142,6 +143,49 @@ TEST_F(StartupTest, MissingFirstSkinLeavesThePhoneUndressedAndReportsTheStepsErr
     }
     EXPECT_EQ(screen.skin, "");
 }
+
+// An account that may read the classroom but not write where start-up writes (one folder or
+// file here; every one of them for an account outside the class group) is told so before
+// anything is written: the message names the folder, the file when it is one, and the causes.
+struct Unwritable {
+    const char* path;  // made read-only
+    bool existingFile;
+    const char* folderNamed;
+};
+
+void PrintTo(const Unwritable& c, std::ostream* out) { *out << c.path; }
+
+class StartupWithoutTheRightToWrite : public StartupTest, public ::testing::WithParamInterface<Unwritable> {};
+
+TEST_P(StartupWithoutTheRightToWrite, SaysWhereBeforeWritingAnything) {
+    const Unwritable& c = GetParam();
+    folder.MakeFolder("data/kyouzai/contents/js");
+    if (c.existingFile) folder.WriteBytes(c.path, "\r\n");
+    fakes::OpenToEveryone(folder.path());
+    fakes::MakeReadOnly(folder / c.path);
+    const auto before = folder.Snapshot();
+    try {
+        const fakes::OtherAccount nobody;
+        Run();
+        ADD_FAILURE() << "start-up went on";
+    } catch (const quilvane::StartRefused& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("書き込めません: " + folder / c.folderNamed + "\n"), std::string::npos) << message;
+        EXPECT_EQ(message.find("書き込めないファイル: " + folder / c.path) != std::string::npos, c.existingFile)
+            << message;
+        EXPECT_NE(message.find("ログインし直してください"), std::string::npos) << message;
+    }
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(folder.Snapshot(), before);
+    fakes::OpenToEveryone(folder.path());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, StartupWithoutTheRightToWrite,
+    ::testing::Values(Unwritable{"data/log", false, "data/log"},
+                      Unwritable{"data/mail_box/log_PC0123456789ABC.dat", true, "data/mail_box"},
+                      Unwritable{"data/bbs/bbsData.dat", true, "data/bbs"},
+                      Unwritable{"data/kyouzai/contents/gurucha", false, "data/kyouzai/contents/gurucha"}));
 
 // A folder that holds no classroom (no "data", or one without its lessons or skins) is said to
 // be one before anything is done: the message names the folder and what is missing there.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "mail/body_link.h"
 #include "mail/photo_name.h"
@@ -137,28 +138,83 @@ TEST_F(MailViewsTest, PhotoNameWithAPathLoadsNothing) {
     EXPECT_EQ(mail.SelectedMailPhoto(), "PC0100000.jpg");
 }
 
-TEST_F(MailViewsTest, MissingPhotoIsAnErrorThatLeavesThePanelHidden) {
-    Receive("写真", "本文{Photo}PC0299999.jpg");
-    state.viewMode = handset::ViewMode::MailMenu;
-    views.ShowMailMenu();
-    screen.Select(0);
-    EXPECT_THROW(views.ChooseListRow(), quilvane::IoError);
+// A mail whose photo cannot be loaded, shown right after another mail, shows its own body and
+// link without the photo, and says once why the photo is missing. A file larger than any
+// picture of this system (a 64 GB sparse one) is never handed to the decoder.
+struct UnloadablePhoto {
+    const char* label;
+    MailBox box;
+    // Leaves the mail in the box, with "見て http://example.com/own.html" as its text.
+    std::function<void(MailClassroom&)> plant;
+    const char* why;
+};
+
+void PrintTo(const UnloadablePhoto& c, std::ostream* out) { *out << c.label; }
+
+class MailWithAnUnloadablePhoto : public MailViewsTest, public ::testing::WithParamInterface<UnloadablePhoto> {};
+
+TEST_P(MailWithAnUnloadablePhoto, ShowsItsOwnBodyWithoutThePhotoAndSaysWhyOnce) {
+    const UnloadablePhoto& c = GetParam();
+    c.plant(*this);
+    handset::MailTable& table = c.box == MailBox::Inbox ? inbox : outbox;
+    const handset::MailRow own = table.Row(table.Count() - 1);
+    table.Add({"PC03", "2026/12/17 10:00:00", "前", "前の本文 http://example.com/before.html"});
+    OpenMenuChoice(c.box == MailBox::Inbox ? 0 : 1);  // the newer mail is shown first
+    ASSERT_EQ(screen.Text(MailWidget::BodyField), "前の本文 http://example.com/before.html");
+
+    screen.Select(1);
+    int errors = 0;
+    try {
+        views.ChooseListRow();
+    } catch (const quilvane::IoError& e) {
+        ++errors;
+        EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(screen.Caption(MailWidget::PartyLabel), (c.box == MailBox::Inbox ? "差出人 " : "宛先 ") + own.party);
+    EXPECT_EQ(screen.Caption(MailWidget::DateLabel), "日時 " + own.dateTime);
+    EXPECT_EQ(screen.Text(MailWidget::BodyField), "見て http://example.com/own.html");
+    EXPECT_TRUE(screen.IsShown(MailWidget::CenterKey));
+    EXPECT_EQ(OpenedLink(), "http://example.com/own.html");
     EXPECT_FALSE(screen.IsShown(MailWidget::PhotoPanel));
-    EXPECT_EQ(screen.Caption(MailWidget::PartyLabel), "差出人 PC02");
+    EXPECT_EQ(screen.loadedPhoto, "");
 }
 
-// A 64 GB file (sparse) in the store is no photo of this system: never handed to the decoder.
-TEST_F(MailViewsTest, APhotoLargerThanAnyPictureIsAnErrorAndNotLoaded) {
-    folder.WriteBytes("data/mail_photo/PC0290000.jpg", "");
-    ASSERT_EQ(::truncate((folder / "data/mail_photo/PC0290000.jpg").c_str(), 64ll << 30), 0);
-    Receive("写真", "本文{Photo}PC0290000.jpg");
-    state.viewMode = handset::ViewMode::MailMenu;
-    views.ShowMailMenu();
-    screen.Select(0);
-    EXPECT_THROW(views.ChooseListRow(), quilvane::IoError);
-    EXPECT_EQ(screen.loadedPhoto, "");
-    EXPECT_FALSE(screen.IsShown(MailWidget::PhotoPanel));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Photos, MailWithAnUnloadablePhoto,
+    ::testing::Values(
+        UnloadablePhoto{"Missing", MailBox::Inbox,
+                        [](MailClassroom& room) {
+                            room.mail.Inbox().Add({"PC02", "2026/12/17 9:00:00", "写真",
+                                                   "見て http://example.com/own.html{Photo}PC0299999.jpg"});
+                        },
+                        "No such file"},
+        UnloadablePhoto{"LargerThanAnyPicture", MailBox::Inbox,
+                        [](MailClassroom& room) {
+                            room.folder.WriteBytes("data/mail_photo/PC0290000.jpg", "");
+                            ASSERT_EQ(::truncate((room.folder / "data/mail_photo/PC0290000.jpg").c_str(), 64ll << 30),
+                                      0);
+                            room.mail.Inbox().Add({"PC02", "2026/12/17 9:00:00", "写真",
+                                                   "見て http://example.com/own.html{Photo}PC0290000.jpg"});
+                        },
+                        "larger than 4 MB"},
+        // The snapshot grew past what a camera picture may be before the send: the store never
+        // got the photo the sent mail names.
+        UnloadablePhoto{"SnapshotNeverCopied", MailBox::Outbox,
+                        [](MailClassroom& room) {
+                            room.camera.present = true;
+                            room.mail.Views().ConnectCamera();
+                            room.state.viewMode = handset::ViewMode::Compose;
+                            room.mail.Views().DeleteMailOrCapture();  // the preview
+                            room.mail.Views().DeleteMailOrCapture();  // the snapshot, attached
+                            ASSERT_EQ(::truncate((room.folder / "data/tmp_photo/PC01.jpg").c_str(), 2 << 20), 0);
+                            room.Compose("PC02", "写真", "見て http://example.com/own.html");
+                            room.mail.Delivery().SendMail();
+                            ASSERT_EQ(room.mail.Outbox().Count(), 1);
+                            ASSERT_FALSE(room.folder.Exists("data/mail_photo/" + room.mail.SelectedMailPhoto()));
+                        },
+                        "No such file"}),
+    [](const ::testing::TestParamInfo<UnloadablePhoto>& info) { return std::string(info.param.label); });
 
 struct LinkCase {
     const char* body;

@@ -13,6 +13,7 @@
 #include "fake_error_report.h"
 #include "fake_handset_screen.h"
 #include "fake_mail_screen.h"
+#include "other_account.h"
 #include "quilvane/paths.h"
 #include "temp_folder.h"
 
@@ -97,6 +98,22 @@ TEST_F(HandsetProgramTest, StartUpThatStopsIsReportedAndThePhoneWearsTheFirstSki
     EXPECT_NE(errors.shown[0].find("prof_quest.txt"), std::string::npos) << errors.shown[0];
     EXPECT_EQ(screen.skin, folder / "data/body_picture/smartphoneK.bmp");
     EXPECT_FALSE(folder.Exists("data/log/log_PC07.dat"));
+}
+
+// A pupil whose session began before the account joined the class group may read the classroom
+// but write nothing in it: one box says where and why, and the handset ends having written nothing.
+TEST_F(HandsetProgramTest, WithoutTheRightToWriteSaysSoInOneBoxAndEnds) {
+    fakes::OpenToEveryone(folder.path());
+    const auto before = folder.Snapshot();
+    {
+        const fakes::ReadOnlyTree readOnly(folder / "data");
+        const fakes::OtherAccount nobody;
+        EXPECT_FALSE(program.Start());
+    }
+    ASSERT_EQ(errors.shown.size(), 1u);
+    EXPECT_NE(errors.shown[0].find(folder / "data/log"), std::string::npos) << errors.shown[0];
+    EXPECT_NE(errors.shown[0].find("クラスのグループ"), std::string::npos) << errors.shown[0];
+    EXPECT_EQ(folder.Snapshot(), before);
 }
 
 // Started in a folder without a classroom, the handset says so once, naming the folder, and

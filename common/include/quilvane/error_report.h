@@ -1,5 +1,8 @@
 #pragma once
+#include <exception>
 #include <string>
+
+#include "quilvane/errors.h"
 
 namespace quilvane {
 
@@ -19,6 +22,21 @@ void RunReported(ErrorReport& report, Fn&& fn) {
     } catch (const std::exception& e) {
         report.ShowError(e.what());
     }
+}
+
+// Runs a program's start-up: a failing step is shown and the program goes on; false, once it
+// is shown, when start-up refused to start at all (StartRefused): the program then ends.
+template <class Fn>
+bool RunStartUp(ErrorReport& report, Fn&& fn) {
+    try {
+        fn();
+    } catch (const StartRefused& e) {
+        report.ShowError(e.what());
+        return false;
+    } catch (const std::exception& e) {
+        report.ShowError(e.what());
+    }
+    return true;
 }
 
 }  // namespace quilvane

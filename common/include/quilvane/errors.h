@@ -66,4 +66,11 @@ public:
     explicit LinkRefused(const std::string& what, int error = ELOOP) : IoError(what, error, IoFailure::Link) {}
 };
 
+// Start-up that cannot go on where the program was started (no classroom there, or one this
+// account may not write): the message says why, and the program ends without a window.
+class StartRefused : public IoError {
+public:
+    using IoError::IoError;
+};
+
 }  // namespace quilvane

@@ -15,7 +15,11 @@ void RegenerateChatAdminScript(const quilvane::DataFolder& data, const std::stri
         text += line;
     });
     quilvane::ReplaceAll(text, kAdminScriptPathsMarker, quilvane::ChatPathLines(root));
-    quilvane::WriteAsOneLine(folder / "kanri_gurucha.js", text);
+    quilvane::WriteAsOneLine(ChatAdminScript(data), text);
+}
+
+quilvane::DataPath ChatAdminScript(const quilvane::DataFolder& data) {
+    return data.At(quilvane::layout::kChatLesson) / "kanri_gurucha.js";
 }
 
 }  // namespace console

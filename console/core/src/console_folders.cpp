@@ -1,6 +1,11 @@
 #include "console/console_folders.h"
 
+#include <optional>
+#include <string_view>
+
 #include "quilvane/data_layout.h"
+#include "quilvane/errors.h"
+#include "quilvane/start_checks.h"
 
 namespace console {
 
@@ -26,6 +31,24 @@ ConsoleFolders DeriveConsoleFolders(const std::string& workFolder) {
     const std::string root = parent == "/" ? "/" : Parent(parent);
     folders.chatRoot = root == "/" ? "" : root;
     return folders;
+}
+
+void CheckConsoleFolder(const std::string& workFolder) {
+    constexpr std::string_view kConsoleFolder = "/data/admin";
+    std::string problem;
+    if (!workFolder.ends_with(kConsoleFolder)) {
+        problem = "このフォルダの名前が data/admin ではありません";
+    } else {
+        const ConsoleFolders folders = DeriveConsoleFolders(workFolder);
+        const std::string pages = folders.pages.Relative();
+        const std::string_view needed[] = {pages, quilvane::layout::kLessonContents};
+        if (const std::optional<std::string> missing = quilvane::FirstMissingFolder(folders.data, needed))
+            problem = "見つからないもの: data/" + *missing;
+    }
+    if (problem.empty()) return;
+    throw quilvane::StartRefused("このフォルダは教室の data/admin ではありません: " + workFolder + "\n" +
+                                 "必要なもの: data/admin の中の data/ と、data/ の中の " +
+                                 std::string(quilvane::layout::kLessonContents) + "\n" + problem);
 }
 
 }  // namespace console

@@ -1,6 +1,8 @@
 #include "console/console_shell.h"
 
 #include "console/chat_admin_script.h"
+#include "quilvane/errors.h"
+#include "quilvane/start_checks.h"
 #include "quilvane/text_file.h"
 
 namespace console {
@@ -9,14 +11,25 @@ ConsoleShell::ConsoleShell(ConsoleState& state, quilvane::Browser& browser, Cons
     : state_(state), browser_(browser), window_(window), menu_(menu) {}
 
 void ConsoleShell::Start(const ConsoleEnvironment& env) {
+    CheckConsoleFolder(env.workFolder);
     PlaceBrowser(window_.ClientSize().width, 450);
     state_.folders = DeriveConsoleFolders(env.workFolder);
     browser_.Navigate((state_.folders.pages / "admin1.html").Full());
     state_.computerName = env.computerName();
     state_.localIpAddress = env.localIpAddress();
+    CheckWritable();
     quilvane::CreateIfMissing(state_.ScratchPage());
     menu_.LoadMenuSelection();
     RegenerateChatAdminScript(state_.folders.data, state_.folders.chatRoot);
+}
+
+// What start-up writes, asked before the first of it is written.
+void ConsoleShell::CheckWritable() const {
+    using Kind = quilvane::WriteTarget::Kind;
+    const quilvane::WriteTarget targets[] = {{Kind::File, state_.ScratchPage()},
+                                             {Kind::File, ChatAdminScript(state_.folders.data)}};
+    if (const std::optional<quilvane::WriteRefusal> refusal = quilvane::FirstRefusedWrite(targets))
+        throw quilvane::StartRefused(quilvane::NotWritableMessage(*refusal));
 }
 
 void ConsoleShell::BackToMainMenu() {

@@ -1,5 +1,7 @@
 #include "handset/lesson_files.h"
 
+#include <algorithm>
+
 #include "handset/handset_paths.h"
 #include "handset/template_lock.h"
 #include "quilvane/chat_paths.h"
@@ -13,6 +15,16 @@ namespace {
 
 constexpr const char* kScriptPathsMarker = "//quilvaneChatPaths";
 constexpr const char* kAboutMarker = "quilvaneAboutText";
+
+// Below the lesson contents.
+constexpr const char* kLockFile = "gurucha/EC-flag.txt";
+constexpr const char* kScriptOutput = "js/textprocessor3.js";
+constexpr const char* kTablesOutput = "gurucha/mytables6.js";
+constexpr const char* kAboutOutput = "option1-1.html";
+
+quilvane::DataPath LessonContents(const std::string& workFolder) {
+    return HandsetPaths(workFolder, "").Data(quilvane::layout::kLessonContents);
+}
 
 // The template's lines, each after a CR LF.
 void AppendLinesAfterBreaks(std::string& text, const quilvane::DataPath& templatePath) {
@@ -36,8 +48,8 @@ std::string AboutText() {
 }  // namespace
 
 std::string RegenerateLessonFiles(const std::string& workFolder, int lockPollMs, int staleAfterMs, int lockWaitMs) {
-    const quilvane::DataPath contents = HandsetPaths(workFolder, "").Data(quilvane::layout::kLessonContents);
-    const quilvane::DataPath lockFile = contents / "gurucha/EC-flag.txt";
+    const quilvane::DataPath contents = LessonContents(workFolder);
+    const quilvane::DataPath lockFile = contents / kLockFile;
     const TemplateLock lock(lockFile, lockPollMs, staleAfterMs, lockWaitMs);
     if (!lock.Held())
         return "グループチャットと「このソフトについて」の教材ファイルを更新できませんでした。" + lockFile.Full() +
@@ -49,19 +61,29 @@ std::string RegenerateLessonFiles(const std::string& workFolder, int lockPollMs,
     std::string text;
     AppendLinesAfterBreaks(text, contents / "js/textprocessor.js");
     quilvane::ReplaceAll(text, kScriptPathsMarker, pathLines);
-    WriteOutput(contents / "js/textprocessor3.js", text);
+    WriteOutput(contents / kScriptOutput, text);
 
     // The chat tables script carries the text processor's generated text in front of its own.
     AppendLinesAfterBreaks(text, contents / "gurucha/mytables.js");
     quilvane::ReplaceAll(text, kScriptPathsMarker, pathLines);
-    WriteOutput(contents / "gurucha/mytables6.js", text);
+    WriteOutput(contents / kTablesOutput, text);
 
     std::string about;
     quilvane::ForEachLine(contents / "option1-0.html", quilvane::FileKind::Text,
                           [&about](const std::string& line) { about += line; });
     quilvane::ReplaceAll(about, kAboutMarker, AboutText());
-    WriteOutput(contents / "option1-1.html", about);
+    WriteOutput(contents / kAboutOutput, about);
     return {};
+}
+
+std::vector<quilvane::DataPath> LessonFileFolders(const std::string& workFolder) {
+    const quilvane::DataPath contents = LessonContents(workFolder);
+    std::vector<quilvane::DataPath> folders;
+    for (const char* file : {kLockFile, kScriptOutput, kTablesOutput, kAboutOutput}) {
+        const quilvane::DataPath folder = (contents / file).Folder();
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
+    return folders;
 }
 
 }  // namespace handset

@@ -3,10 +3,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "handset/lesson_files.h"
 #include "handset/screen_area.h"
 #include "quilvane/data_folder.h"
 #include "quilvane/data_layout.h"
+#include "quilvane/start_checks.h"
 #include "quilvane/text_file.h"
 
 namespace handset {
@@ -47,19 +50,25 @@ void HandsetStartup::WearFirstSkin() noexcept {
 // message rather than as the first step that trips over it.
 void HandsetStartup::CheckClassroom() const {
     namespace layout = quilvane::layout;
-    const quilvane::DataFolder data = HandsetPaths(env_.workFolder, "").data;
-    std::string missing;
-    for (const std::string_view folder : {std::string_view(), layout::kLessonContents, layout::kSkins}) {
-        const std::optional<quilvane::EntryFacts> facts = quilvane::FactsOf(data.At(folder));
-        if (!facts || facts->kind != quilvane::EntryFacts::Kind::Folder) {
-            missing = "data/" + std::string(folder);
-            break;
-        }
-    }
-    if (missing.empty()) return;
+    static constexpr std::string_view kNeeded[] = {std::string_view(), layout::kLessonContents, layout::kSkins};
+    const std::optional<std::string> missing =
+        quilvane::FirstMissingFolder(HandsetPaths(env_.workFolder, "").data, kNeeded);
+    if (!missing) return;
     throw NoClassroom("このフォルダには教室のデータがありません: " + env_.workFolder + "\n" +
                       "必要なもの: data/ フォルダと、その中の " + std::string(layout::kLessonContents) + " と " +
-                      std::string(layout::kSkins) + "\n" + "見つからないもの: " + missing);
+                      std::string(layout::kSkins) + "\n" + "見つからないもの: data/" + *missing);
+}
+
+// Everything start-up writes, asked before the first of it is written.
+void HandsetStartup::CheckWritable() const {
+    using Kind = quilvane::WriteTarget::Kind;
+    std::vector<quilvane::WriteTarget> targets;
+    for (const quilvane::DataPath* file :
+         {&paths_.activityLog, &paths_.boardStore, &paths_.sentMailLog, &paths_.mailboxFile})
+        targets.push_back({Kind::File, *file});
+    for (const quilvane::DataPath& folder : LessonFileFolders(env_.workFolder)) targets.push_back({Kind::Folder, folder});
+    if (const std::optional<quilvane::WriteRefusal> refusal = quilvane::FirstRefusedWrite(targets))
+        throw quilvane::StartRefused(quilvane::NotWritableMessage(*refusal));
 }
 
 void HandsetStartup::RunSteps() {
@@ -82,6 +91,7 @@ void HandsetStartup::RunSteps() {
     state_.computerName = env_.computerName();
     paths_ = HandsetPaths(env_.workFolder, state_.computerName);
     state_.localIpAddress = env_.localIpAddress();
+    CheckWritable();
 
     env_.regenerateLessonFiles(env_.workFolder);
 

@@ -135,24 +135,29 @@ void MailViews::ShowSelectedMail(MailBox box) {
     screen_.SetCaption(MailWidget::PartyLabel, PartyLabel(box) + row.party);
     screen_.SetCaption(MailWidget::DateLabel, "日時 " + row.dateTime);
     const std::size_t token = row.body.find(quilvane::kPhotoToken);
-    if (token == std::string::npos) {
-        screen_.SetText(MailWidget::BodyField, row.body);
-        screen_.SetShown(MailWidget::PhotoPanel, false);
-    } else {
+    screen_.SetShown(MailWidget::PhotoPanel, false);
+    screen_.SetText(MailWidget::BodyField, row.body.substr(0, token));
+    // A photo that cannot be loaded (gone, too large, never copied into the store) leaves the
+    // mail shown without it, link and all; then its error says why, once.
+    std::exception_ptr photoFailure;
+    if (token != std::string::npos) {
         const std::string name = row.body.substr(token + quilvane::kPhotoToken.size());
-        screen_.SetShown(MailWidget::PhotoPanel, false);
         // A name with a path in it is no photo of the store, nor is a link that leads out of
         // the data folder: nothing outside it is loaded.
         const std::string relative = quilvane::layout::MailPhoto(name);
         if (quilvane::IsPlainFileName(name) && paths_.data.Confined(relative)) {
             selectedMailPhoto_ = name;
-            // Only a regular file is read: a pipe or a device in its place would hold the handset.
-            screen_.LoadPhoto(paths_.data.LoadablePicture(relative));
-            screen_.SetShown(MailWidget::PhotoPanel, true);
+            try {
+                // Only a regular file is read: a pipe or a device in its place would hold the handset.
+                screen_.LoadPhoto(paths_.data.LoadablePicture(relative));
+                screen_.SetShown(MailWidget::PhotoPanel, true);
+            } catch (...) {
+                photoFailure = std::current_exception();
+            }
         }
-        screen_.SetText(MailWidget::BodyField, row.body.substr(0, token));
     }
     DetectBodyLink();
+    if (photoFailure) std::rethrow_exception(photoFailure);
 }
 
 void MailViews::OpenMailList(MailBox box) {

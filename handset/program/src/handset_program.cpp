@@ -38,15 +38,9 @@ bool HandsetProgram::Start() {
     };
     env.connectCamera = [this] { mail_->Views().ConnectCamera(); };
     env.readProfileQuestions = [this] { services_.ReadProfileQuestions(); };
-    try {
+    return quilvane::RunStartUp(widgets_.errors, [&] {
         HandsetStartup(state_, paths_, widgets_.screen, widgets_.mailScreen, widgets_.browser, env).Run();
-    } catch (const NoClassroom& e) {
-        widgets_.errors.ShowError(e.what());
-        return false;
-    } catch (const std::exception& e) {
-        widgets_.errors.ShowError(e.what());
-    }
-    return true;
+    });
 }
 
 }  // namespace handset

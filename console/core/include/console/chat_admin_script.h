@@ -14,4 +14,7 @@ inline constexpr const char* kAdminScriptPathsMarker = "//quilvaneAdminChatPaths
 // missing template throws quilvane::IoError.
 void RegenerateChatAdminScript(const quilvane::DataFolder& data, const std::string& root);
 
+// The script it writes (in place).
+quilvane::DataPath ChatAdminScript(const quilvane::DataFolder& data);
+
 }  // namespace console

@@ -15,4 +15,10 @@ struct ConsoleFolders {
 // workFolder is an absolute path without a trailing "/".
 ConsoleFolders DeriveConsoleFolders(const std::string& workFolder);
 
+// The console runs from a classroom's data/admin: a folder named so, holding its pages' folder
+// "data", below a data folder with the lessons. Anywhere else it would write its pages into a
+// folder of the classroom (or none) and show nothing: quilvane::StartRefused, naming the folder
+// and what was expected there. Looks only, writes nothing.
+void CheckConsoleFolder(const std::string& workFolder);
+
 }  // namespace console

@@ -19,7 +19,8 @@ public:
     ConsoleProgram(quilvane::Browser& browser, ConsoleWindow& window, ClearConfirmation& confirmation,
                    quilvane::Environment environment);
 
-    // Start-up from the environment's folder with its identity.
+    // Start-up from the environment's folder with its identity; quilvane::StartRefused where the
+    // console may not start (ConsoleShell::Start).
     void Start();
     void BackToMainMenu() { shell_.BackToMainMenu(); }
     void ClearHistory() { clearing_.ClearHistory(); }

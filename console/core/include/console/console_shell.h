@@ -34,7 +34,9 @@ public:
     // Sizes the browser, derives the folders, requests the admin main page, reads the
     // identity, creates the scratch page if missing, reads the menu selection and regenerates
     // the chat admin script, in this order. The first failing step throws and ends start-up;
-    // what was done stays done.
+    // what was done stays done. A folder that is no classroom's data/admin (checked first), or
+    // a scratch page or chat script this account may not write (checked once the identity is
+    // read), is quilvane::StartRefused, thrown before anything is written.
     void Start(const ConsoleEnvironment& env);
     // The back button: tells the teacher, then back to the admin main page at full height.
     void BackToMainMenu();
@@ -47,6 +49,7 @@ public:
 
 private:
     void PlaceBrowser(int width, int height);
+    void CheckWritable() const;
 
     ConsoleState& state_;
     quilvane::Browser& browser_;

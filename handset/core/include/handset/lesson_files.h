@@ -1,5 +1,8 @@
 #pragma once
 #include <string>
+#include <vector>
+
+#include "quilvane/data_folder.h"
 
 namespace handset {
 
@@ -12,5 +15,8 @@ namespace handset {
 // pupil why. Empty when the files were renewed.
 std::string RegenerateLessonFiles(const std::string& workFolder, int lockPollMs = 200, int staleAfterMs = 5000,
                                   int lockWaitMs = 10000);
+
+// The folders the regeneration creates its lock and its outputs in.
+std::vector<quilvane::DataPath> LessonFileFolders(const std::string& workFolder);
 
 }  // namespace handset

@@ -25,16 +25,18 @@ struct StartupEnvironment {
 
 // Start-up in a folder that holds no classroom: the message names the folder looked in and what
 // was expected there. The program ends after showing it.
-class NoClassroom : public quilvane::IoError {
+class NoClassroom : public quilvane::StartRefused {
 public:
-    using quilvane::IoError::IoError;
+    using quilvane::StartRefused::StartRefused;
 };
 
 // Puts the phone into its first state: panels, browser, paths, identity, lesson files,
 // camera, questions, the machine's own files and a skin. The first failing step throws and
 // ends start-up; what was done stays done, and the phone wears the first of the six skins.
 // A work folder without the classroom's lessons and skins below "data" is NoClassroom, thrown
-// before anything is done.
+// before anything is done; a classroom this account may not write (its machine files, the
+// board, the lesson files' folders) is quilvane::StartRefused, thrown once the computer name is
+// known and before anything is written.
 class HandsetStartup {
 public:
     HandsetStartup(HandsetState& state, HandsetPaths& paths, HandsetScreen& screen, MailScreen& mailScreen,
@@ -46,6 +48,7 @@ private:
     static const char* const kStartSkins[6];
 
     void CheckClassroom() const;
+    void CheckWritable() const;
     void RunSteps();
     void WearFirstSkin() noexcept;
 

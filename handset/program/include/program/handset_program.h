@@ -43,7 +43,8 @@ public:
     ~HandsetProgram();
 
     // Start-up; a failing step is reported and ends it, the program goes on. False, after one
-    // box saying so, when the work folder holds no classroom: the program then ends.
+    // box saying so, when the work folder holds no classroom or one this account may not
+    // write: the program then ends.
     bool Start();
 
     quilvane::BrowserEvents& BrowserEvents() { return pageServer_; }
