@@ -44,6 +44,11 @@ constexpr FileBound BoundOf(FileKind kind) {
     return {"file", 0};
 }
 
+// The largest page either program generates: a class year's largest is about 2 MB (the mail
+// report; the board of 10,000 posts about 1.4 MB). A page that would be larger is refused, so a
+// template of markers, each filled with the same content, cannot take the machine's memory.
+constexpr std::size_t kLargestPage = 32 * kMiB;
+
 // The longest line a record file may hold: a typed post, mail or answer of a megabyte still
 // fits. A longer line is no record; it reads as an empty line, and no line this long is written.
 constexpr std::size_t kLongestLine = 4 * kMiB;
