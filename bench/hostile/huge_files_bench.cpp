@@ -340,7 +340,8 @@ void Run(benchmark::State& run, const Reader& reader, std::optional<Planted> pla
         if (fs::path(page).filename().string().rfind("tmp", 0) == 0) fs::remove(page);
 }
 
-// The longest mail a mailbox holds: a record line at its longest.
+// The longest mail a handset takes into its inbox: a record line at its longest, unless mails
+// have a bound of their own, which this is then to be.
 constexpr std::size_t kLargestMail = quilvane::kLongestLine;
 
 // A mail from PC02 to the bench handset whose record line (code page 932) is about `bytes` long,
