@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -168,13 +169,17 @@ bool EndsWithFolded(std::string_view name, std::string_view suffix) {
     return true;
 }
 
-// Calls fn(name, type) for each entry whose name matches the pattern.
+// Calls fn(name, type) for each entry whose name matches the pattern; 0 once the listing is
+// read to its end, or the errno of a listing that broke off.
 template <class Fn>
-void ForEachMatch(DIR* dir, std::string_view pattern, Fn&& fn) {
+int ForEachMatch(DIR* dir, std::string_view pattern, Fn&& fn) {
     const std::optional<std::string_view> suffix = FixedSuffix(pattern);
     std::vector<Character> patternChars, nameChars;
     CutCharacters(pattern, patternChars);
-    while (const dirent* entry = readdir(dir)) {
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(dir);
+        if (!entry) return errno;
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
         if (suffix) {
@@ -199,6 +204,12 @@ std::vector<std::string> RegularFiles(const Folder& dir, std::string_view patter
 
 enum class Deletion { Deleted, Missing, Folder, ReadOnly, Held, Refused };
 
+Deletion Unlinked(int folder, const char* name, int& error) {
+    if (unlinkat(folder, name, 0) == 0) return Deletion::Deleted;
+    error = errno;
+    return error == ENOENT ? Deletion::Missing : Deletion::Refused;
+}
+
 // Deletes one entry of an open folder by the clearing's rule.
 Deletion DeleteEntry(int folder, const char* name, int& error) {
     struct stat st {};
@@ -207,12 +218,8 @@ Deletion DeleteEntry(int folder, const char* name, int& error) {
         return errno == ENOENT ? Deletion::Missing : Deletion::Refused;
     }
     if (S_ISDIR(st.st_mode)) return Deletion::Folder;
-    if (!S_ISREG(st.st_mode)) {
-        // A link goes itself; what it names is never touched.
-        if (unlinkat(folder, name, 0) == 0) return Deletion::Deleted;
-        error = errno;
-        return Deletion::Refused;
-    }
+    // A link goes itself; what it names is never touched.
+    if (!S_ISREG(st.st_mode)) return Unlinked(folder, name, error);
     // A file without any write permission counts as read-only and is kept, as the clearing
     // of the history expects of read-only files (whoever runs it, root included).
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Deletion::ReadOnly;
@@ -220,16 +227,18 @@ Deletion DeleteEntry(int folder, const char* name, int& error) {
     // rather than pulled away under that program. The lock is tried once, without waiting,
     // and held until the name is gone.
     const Descriptor fd(Retrying([&] { return openat(folder, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); }));
-    if (!fd) {
-        error = errno;
-        return error == ENOENT ? Deletion::Missing : Deletion::Refused;
+    if (fd) {
+        if (LockWholeFile(fd.Get(), F_WRLCK, LockWait::Try) != 0) return Deletion::Held;
+        return Unlinked(folder, name, error);
     }
-    if (LockWholeFile(fd.Get(), F_WRLCK, LockWait::Try) != 0) return Deletion::Held;
-    if (unlinkat(folder, name, 0) != 0) {
-        error = errno;
-        return error == ENOENT ? Deletion::Missing : Deletion::Refused;
-    }
-    return Deletion::Deleted;
+    error = errno;
+    if (error == ENOENT) return Deletion::Missing;
+    if (error != EACCES && error != EPERM) return Deletion::Refused;
+    // A pupil's file left to its owner alone still goes where the folder lets this account
+    // delete it. Its lock can only be looked at, and only where the file may be read.
+    const Descriptor look(Retrying([&] { return openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); }));
+    if (look && LockHeldElsewhere(look.Get())) return Deletion::Held;
+    return Unlinked(folder, name, error);
 }
 
 }  // namespace
@@ -252,43 +261,64 @@ std::vector<std::string> FindFilesInAnyOrder(const DataPath& folder, std::string
 
 namespace {
 
-// Why a file stays after the clearing's rule was applied to it; nothing when it is gone.
-std::optional<std::string> WhyKept(Deletion deletion, const DataPath& file, int error) {
+// The entry left when the clearing's rule was applied to it; nothing when it is gone.
+std::optional<KeptEntry> Kept(Deletion deletion, std::string name, int error) {
     switch (deletion) {
         case Deletion::Deleted:
         case Deletion::Missing:
             return std::nullopt;
         case Deletion::Folder:
-            return DataIoErrorText("Cannot delete file", file, EISDIR);
+            return KeptEntry{std::move(name), KeptEntry::Why::Refused, EISDIR};
         case Deletion::ReadOnly:
-            return "Cannot delete file " + file.Full() + ": read-only";
+            return KeptEntry{std::move(name), KeptEntry::Why::ReadOnly, 0};
         case Deletion::Held:
-            return "Cannot delete file " + file.Full() + ": in use by another program";
+            return KeptEntry{std::move(name), KeptEntry::Why::Held, 0};
         case Deletion::Refused:
-            return DataIoErrorText("Cannot delete file", file, error);
+            return KeptEntry{std::move(name), KeptEntry::Why::Refused, error};
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-std::vector<std::string> ClearFiles(const DataPath& folder, std::string_view pattern) {
-    std::vector<std::string> kept;
+std::string KeptReason(const KeptEntry& entry) {
+    switch (entry.why) {
+        case KeptEntry::Why::ReadOnly:
+            return "read-only";
+        case KeptEntry::Why::Held:
+            return "in use by another program";
+        case KeptEntry::Why::Refused:
+            break;
+    }
+    return std::strerror(entry.error);
+}
+
+std::string KeptText(const std::string& path, const KeptEntry& entry) {
+    return "Cannot delete file " + path + ": " + KeptReason(entry);
+}
+
+FolderClearing ClearFiles(const DataPath& folder, std::string_view pattern) {
+    FolderClearing cleared;
     const Folder dir = OpenListing(folder);
-    if (!dir) return kept;
+    if (!dir) {
+        if (errno != ENOENT) cleared.listingError = errno;
+        return cleared;
+    }
     std::vector<std::string> names;
-    ForEachMatch(dir.get(), pattern, [&names](std::string_view name, unsigned char type) {
+    cleared.listingError = ForEachMatch(dir.get(), pattern, [&names](std::string_view name, unsigned char type) {
         if (type != DT_DIR) names.emplace_back(name);
     });
     SortInNameOrder(names);
-    for (const std::string& name : names) {
+    // Each entry is handled by its name in this folder alone: a name is never read as a path.
+    for (std::string& name : names) {
         int error = 0;
         const Deletion deletion = DeleteEntry(dirfd(dir.get()), name.c_str(), error);
         // A folder that an unknown entry type hid is left as the listing would have left it.
         if (deletion == Deletion::Folder) continue;
-        if (std::optional<std::string> why = WhyKept(deletion, folder / name, error)) kept.push_back(std::move(*why));
+        if (std::optional<KeptEntry> kept = Kept(deletion, std::move(name), error))
+            cleared.kept.push_back(std::move(*kept));
     }
-    return kept;
+    return cleared;
 }
 
 void RemoveFile(const DataPath& file) {
@@ -300,7 +330,8 @@ void RemoveFile(const DataPath& file) {
     int error = 0;
     const std::string name = file.Name();
     const Deletion deletion = DeleteEntry(dirfd(dir.get()), name.c_str(), error);
-    if (std::optional<std::string> why = WhyKept(deletion, file, error)) throw IoError(*why);
+    if (const std::optional<KeptEntry> kept = Kept(deletion, name, error))
+        throw IoError(KeptText(file.Full(), *kept));
 }
 
 }  // namespace quilvane

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -120,10 +121,10 @@ LockedFile::LockedFile(const DataPath& path, const std::function<int(int)>& open
         LockWaiting(fd_.Get(), mode == Mode::Read ? F_RDLCK : F_WRLCK, path_);
         const nlink_t names = NamesOf(fd_.Get());
         // A second name may lie outside the data folder (a hard link a pupil made): writing
-        // would reach that file, so the file is refused as a symbolic link is.
+        // would reach that file, so the file is refused as a symbolic link is. It is there all
+        // the same, so the writer says why it did not write, even one that may find it missing.
         if (names > 1 && mode != Mode::Read) {
             fd_.Reset();
-            if (missing) return;
             throw LinkRefused(DataIoErrorText("Cannot open file", path, EMLINK));
         }
         if (names != 0) break;
@@ -139,6 +140,25 @@ LockedFile::LockedFile(const DataPath& path, const std::function<int(int)>& open
         fd_.Reset();
         throw IoError(IoErrorText("Cannot write file", path_, error));
     }
+}
+
+LockedFile::LockedFile(std::string path, Descriptor fd) : path_(std::move(path)), fd_(std::move(fd)) {}
+
+std::unique_ptr<LockedFile> LockedFile::OpenSecondNamed(const DataPath& path) {
+    Descriptor fd(OpenBelow(path, O_RDWR));
+    if (!fd) {
+        const int error = errno;
+        if (error == ENOENT || error == ELOOP || error == ENXIO) return nullptr;
+        throw IoError(DataIoErrorText("Cannot open file", path, error));
+    }
+    // The exclusive lock makes the machines that meet the same file replace it one at a time:
+    // the later one finds a new file under the name and leaves it be.
+    LockWaiting(fd.Get(), F_WRLCK, path.Full());
+    struct stat st {};
+    if (fstat(fd.Get(), &st) != 0) throw IoError(DataIoErrorText("Cannot read file", path, errno));
+    const std::optional<EntryFacts> named = FactsOf(path);
+    if (st.st_nlink < 2 || !named || named->inode != st.st_ino) return nullptr;
+    return std::unique_ptr<LockedFile>(new LockedFile(path.Full(), std::move(fd)));
 }
 
 std::size_t LockedFile::Size() const { return static_cast<std::size_t>(SizeOf(fd_.Get(), path_)); }
@@ -169,13 +189,20 @@ std::string LockedFile::ReadBounded(std::size_t bound, bool refuseLarger, bool& 
     return bytes;
 }
 
+namespace {
+
+std::string LargerThanAny(const char* what, const std::string& path, const FileBound& bound) {
+    return std::string(what) + " " + path + ": larger than " + std::to_string(bound.bytes / kMiB) +
+           " MB, more than any " + bound.kind + " of this system holds";
+}
+
+}  // namespace
+
 std::string LockedFile::ReadAll(FileKind kind) {
     const FileBound bound = BoundOf(kind);
     bool more = false;
     std::string bytes = ReadBounded(bound.bytes, true, more);
-    if (more)
-        throw IoError("Cannot read file " + path_ + ": larger than " + std::to_string(bound.bytes / kMiB) +
-                      " MB, more than any " + bound.kind + " of this system holds");
+    if (more) throw IoError(LargerThanAny("Cannot read file", path_, bound));
     return bytes;
 }
 
@@ -211,10 +238,14 @@ void LockedFile::CutTornTail() {
     if (!ReadAt(fd_.Get(), &last, 1, end - 1))
         throw IoError(IoErrorText("Cannot read file", path_, errno ? errno : EIO));
     if (last == '\n') return;
+    // A torn record is at most one line of the bound and its CR: no further back is looked at,
+    // so a planted tail without a line break never holds the lock for long.
+    const off_t lookBack = std::max<off_t>(end - static_cast<off_t>(kLongestLine + 1), 0);
     std::vector<char> buffer(65536);
     off_t from = end;
-    while (from > 0) {
-        const std::size_t length = static_cast<std::size_t>(std::min<off_t>(from, static_cast<off_t>(buffer.size())));
+    while (from > lookBack) {
+        const std::size_t length =
+            static_cast<std::size_t>(std::min<off_t>(from - lookBack, static_cast<off_t>(buffer.size())));
         errno = 0;
         if (!ReadAt(fd_.Get(), buffer.data(), length, from - static_cast<off_t>(length)))
             throw IoError(IoErrorText("Cannot read file", path_, errno ? errno : EIO));
@@ -227,12 +258,23 @@ void LockedFile::CutTornTail() {
         }
         from -= static_cast<off_t>(length);
     }
+    if (lookBack > 0)
+        throw IoError("Cannot write file " + path_ + ": its last line is longer than " +
+                      std::to_string(kLongestLine / kMiB) + " MB, more than any record file of this system holds");
     if (ftruncate(fd_.Get(), 0) != 0) throw IoError(IoErrorText("Cannot write file", path_, errno));
 }
 
 void LockedFile::AppendRecord(const std::string& bytes) {
+    // No writer makes a file that its readers refuse: a record that would take the file past
+    // its bound is not appended, and the file stays readable as it is.
+    const FileBound bound = BoundOf(FileKind::Records);
+    if (SizeOf(fd_.Get(), path_) > static_cast<off_t>(bound.bytes))
+        throw IoError(LargerThanAny("Cannot write file", path_, bound));
     CutTornTail();
     const off_t before = SizeOf(fd_.Get(), path_);
+    if (static_cast<std::size_t>(before) + bytes.size() > bound.bytes)
+        throw IoError("Cannot write file " + path_ + ": full, the " + std::to_string(bound.bytes / kMiB) +
+                      " MB a " + bound.kind + " may hold would be passed");
     try {
         Write(bytes);
     } catch (...) {

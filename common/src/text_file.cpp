@@ -210,4 +210,16 @@ void ReplaceFileAtomically(const DataPath& path, std::string_view cp932Bytes) {
     }
 }
 
+bool ReplaceSecondNamed(const DataPath& path, FileKind kind,
+                        const std::function<std::string(const std::string& bytes, bool more)>& content) {
+    // The old file stays locked until its replacement stands, so no second machine replaces
+    // the new file too.
+    const std::unique_ptr<LockedFile> old = LockedFile::OpenSecondNamed(path);
+    if (!old) return false;
+    bool more = false;
+    const std::string bytes = old->ReadHead(kind, more);
+    ReplaceFileAtomically(path, content(bytes, more));
+    return true;
+}
+
 }  // namespace quilvane

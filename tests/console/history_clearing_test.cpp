@@ -4,8 +4,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -153,6 +155,8 @@ TEST_F(HistoryClearingTest, ReadOnlyAndLockedFilesSurviveAndAreNamed) {
     EXPECT_EQ(Files(), expected);
     EXPECT_EQ(message,
               std::string(console::kClearingLeftFiles) +                                                            //
+                  "\n" + (dir / "data/mail_box") + ": read-only 1 件、in use by another program 1 件" +              //
+                  "\n" + (dir / "data/prof_edit") + ": in use by another program 1 件" +                            //
                   "\nCannot delete file " + (dir / "data/mail_box/log_PC02.dat") + ": read-only" +                  //
                   "\nCannot delete file " + (dir / "data/mail_box/log_PC03.dat") + ": in use by another program" +  //
                   "\nCannot delete file " + (dir / "data/prof_edit/100000PC03.dat") + ": in use by another program");
@@ -172,8 +176,10 @@ TEST_F(HistoryClearingTest, FilesInAFolderTheTeacherMayNotWriteAreNamed) {
     EXPECT_TRUE(dir.Exists("data/mail_log/log_PC01.dat"));
     EXPECT_FALSE(dir.Exists("data/mail_box/log_PC01.dat"));
     EXPECT_FALSE(dir.Exists("data/prof_counter/090503PC01.dat"));
-    EXPECT_EQ(message, std::string(console::kClearingLeftFiles) + "\nCannot delete file " +
-                           (dir / "data/mail_log/log_PC01.dat") + ": Permission denied");
+    // What such a refusal usually means in a class is said after the files.
+    EXPECT_EQ(message, std::string(console::kClearingLeftFiles) + "\n" + (dir / "data/mail_log") +
+                           ": Permission denied 1 件\nCannot delete file " + (dir / "data/mail_log/log_PC01.dat") +
+                           ": Permission denied\n" + console::kClearingDeniedHint);
 }
 
 // Something a pupil put where the board belongs, which the clearing cannot empty.
@@ -231,7 +237,10 @@ TEST_P(BoardInTheWayTest, EverythingElseIsClearedAndTheBoardIsNamed) {
     for (const char* file : kCleared) EXPECT_FALSE(dir.Exists(std::string("data/") + file)) << file;
     for (const char* file : kKept) EXPECT_EQ(dir.ReadBytes(std::string("data/") + file), "x\r\n") << file;
     EXPECT_EQ(message.rfind(console::kClearingLeftFiles, 0), 0u) << message;
-    EXPECT_EQ(Count(message, "\n"), 1u) << message;
+    // A board this account may not write is a refusal: the hint follows the board's line.
+    const bool denied = GetParam().asAnotherAccount;
+    EXPECT_EQ(Count(message, "\n"), denied ? 2u : 1u) << message;
+    EXPECT_EQ(Count(message, console::kClearingDeniedHint), denied ? 1u : 0u) << message;
     EXPECT_EQ(Count(message, board + ":"), 1u) << message;
     if (dir.Exists(kOutsideBoard)) {
         EXPECT_EQ(dir.ReadBytes(kOutsideBoard), kOutsideBytes);
@@ -248,5 +257,143 @@ TEST_F(HistoryClearingTest, AMissingBoardIsCreatedAsOneEmptyLine) {
     EXPECT_EQ(dir.ReadBytes("data/bbs/bbsData.dat"), "\r\n");
     EXPECT_FALSE(dir.Exists("data/log/log_PC01.dat"));
 }
+
+// Every folder the clearing walks, with the start of the names it deletes there.
+struct ClearedFolder {
+    const char* folder;
+    const char* prefix;
+};
+
+void PrintTo(const ClearedFolder& c, std::ostream* out) { *out << c.folder; }
+
+const ClearedFolder kClearedFolders[] = {
+    {"bbs", "tmp"},       {"fortune", "tmp"},    {"log", "log"},        {"mail_box", "log"},     {"mail_log", "log"},
+    {"number", "tmp"},    {"price", "tmp"},      {"risk", "tmp"},       {"tmp_photo", ""},       {"mail_photo", ""},
+    {"prof_html", ""},    {"prof_edit", ""},     {"prof_counter", ""},
+};
+
+class OddNamesTest : public HistoryClearingTest, public ::testing::WithParamInterface<ClearedFolder> {};
+
+// Any pupil can name a file so that its "\" reads as a step of a path, an empty one, "." or
+// "..". Each is an entry of its folder like any other: deleted when it may be, and when it is
+// read-only named as listed (a line break or a stray byte in it shown as U+FFFD), while the
+// rest of the class is cleared.
+TEST_P(OddNamesTest, AreClearedLikeAnyNameAndKeptOnesNamedAsListed) {
+    const std::string folder = GetParam().folder, prefix = GetParam().prefix;
+    for (const char* odd : {"\\..\\a.dat", "\\.\\b.dat", "\\\\c.dat", "d.dat\\", "..\\e.jpg", ".\\f.jpg"})
+        dir.WriteText("data/" + folder + "/" + prefix + odd, "x\r\n");
+    const std::string readOnly = prefix + "\\..\\ro\n\xff.dat";
+    dir.WriteText("data/" + folder + "/" + readOnly, "x\r\n");
+    ::chmod((dir / ("data/" + folder + "/" + readOnly)).c_str(), 0444);
+
+    const std::string message = MessageOf(clearing);
+
+    auto expected = KeptFiles();
+    expected[folder + "/" + readOnly] = "x\r\n";
+    EXPECT_EQ(Files(), expected);
+    EXPECT_EQ(message, std::string(console::kClearingLeftFiles) + "\n" + (dir / ("data/" + folder)) +
+                           ": read-only 1 件\nCannot delete file " + (dir / ("data/" + folder)) + "/" + prefix +
+                           "\\..\\ro\uFFFD\uFFFD.dat: read-only");
+    // Kept, it is met the same way by the next clearing, which goes on past it again.
+    EXPECT_EQ(MessageOf(clearing), message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, OddNamesTest, ::testing::ValuesIn(kClearedFolders),
+                         [](const auto& info) { return std::string(info.param.folder); });
+
+// A class year's kept files: the message counts them by folder and reason but names only the
+// first fifteen, so that its box fits the screen.
+TEST_F(HistoryClearingTest, ManyKeptFilesAreCountedAndOnlyTheFirstNamed) {
+    const std::pair<const char*, int> planted[] = {{"log/log_PC%02d.dat", 25}, {"mail_box/log_PC%02d.dat", 20},
+                                                   {"prof_edit/1000%02dPC01.dat", 15}};
+    for (const auto& [pattern, count] : planted)
+        for (int i = 1; i <= count; ++i) {
+            char name[64];
+            std::snprintf(name, sizeof name, pattern, i);
+            dir.WriteText(std::string("data/") + name, "\r\n");
+            ::chmod((dir / (std::string("data/") + name)).c_str(), 0444);
+        }
+    // A handset reads its mailbox.
+    ::chmod((dir / "data/mail_box/log_PC01.dat").c_str(), 0644);
+    quilvane::LockedFile reading(dir.File("data/mail_box/log_PC01.dat"), quilvane::LockedFile::Mode::Read);
+
+    const std::string message = MessageOf(clearing);
+
+    std::string expected = std::string(console::kClearingLeftFiles) +                             //
+                           "\n" + (dir / "data/log") + ": read-only 25 件" +                           //
+                           "\n" + (dir / "data/mail_box") + ": in use by another program 1 件、" +  //
+                           "read-only 19 件" +                                                    //
+                           "\n" + (dir / "data/prof_edit") + ": read-only 15 件";
+    for (int i = 1; i <= 15; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "log_PC%02d.dat", i);
+        expected += "\nCannot delete file " + (dir / "data/log/") + name + ": read-only";
+    }
+    expected += "\nほか 45 件";
+    EXPECT_EQ(message, expected);
+}
+
+// A pupil's folder in place of a cleared one, which this account may not list (a folder of his
+// own with its read permission taken away): it is named, never taken as empty.
+TEST_F(HistoryClearingTest, AFolderThatCannotBeListedIsNamed) {
+    fakes::OpenToEveryone(dir.path());
+    ::chmod((dir / "data/mail_photo").c_str(), 02733);
+    std::string message;
+    {
+        const fakes::OtherAccount teacher;
+        message = MessageOf(clearing);
+    }
+    EXPECT_TRUE(dir.Exists("data/mail_photo/PC01110000.jpg"));
+    EXPECT_FALSE(dir.Exists("data/tmp_photo/PC01.jpg"));
+    EXPECT_FALSE(dir.Exists("data/prof_html/090503PC01.html"));
+    EXPECT_EQ(message, std::string(console::kClearingLeftFiles) + "\nCannot list folder " + (dir / "data/mail_photo") +
+                           ": Permission denied\n" + console::kClearingDeniedHint);
+}
+
+// A file the teacher's account did not make, as the pupil's account left it, in a folder the
+// class shares: whether it goes turns on its write bits and its lock, never on whether this
+// account may open it.
+struct PupilsFile {
+    const char* label;
+    mode_t mode;
+    bool held;           // the pupil's handset holds it under its lock
+    const char* reason;  // why it stays; null when it goes
+};
+
+void PrintTo(const PupilsFile& c, std::ostream* out) { *out << c.label; }
+
+const PupilsFile kPupilsFiles[] = {
+    {"WritableByThisAccount", 0666, false, nullptr},
+    {"OwnerOnly", 0600, false, nullptr},
+    {"OwnerWritableReadable", 0644, false, nullptr},
+    {"OwnerWritableReadableHeld", 0644, true, "in use by another program"},
+    {"NoWriteBit", 0444, false, "read-only"},
+};
+
+class PupilsFileTest : public HistoryClearingTest, public ::testing::WithParamInterface<PupilsFile> {};
+
+TEST_P(PupilsFileTest, GoesUnlessReadOnlyOrHeld) {
+    const PupilsFile& c = GetParam();
+    const std::string mailbox = "data/mail_box/log_PC01.dat";
+    fakes::OpenToEveryone(dir.path());
+    ::chmod((dir / mailbox).c_str(), c.mode);
+    std::unique_ptr<quilvane::LockedFile> held;
+    if (c.held) held = std::make_unique<quilvane::LockedFile>(dir.File(mailbox), quilvane::LockedFile::Mode::Read);
+    std::string message;
+    {
+        const fakes::OtherAccount teacher;
+        message = MessageOf(clearing);
+    }
+    EXPECT_EQ(dir.Exists(mailbox), c.reason != nullptr);
+    EXPECT_FALSE(dir.Exists("data/log/log_PC01.dat"));
+    const std::string expected = c.reason == nullptr ? ""
+                                                     : std::string(console::kClearingLeftFiles) + "\n" +
+                                                           (dir / "data/mail_box") + ": " + c.reason + " 1 件" +
+                                                           "\nCannot delete file " + (dir / mailbox) + ": " + c.reason;
+    EXPECT_EQ(message, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PupilsFileTest, ::testing::ValuesIn(kPupilsFiles),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 #include <sched.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -35,22 +37,26 @@ public:
     bool Mounted() const { return mounted_; }
     const std::string& WhyNot() const { return why_; }
 
-    // Takes every free block with a filler file: from now on a write that needs a new block
-    // fails with "No space left on device".
-    void Fill() {
-        std::FILE* filler = std::fopen((folder_ + "/.filler").c_str(), "wb");
+    // Takes every free block but `pagesLeft` with a filler file: from then on a write that needs
+    // more new blocks fails with "No space left on device".
+    void Fill(std::size_t pagesLeft = 0) {
+        const std::string path = folder_ + "/.filler";
+        std::FILE* filler = std::fopen(path.c_str(), "wb");
         if (!filler) return;
         std::setvbuf(filler, nullptr, _IONBF, 0);
-        const std::vector<char> block(4096, 'f');
-        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
-        }
-        while (std::fwrite(block.data(), 1, 1, filler) == 1) {
-        }
+        const std::vector<char> block(kPage, 'f');
+        std::size_t size = 0;
+        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) size += kPage;
+        while (std::fwrite(block.data(), 1, 1, filler) == 1) ++size;
         std::fclose(filler);
+        // Cut back to whole pages: each page cut off is a page free again.
+        const std::size_t pages = (size + kPage - 1) / kPage;
+        if (pagesLeft > 0) ::truncate(path.c_str(), static_cast<off_t>((pages - std::min(pages, pagesLeft)) * kPage));
     }
     void Free() { std::remove((folder_ + "/.filler").c_str()); }
 
 private:
+    static constexpr std::size_t kPage = 4096;
     std::string folder_;
     bool mounted_ = false;
     std::string why_;

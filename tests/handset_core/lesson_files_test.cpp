@@ -124,6 +124,27 @@ TEST_F(LessonFilesTest, WaitsWhileAnotherHandsetHoldsTheLockThenRegenerates) {
     EXPECT_FALSE(folder.Exists(kLock));
 }
 
+// A pupil's program that holds the lock file and never lets go: the start-up waits its bounded
+// time, leaves the lessons and that file as they are, and says why.
+TEST_F(LessonFilesTest, ALockHeldForEverIsWaitedForABoundedTimeThenTheLessonsStayAsTheyAre) {
+    folder.WriteText("data/kyouzai/contents/js/textprocessor3.js", "earlier\r\n");
+    const int fd = HoldLikeAHandset(folder / kLock);
+    const auto start = std::chrono::steady_clock::now();
+    const std::string why = handset::RegenerateLessonFiles(folder.path(), 20, 100, 400);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(400));
+    EXPECT_LT(waited, std::chrono::seconds(5));
+    EXPECT_NE(why.find(folder / kLock), std::string::npos) << why;
+    EXPECT_EQ(Read("js/textprocessor3.js"), "earlier\r\n");
+    EXPECT_FALSE(folder.Exists("data/kyouzai/contents/option1-1.html"));
+    EXPECT_EQ(folder.ReadBytes(kLock), "busy\r\n") << "the holder's file is left to it";
+    ::close(fd);
+    // Once let go, the next start-up renews them.
+    EXPECT_EQ(handset::RegenerateLessonFiles(folder.path(), 20, 100, 400), "");
+    EXPECT_TRUE(folder.Exists("data/kyouzai/contents/option1-1.html"));
+    EXPECT_FALSE(folder.Exists(kLock));
+}
+
 TEST_F(LessonFilesTest, ALockWhoseHolderWasKilledIsTakenOverAtOnce) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);

@@ -35,7 +35,7 @@ protected:
         }
     }
 
-    const std::string kBody = std::string(20000, 'x');  // more than a page: it cannot squeeze in
+    const std::string kBody = std::string(12000, 'x');  // three pages: it cannot squeeze in
     fakes::TinyDisk disk{folder / "data", 256 * 1024};
     handset::Mailer& mailer = mail.Delivery();
     handset::MailTable& inbox = mail.Inbox();

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "mail_classroom.h"
+#include "other_account.h"
 #include "quilvane/errors.h"
 #include "quilvane/locked_file.h"
 
@@ -135,11 +136,36 @@ TEST_F(MailStoreTest, PhotoIsCopiedOnceAndNeverReplaced) {
     store.Deliver(OutgoingMail{"PC02", "s", "b", std::string("PC0190507.jpg")});
     EXPECT_EQ(folder.ReadBytes("data/mail_photo/PC0190507.jpg"), "FIRST");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "data/mail_photo"), {}), 1);
-    // No snapshot at all: nothing is copied, the mail goes out naming the photo.
-    std::filesystem::remove(folder / "data/tmp_photo/PC01.jpg");
-    EXPECT_EQ(store.Deliver(OutgoingMail{"PC02", "s", "b", std::string("PC0100000.jpg")}).rule, DeliveryRule::Direct);
-    EXPECT_FALSE(folder.Exists("data/mail_photo/PC0100000.jpg"));
-    EXPECT_NE(Records("data/mail_box/log_PC02.dat").back().find("b{Photo}PC0100000.jpg"), std::string::npos);
+}
+
+// A mail never names a photo that is not in the store: when the photo cannot be stored, the
+// send fails saying why, and no mailbox nor log has the mail.
+TEST_F(MailStoreTest, APhotoThatCannotBeStoredFailsTheSend) {
+    const struct {
+        const char* label;
+        void (*spoil)(fakes::TempFolder&);
+    } kCases[] = {
+        {"no snapshot", [](fakes::TempFolder& f) { std::filesystem::remove(f / "data/tmp_photo/PC01.jpg"); }},
+        {"store not writable", [](fakes::TempFolder& f) { ::chmod((f / "data/mail_photo").c_str(), 0555); }},
+        {"no store", [](fakes::TempFolder& f) { std::filesystem::remove_all(f / "data/mail_photo"); }},
+    };
+    for (const auto& c : kCases) {
+        MailClassroom room;
+        room.folder.WriteBytes("data/tmp_photo/PC01.jpg", "JPEG");
+        fakes::OpenToEveryone(room.folder.path());
+        c.spoil(room.folder);
+        const fakes::OtherAccount pupil;  // root would write a read-only store all the same
+        for (const char* address : {"PC02", "All", "send_Photo_Mail"}) {
+            try {
+                room.mail.Store().Deliver(OutgoingMail{address, "s", "b", std::string("PC0100000.jpg")});
+                ADD_FAILURE() << c.label << " " << address << ": sent naming a photo that is not there";
+            } catch (const quilvane::IoError& e) {
+                EXPECT_NE(std::string(e.what()).find("写真を保存できなかった"), std::string::npos) << e.what();
+            }
+        }
+        for (const char* file : {"data/mail_box/log_PC01.dat", "data/mail_box/log_PC02.dat", "data/mail_log/log_PC01.dat"})
+            EXPECT_EQ(room.folder.ReadBytes(file), "\r\n") << c.label << " " << file;
+    }
 }
 
 // Pupils on their own accounts share the folders through one group: what a handset makes there,

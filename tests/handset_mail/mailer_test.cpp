@@ -9,11 +9,13 @@
 #include <csignal>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "mail_classroom.h"
 #include "quilvane/errors.h"
+#include "quilvane/file_bounds.h"
 #include "quilvane/locked_file.h"
 
 namespace {
@@ -265,21 +267,98 @@ TEST_F(MailerTest, AMailThatWentOutButCouldNotBeLoggedIsSentAndOnlyTheLogFailure
     EXPECT_EQ(LogActions(), (std::vector<std::string>{"メール送信", "メール送信"}));
 }
 
-// A broadcast goes on past mailboxes it cannot serve (held by another program's lock here).
-// When it reached any, it is sent (a second send would give those a second copy) and the
-// missed ones are named; when it reached none, nothing went out and the send fails whole.
-TEST_F(MailerTest, ABroadcastGoesOnPastAHeldMailboxAndNamesItAfterwards) {
+// Mail lines as other handsets appended them, then empty lines, to exactly `room` bytes short
+// of the records' bound; returns how many mails.
+std::size_t FillUpTo(fakes::TempFolder& folder, const std::string& relative, std::size_t room) {
+    const std::string line = "PC09#c#10.0.0.9#c#2026/12/17 8:00:00#c#PC01#c#before#c#" + std::string(16000, 'x');
+    const std::size_t target = quilvane::BoundOf(quilvane::FileKind::Records).bytes - room;
+    std::string bytes = "\r\n";
+    std::size_t count = 0;
+    for (; bytes.size() + line.size() + 2 + 3 <= target; ++count) bytes += line + "\r\n";
+    std::size_t rest = target - bytes.size();  // at least 3
+    if (rest % 2 != 0) {
+        bytes += " \r\n";
+        rest -= 3;
+    }
+    for (; rest > 0; rest -= 2) bytes += "\r\n";
+    folder.WriteBytes(relative, bytes);
+    return count;
+}
+
+// The mail lines of a file as it holds them, without decoding them.
+std::vector<std::string> RawRecords(const fakes::TempFolder& folder, const std::string& relative) {
+    std::vector<std::string> records;
+    std::istringstream lines(folder.ReadBytes(relative));
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("#c#") != std::string::npos) records.push_back(line);
+    return records;
+}
+
+// Sends fill a mailbox to its bound: every mail reported sent is in it whole, and the poll
+// takes the mails without cutting any off. The send that would pass the bound is refused as
+// any mail that cannot go out: it says the mailbox is full and the fields keep the mail.
+TEST_F(MailerTest, AMailboxFilledToItsBoundRefusesTheNextMailAndLosesNone) {
+    const std::size_t before = FillUpTo(folder, "data/mail_box/log_PC01.dat", 40000);  // two mails' room
+    std::string refusal;
+    int sent = 0;
+    for (; sent < 10 && refusal.empty(); ++sent) {
+        Compose("PC01", "mail " + std::to_string(sent), std::string(15000, 'y'));
+        try {
+            mailer.SendMail();
+        } catch (const quilvane::IoError& e) {
+            refusal = e.what();
+        }
+    }
+    --sent;
+    EXPECT_EQ(sent, 2);
+    EXPECT_NE(refusal.find(folder.File("data/mail_box/log_PC01.dat").Full() + ": full"), std::string::npos)
+        << refusal;
+    EXPECT_EQ(screen.Text(MailWidget::SubjectField), "mail 2");
+    EXPECT_EQ(outbox.Count(), 2);
+    EXPECT_EQ(Records("data/mail_log/log_PC01.dat").size(), 2u);
+
+    // An inbox with room for ten: the rest waits in the mailbox.
+    while (inbox.Room() > 10) inbox.Add({"PC09", "2026/12/17 8:00:00", "old", "old"});
+    EXPECT_NO_THROW(mailer.ReceiveMail());
+    ASSERT_EQ(inbox.Room(), 0);
+    const std::vector<std::string> waiting = RawRecords(folder, "data/mail_box/log_PC01.dat");
+    EXPECT_EQ(10 + waiting.size(), before + 2);
+    ASSERT_GE(waiting.size(), 2u);
+    EXPECT_NE(waiting[waiting.size() - 2].find("#c#mail 0#c#"), std::string::npos);
+    EXPECT_NE(waiting.back().find("#c#mail 1#c#"), std::string::npos);
+}
+
+// A broadcast goes on past mailboxes it cannot serve: held by another program's lock, full,
+// or with a second name (a hard link a pupil made). When it reached any, it is sent (a second
+// send would give those a second copy) and the missed ones are named with why; when it reached
+// none, nothing went out and the send fails whole.
+TEST_F(MailerTest, ABroadcastGoesOnPastAMailboxItCannotServeAndNamesItAfterwards) {
+    enum class Spoilt { Held, Full, SecondName };
     const struct {
-        std::vector<std::string> held;
+        std::vector<std::pair<std::string, Spoilt>> spoilt;
         bool sent;
-    } cases[] = {{{"PC02"}, true}, {{"PC01", "PC02", "PC03"}, false}};
+    } cases[] = {
+        {{{"PC02", Spoilt::Held}}, true},
+        {{{"PC02", Spoilt::Full}}, true},
+        {{{"PC03", Spoilt::SecondName}}, true},
+        {{{"PC01", Spoilt::Held}, {"PC02", Spoilt::Full}, {"PC03", Spoilt::SecondName}}, false},
+    };
+    const char* const why[] = {"in use by another program", ": full", ": the file has another name"};
     for (const auto& c : cases) {
+        std::filesystem::remove(folder / "outside.dat");
         for (const char* name : {"PC01", "PC02", "PC03"})
             folder.WriteBytes("data/mail_box/log_" + std::string(name) + ".dat", "\r\n");
         std::vector<std::unique_ptr<quilvane::LockedFile>> locks;
-        for (const std::string& name : c.held)
-            locks.push_back(std::make_unique<quilvane::LockedFile>(folder.File("data/mail_box/log_" + name + ".dat"),
-                                                                   quilvane::LockedFile::Mode::Append));
+        std::vector<std::string> held;
+        for (const auto& [name, spoilt] : c.spoilt) {
+            const std::string box = "data/mail_box/log_" + name + ".dat";
+            held.push_back(name);
+            if (spoilt == Spoilt::Held)
+                locks.push_back(
+                    std::make_unique<quilvane::LockedFile>(folder.File(box), quilvane::LockedFile::Mode::Append));
+            if (spoilt == Spoilt::Full) FillUpTo(folder, box, 10);
+            if (spoilt == Spoilt::SecondName) std::filesystem::create_hard_link(folder / box, folder / "outside.dat");
+        }
         screen.SetShown(MailWidget::SendNotice, false);
         const int rows = outbox.Count();
         const std::size_t logged = LogActions().size();
@@ -292,9 +371,21 @@ TEST_F(MailerTest, ABroadcastGoesOnPastAHeldMailboxAndNamesItAfterwards) {
         }
         locks.clear();
         for (const char* name : {"PC01", "PC02", "PC03"}) {
-            const bool held = std::find(c.held.begin(), c.held.end(), name) != c.held.end();
-            EXPECT_EQ(Records("data/mail_box/log_" + std::string(name) + ".dat").size(), held ? 0u : 1u) << name;
-            EXPECT_EQ(message.find("mail_box/log_" + std::string(name) + ".dat") != std::string::npos, held) << message;
+            const bool missed = std::find(held.begin(), held.end(), name) != held.end();
+            const std::size_t records = RawRecords(folder, "data/mail_box/log_" + std::string(name) + ".dat").size();
+            if (!missed) {
+                EXPECT_EQ(records, 1u) << name;
+            }
+            EXPECT_EQ(message.find("mail_box/log_" + std::string(name) + ".dat") != std::string::npos, missed)
+                << message;
+        }
+        for (const auto& [name, spoilt] : c.spoilt)
+            EXPECT_NE(message.find("mail_box/log_" + name + ".dat" + (spoilt == Spoilt::Held ? ": " : "") +
+                                   why[static_cast<int>(spoilt)]),
+                      std::string::npos)
+                << message;
+        if (folder.Exists("outside.dat")) {
+            EXPECT_EQ(folder.ReadBytes("outside.dat"), "\r\n");
         }
         EXPECT_EQ(message.rfind(handset::kBroadcastUndelivered, 0), 0u) << message;
         EXPECT_EQ(screen.Text(MailWidget::BodyField), c.sent ? "" : "本文");

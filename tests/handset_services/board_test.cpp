@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "handset_fixture.h"
+#include "quilvane/errors.h"
+#include "quilvane/file_bounds.h"
 #include "quilvane/paths.h"
 
 namespace {
@@ -225,6 +227,34 @@ TEST_F(BoardPage, TwoHandsetsOnOneFolderSeeEachOthersPosts) {
         EXPECT_LT(page.find("二郎"), page.find("一郎")) << h->Paths().computerName;
     }
     EXPECT_NE(folder.ReadText("data/bbs/bbsData.dat").find("PC02#c#10.0.0.2#c#"), std::string::npos);
+}
+
+// Posts fill the board to its bound: every post taken is on the page, and the post that would
+// pass the bound is refused saying the board is full, with nothing stored: the page still shows
+// the whole board, and a post that fits is still taken.
+TEST_F(BoardPage, ABoardFilledToItsBoundRefusesThePostThatWouldPassIt) {
+    const std::string message(4000000, 'm');  // nearly the longest line
+    std::string board = "\r\n";
+    for (int i = 0; i < 7; ++i) board += "PC02#c#10.0.0.2#c#2026/12/17 8:00:00#c#before#c#" + message + "\r\n";
+    folder.WriteBytes("data/bbs/bbsData.dat", board);
+    ShowBoardForm(handset);
+    PostFromBoardPage(handset, "eighth", message);
+    const std::uintmax_t size = std::filesystem::file_size(folder / "data/bbs/bbsData.dat");
+    try {
+        PostFromBoardPage(handset, "ninth", message);
+        ADD_FAILURE() << "a post past the bound was taken";
+    } catch (const quilvane::IoError& e) {
+        EXPECT_NE(std::string(e.what()).find(folder.File("data/bbs/bbsData.dat").Full() + ": full"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(std::filesystem::file_size(folder / "data/bbs/bbsData.dat"), size);
+    PostFromBoardPage(handset, "short", "fits");
+    EXPECT_LE(std::filesystem::file_size(folder / "data/bbs/bbsData.dat"),
+              quilvane::BoundOf(quilvane::FileKind::Records).bytes);
+    const std::string page = Page(handset);
+    EXPECT_NE(page.find("[9件あります]"), std::string::npos);
+    EXPECT_NE(page.find("eighth"), std::string::npos);
+    EXPECT_EQ(page.find("ninth"), std::string::npos);
 }
 
 TEST_F(BoardPage, AMissingStoreFailsBeforeAnyPage) {

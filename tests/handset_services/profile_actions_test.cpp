@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "handset_fixture.h"
@@ -467,34 +468,77 @@ TEST_F(ProfileSite, ADeletionThatLeavesThePageIsReportedAndTheProfileStaysListed
     }
 }
 
-// The record and the page are written before the pupil is told: a creation or a save that
-// cannot store them shows the error, never the "created" or "saved" page under it.
-TEST_F(ProfileSite, AFailedCreationOrSaveShowsNoSuccessPage) {
+// The record and the page are written before the pupil is told, and only as far as every file
+// of the profile takes its new content: a creation or a save that cannot store one of them
+// shows the error, never the "created" or "saved" page under it, and leaves the profile's
+// files as they were.
+TEST_F(ProfileSite, AFailedCreationOrSaveShowsNoSuccessPageAndChangesNothing) {
     auto& h = pc01;
-    // Creation: the record folder is a plain file.
-    std::filesystem::remove_all(folder / "data/prof_edit");
-    folder.WriteText("data/prof_edit", "");
-    h.Fill({"", "pw", "はなこ", "", ""});
-    std::size_t sent = h.browser.navigations.size();
-    EXPECT_THROW(h.Open("prof/prof_new3.html"), quilvane::IoError);
-    EXPECT_EQ(h.browser.navigations.size(), sent);
-    EXPECT_FALSE(Holds(Scratch(h), "prof_new3"));
-    EXPECT_TRUE(h.LogRecords().empty());
+    const auto secondName = [this](const std::string& file) {
+        folder.WriteBytes("data/elsewhere.dat", "\r\n");
+        std::filesystem::create_hard_link(folder / "data/elsewhere.dat", folder / file);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+    } creations[] = {
+        {"the record folder is a plain file",
+         [&] {
+             std::filesystem::remove_all(folder / "data/prof_edit");
+             folder.WriteText("data/prof_edit", "");
+         }},
+        {"the view file has a second name", [&] { secondName("data/prof_counter/090507PC01.dat"); }},
+        {"a folder stands where the page goes", [&] { folder.MakeFolder("data/prof_html/090507PC01.html"); }},
+    };
+    for (const auto& c : creations) {
+        c.plant();
+        h.Fill({"", "pw", "はなこ", "", ""});
+        const std::size_t sent = h.browser.navigations.size();
+        EXPECT_THROW(h.Open("prof/prof_new3.html"), quilvane::IoError) << c.what;
+        EXPECT_EQ(h.browser.navigations.size(), sent) << c.what;
+        EXPECT_FALSE(Holds(Scratch(h), "prof_new3")) << c.what;
+        EXPECT_TRUE(h.LogRecords().empty()) << c.what;
+        EXPECT_FALSE(std::filesystem::is_regular_file(folder / "data/prof_edit/090507PC01.dat")) << c.what;
+        EXPECT_FALSE(std::filesystem::is_regular_file(folder / "data/prof_html/090507PC01.html")) << c.what;
+        EXPECT_EQ(folder.Exists("data/prof_counter/090507PC01.dat"), folder.Exists("data/elsewhere.dat")) << c.what;
+        for (const char* sub : {"data/prof_html", "data/prof_edit", "data/prof_counter", "data/elsewhere.dat"})
+            std::filesystem::remove_all(folder / sub);
+        for (const char* sub : {"data/prof_html", "data/prof_edit", "data/prof_counter"}) folder.MakeFolder(sub);
+    }
 
-    // Saving: a folder stands where the profile's page goes.
-    std::filesystem::remove(folder / "data/prof_edit");
-    folder.MakeFolder("data/prof_edit");
-    StoredProfile("090503PC05", "pw", "はなこ", "");
-    PassPasswordCheck(h, "090503PC05", "pw");
-    std::filesystem::remove(folder / "data/prof_html/090503PC05.html");
-    folder.MakeFolder("data/prof_html/090503PC05.html");
-    h.Fill({"", "", "はなこ2", "", ""});
-    sent = h.browser.navigations.size();
-    const std::size_t logged = h.LogRecords().size();
-    EXPECT_THROW(h.Open("prof/prof_edit5.html"), quilvane::IoError);
-    EXPECT_EQ(h.browser.navigations.size(), sent);
-    EXPECT_FALSE(Holds(Scratch(h), "prof_edit5"));
-    EXPECT_EQ(h.LogRecords().size(), logged);
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+    } saves[] = {
+        {"the view file has a second name", [&] { secondName("data/prof_counter/090503PC05.dat"); }},
+        {"a folder stands where the page goes",
+         [&] {
+             std::filesystem::remove(folder / "data/prof_html/090503PC05.html");
+             folder.MakeFolder("data/prof_html/090503PC05.html");
+         }},
+    };
+    for (const auto& c : saves) {
+        StoredProfile("090503PC05", "pw", "はなこ", "");
+        PassPasswordCheck(h, "090503PC05", "pw");
+        std::filesystem::remove(folder / "data/prof_counter/090503PC05.dat");
+        c.plant();
+        const std::string record = Record("090503PC05");
+        const bool pageStands = std::filesystem::is_regular_file(folder / "data/prof_html/090503PC05.html");
+        const std::string page = pageStands ? folder.ReadBytes("data/prof_html/090503PC05.html") : "";
+        h.Fill({"", "", "はなこ2", "", ""});
+        const std::size_t sent = h.browser.navigations.size();
+        const std::size_t logged = h.LogRecords().size();
+        EXPECT_THROW(h.Open("prof/prof_edit5.html"), quilvane::IoError) << c.what;
+        EXPECT_EQ(h.browser.navigations.size(), sent) << c.what;
+        EXPECT_FALSE(Holds(Scratch(h), "prof_edit5")) << c.what;
+        EXPECT_EQ(h.LogRecords().size(), logged) << c.what;
+        EXPECT_EQ(Record("090503PC05"), record) << c.what;
+        if (pageStands) {
+            EXPECT_EQ(folder.ReadBytes("data/prof_html/090503PC05.html"), page) << c.what;
+        }
+        for (const char* file : {"data/prof_html/090503PC05.html", "data/elsewhere.dat"})
+            std::filesystem::remove_all(folder / file);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include "console/record_lines.h"
 #include "fake_clock.h"
 #include "hostile_classroom.h"
+#include "quilvane/cp932.h"
+#include "quilvane/errors.h"
+#include "quilvane/file_bounds.h"
 #include "quilvane/mail_record.h"
 #include "quilvane/text_file.h"
 #include "temp_folder.h"
@@ -196,8 +199,18 @@ TEST_P(HostileInput, BoardPostIsStoredAsOneRecordAndShownEscaped) {
     ExpectNothingOutsideTheDataFolder();
 }
 
+// Whether a mail with this text in subject and body is longer than any inbox takes.
+bool TooLongForAMail(const HostileCase& c) { return 2 * quilvane::ToCp932(c.typed).size() > quilvane::kLongestMail; }
+
 TEST_P(HostileInput, MailArrivesOnceWithItsTextAndNoForgedTokenOrLink) {
     const HostileCase& c = GetParam();
+    if (TooLongForAMail(c)) {
+        // Refused as it is sent, saying so: no mailbox nor log has it, the fields keep it.
+        EXPECT_THROW(typist.SendMail("PC02", c.typed, c.typed), quilvane::IoError);
+        for (const char* folder : {"mail_box/", "mail_log/"}) EXPECT_EQ(RecordLines(folder, "*.dat"), 0u) << folder;
+        EXPECT_EQ(typist.mailScreen.Text(MailWidget::BodyField), c.typed);
+        return;
+    }
     typist.SendMail("PC02", c.typed, c.typed);
     EXPECT_EQ(RecordLines("mail_box/", "log_PC02.dat"), 1u);
     EXPECT_EQ(RecordLines("mail_log/", "log_PC01.dat"), 1u);
@@ -245,7 +258,12 @@ TEST_P(HostileInput, MailArrivesOnceWithItsTextAndNoForgedTokenOrLink) {
 
 TEST_P(HostileInput, MailToATypedAddressReachesNoFileAndKeepsTheMail) {
     const HostileCase& c = GetParam();
-    typist.SendMail(c.typed, "subject", "body");
+    // A typed address too long for a mail is refused as such; it reaches no file either.
+    if (TooLongForAMail(c)) {
+        EXPECT_THROW(typist.SendMail(c.typed, "subject", "body"), quilvane::IoError);
+    } else {
+        typist.SendMail(c.typed, "subject", "body");
+    }
     for (const char* folder : {"mail_box/", "mail_log/"}) EXPECT_EQ(RecordLines(folder, "*.dat"), 0u) << folder;
     EXPECT_EQ(typist.program.Mail().Outbox().Count(), 0);
     EXPECT_EQ(typist.mailScreen.Text(MailWidget::AddressBox), c.typed);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fake_clock.h"
@@ -273,21 +274,108 @@ TEST(MarkerTemplate, IsFilledInOnePassOrRefusedPastThePageBound) {
     }
 }
 
-// The poll takes the mails within the bound, cuts the rest off and says so once; the next poll
-// finds an empty mailbox and says nothing.
-TEST(HugeMailbox, IsTakenUpToItsBoundAndEmptied) {
-    Classroom room;
-    room.root.WriteText("work/data/mail_box/log_PC01.dat", "\r\n" + std::string(kMail) + "\r\n");
-    ASSERT_EQ(::truncate(room.Data("mail_box/log_PC01.dat").c_str(), 2ll << 30), 0);
-    {
-        const fakes::Watchdog watchdog("poll");
-        EXPECT_THROW(room.pc01.program.MailPollTick(), quilvane::IoError);
+// A planted mailbox no sender writes: past its bound (a hole to 2 GB after a mail), or ending in
+// a line longer than any (a hole to 20 MB without a line break). The poll takes the mail within,
+// removes the rest and says so once, even right after a poll that failed (and was told); the
+// next poll finds an empty mailbox and says nothing, and mail reaches it again.
+TEST(HugeMailbox, IsTakenUpToWhatNoSenderWritesAndEmptied) {
+    for (const long long size : {2ll << 30, 20ll << 20}) {
+        for (const bool afterAFailedPoll : {false, true}) {
+            Classroom room;
+            const std::string box = room.Data("mail_box/log_PC01.dat");
+            if (afterAFailedPoll) {
+                fs::remove(box);
+                fs::create_directory(box);
+                EXPECT_THROW(room.pc01.program.MailPollTick(), quilvane::IoError);
+                fs::remove(box);
+            }
+            room.root.WriteText("work/data/mail_box/log_PC01.dat", "\r\n" + std::string(kMail) + "\r\n");
+            ASSERT_EQ(::truncate(box.c_str(), size), 0);
+            try {
+                const fakes::Watchdog watchdog("poll");
+                room.pc01.program.MailPollTick();
+                ADD_FAILURE() << size << (afterAFailedPoll ? " after a failed poll" : "") << ": removed silently";
+            } catch (const quilvane::IoError& e) {
+                EXPECT_NE(std::string(e.what()).find(box), std::string::npos) << e.what();
+            }
+            EXPECT_EQ(room.Inbox(), "のこる\n");
+            EXPECT_EQ(room.root.ReadBytes("work/data/mail_box/log_PC01.dat"), "\r\n");
+            room.pc01.program.MailPollTick();
+            room.pc01.SendMail("PC01", "あとから", "本文");
+            room.pc01.program.MailPollTick();
+            EXPECT_EQ(room.Inbox(), "のこる\nあとから\n");
+        }
     }
-    EXPECT_EQ(room.Inbox(), "のこる\n");
-    EXPECT_EQ(room.root.ReadBytes("work/data/mail_box/log_PC01.dat"), "\r\n");
-    room.pc01.program.MailPollTick();
-    EXPECT_EQ(room.Inbox(), "のこる\n");
 }
+
+// A planted file whose last line has no line break and would be longer than any record: past
+// the bound (a hole to 64 GB) or under it (a hole to 20 MB). Every writer that appends to it
+// comes back at once (it looks back no further than one line's bound), names the file and
+// leaves it as it was; the broadcast and the spam still serve the rest of the class.
+struct Appender {
+    const char* label;
+    const char* file;
+    void (*prepare)(Classroom&);  // before the file is planted; may be null
+    void (*run)(Classroom&);
+    bool servesTheRest;  // the own mailbox still gets the mail
+};
+
+void PrintTo(const Appender& a, std::ostream* out) { *out << a.label; }
+
+const Appender kAppenders[] = {
+    {"Broadcast", "mail_box/log_PC02.dat", nullptr,
+     [](Classroom& room) { room.pc01.SendMail("All", "のこる", "本文"); }, true},
+    {"Spam", "mail_box/log_PC02.dat", nullptr,
+     [](Classroom& room) {
+         room.teacher.browser.formFields = {"1"};
+         room.teacher.Report("admin82.html");
+     },
+     true},
+    {"DirectMail", "mail_box/log_PC02.dat", nullptr,
+     [](Classroom& room) { room.pc01.SendMail("PC02", "のこる", "本文"); }, false},
+    {"BoardPost", "bbs/bbsData.dat", [](Classroom& room) { room.pc01.Open("bbs/bbs.html"); },
+     [](Classroom& room) {
+         room.pc01.Fill({"なまえ", "のこる"});
+         room.pc01.Open("bbs/bbs.html");
+     },
+     false},
+    {"ActivityLog", "log/log_PC01.dat", nullptr,
+     [](Classroom& room) {
+         room.pc01.Fill({"のこる"});
+         room.pc01.Open("fortune/fortune12.html");
+     },
+     false},
+};
+
+class TornTail : public ::testing::TestWithParam<std::tuple<long long, Appender>> {};
+
+TEST_P(TornTail, IsRefusedAtOnceByNameAndLeftAsItWas) {
+    const auto& [size, appender] = GetParam();
+    Classroom room;
+    if (appender.prepare) appender.prepare(room);
+    const std::string file = room.Data(appender.file);
+    room.root.WriteText("work/data/" + std::string(appender.file), "\r\n" + std::string(kMail) + "\r\n" + "torn");
+    ASSERT_EQ(::truncate(file.c_str(), size), 0);
+    try {
+        const fakes::Watchdog watchdog(appender.label);
+        appender.run(room);
+        ADD_FAILURE() << "appended to it without a word";
+    } catch (const quilvane::IoError& e) {
+        EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(static_cast<long long>(fs::file_size(file)), size);
+    const std::string own = quilvane::FromCp932(room.root.ReadBytes("work/data/mail_box/log_PC01.dat"));
+    EXPECT_EQ(own.find("のこる") != std::string::npos, appender.servesTheRest) << own;
+}
+
+INSTANTIATE_TEST_SUITE_P(Planted, TornTail,
+                         ::testing::Combine(::testing::Values(64ll << 30, 20ll << 20),
+                                            ::testing::ValuesIn(kAppenders)),
+                         [](const ::testing::TestParamInfo<std::tuple<long long, Appender>>& info) {
+                             return std::string(std::get<0>(info.param) > (1ll << 30) ? "PastTheBound_"
+                                                                                      : "UnderTheBound_") +
+                                    std::get<1>(info.param).label;
+                         });
 
 // A mailbox that cannot be read (a folder in its place) fails every poll: the pupil is told
 // once, and again only after a poll has succeeded in between.

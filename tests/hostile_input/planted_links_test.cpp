@@ -49,6 +49,7 @@ const PlantedLink kLinks[] = {
     {"Dangling", "mail_log/log_PC01.dat", "outside/nothing.dat", true},
     {"HardBoard", "bbs/bbsData.dat", "outside/canary.dat", false, true},
     {"HardMailbox", "mail_box/log_PC02.dat", "outside/canary.dat", true, true},
+    {"HardOwnMailbox", "mail_box/log_PC01.dat", "outside/canary.dat", true, true},
     {"HardOwnLog", "log/log_PC01.dat", "outside/canary.dat", true, true},
     {"HardSentLog", "mail_log/log_PC01.dat", "outside/canary.dat", true, true},
     {"HardViewFile", "prof_counter/090507PC01.dat", "outside/canary.dat", true, true},
@@ -142,6 +143,10 @@ struct Writer {
     const char* evidence;              // a file it writes when that file is not the link
     const char* written;               // what that file then holds
     bool clears = false;
+    std::vector<std::string> stopsFirstOn = {};  // the links that fail it before it writes anything
+    // The links with a second name that stand for its own file, which it replaces by a new file
+    // of its own (holding the evidence) rather than fail.
+    std::vector<std::string> replaces = {};
 };
 
 void PrintTo(const Writer& writer, std::ostream* out) { *out << writer.label; }
@@ -164,26 +169,26 @@ std::vector<Writer> Writers() {
         {"Clearing",
          nullptr,
          [](Classroom& room) { room.ClearHistory(); },
-         {"Board", "HardBoard"},
+         {"PhotoStoreFolder", "LogFolder", "RecordFolder", "Board", "HardBoard"},
          nullptr,
          nullptr,
          true},
         {"SpamDelivery",
          nullptr,
          [](Classroom& room) { room.SendSpam("1"); },
-         {},
+         {"HardMailbox", "HardOwnMailbox"},
          "mail_box/log_PC03.dat",
          "#c#PC03#c#当選しました#c#おめでとう"},
         {"Broadcast",
          nullptr,
          [](Classroom& room) { room.pc01.SendMail("All", "件名", "本文"); },
-         {"LogFolder", "OwnLog", "Dangling", "HardOwnLog", "HardSentLog"},
+         {"LogFolder", "OwnLog", "Dangling", "HardOwnLog", "HardSentLog", "HardMailbox", "HardOwnMailbox"},
          "mail_box/log_PC03.dat",
          "#c#PC03#c#件名#c#本文"},
         {"DirectMail",
          nullptr,
          [](Classroom& room) { room.pc01.SendMail("PC02", "件名", "本文"); },
-         {"LogFolder", "OwnLog", "Dangling", "HardOwnLog", "HardSentLog"},
+         {"LogFolder", "OwnLog", "Dangling", "HardOwnLog", "HardSentLog", "HardMailbox"},
          "mail_box/log_PC02.dat",
          "#c#PC02#c#件名#c#本文"},
         {"BoardPost",
@@ -192,9 +197,19 @@ std::vector<Writer> Writers() {
              room.pc01.Fill({"なまえ", "ほんぶん"});
              room.pc01.Open("bbs/bbs.html");
          },
-         {"Board", "LogFolder", "OwnLog", "HardBoard", "HardOwnLog"},
+         {"Board", "LogFolder", "OwnLog", "HardOwnLog"},
          "bbs/bbsData.dat",
-         "#c#なまえ#c#ほんぶん"},
+         "#c#なまえ#c#ほんぶん",
+         false,
+         {"HardBoard"}},
+        {"Poll",
+         nullptr,
+         [](Classroom& room) { room.pc01.program.Mail().Delivery().ReceiveMail(); },
+         {},
+         "mail_box/log_PC01.dat",
+         "\r\n",
+         false,
+         {"HardOwnMailbox"}},
         {"FortuneLog",
          nullptr,
          [](Classroom& room) {
@@ -209,7 +224,9 @@ std::vector<Writer> Writers() {
          CreateProfile,
          {"RecordFolder", "LogFolder", "OwnLog", "HardOwnLog", "HardViewFile"},
          "prof_edit/090507PC01.dat",
-         "はなこ"},
+         "はなこ",
+         false,
+         {"HardViewFile"}},
         {"ProfileSave",
          OpenProfileForEditing,
          [](Classroom& room) {
@@ -218,7 +235,9 @@ std::vector<Writer> Writers() {
          },
          {"RecordFolder", "LogFolder", "OwnLog", "HardOwnLog", "HardViewFile"},
          "prof_edit/090507PC01.dat",
-         "はなこ2"},
+         "はなこ2",
+         false,
+         {"HardViewFile"}},
     };
 }
 
@@ -238,8 +257,9 @@ TEST_P(LinkAgainstWriter, NothingOutsideChangesAndTheLinkIsNeverFollowed) {
     room.Plant(link);
     const auto outside = room.Outside();
 
-    bool fails = false;
+    bool fails = false, replaces = false;
     for (const std::string& label : writer.failsOn) fails = fails || label == link.label;
+    for (const std::string& label : writer.replaces) replaces = replaces || label == link.label;
     if (fails) {
         try {
             writer.run(room);
@@ -254,11 +274,17 @@ TEST_P(LinkAgainstWriter, NothingOutsideChangesAndTheLinkIsNeverFollowed) {
     EXPECT_EQ(room.Outside(), outside);
     if (writer.clears && link.clearedAway) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(room.Data(link.at))));
+    } else if (replaces) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(room.Data(link.at))));
+        EXPECT_FALSE(room.Stands(link));
     } else {
         EXPECT_TRUE(room.Stands(link));
     }
-    if (writer.evidence && !Covers(link, writer.evidence)) {
-        EXPECT_NE(room.Text(writer.evidence).find(writer.written), std::string::npos) << room.Text(writer.evidence);
+    bool stopsFirst = false;
+    for (const std::string& label : writer.stopsFirstOn) stopsFirst = stopsFirst || label == link.label;
+    if (writer.evidence && (!Covers(link, writer.evidence) || replaces)) {
+        EXPECT_EQ(room.Text(writer.evidence).find(writer.written) != std::string::npos, !stopsFirst)
+            << room.Text(writer.evidence);
     }
 }
 
@@ -274,12 +300,12 @@ protected:
 };
 
 // Whatever link stands in a cleared folder, or in a folder's or the board's place, the
-// clearing goes on past it and clears everything else as usual; a link left in the board's
-// place is named afterwards.
+// clearing goes on past it and clears everything else as usual; a link left in a folder's or
+// the board's place is named afterwards.
 TEST_P(ClearingPastALink, ClearsEverythingElseAndEmptiesARealBoard) {
     const PlantedLink& link = GetParam();
     room.Plant(link);
-    if (link.at == "bbs/bbsData.dat") {
+    if (!link.clearedAway) {
         EXPECT_THROW(room.ClearHistory(), quilvane::IoError);
     } else {
         EXPECT_NO_THROW(room.ClearHistory());
@@ -319,6 +345,37 @@ TEST(LinkedMailbox, IsNoAddressAndAMailToItStaysInTheComposeFields) {
     EXPECT_EQ(room.pc01.program.Mail().Outbox().Count(), 0);
     EXPECT_EQ(room.root.ReadBytes("work/data/mail_log/log_PC01.dat"), "\r\n");
     EXPECT_EQ(room.root.ReadBytes("work/data/log/log_PC01.dat"), "\r\n");
+}
+
+// A mailbox with a second name cuts nobody off from mail. A direct mail to it says it was not
+// sent and why, and keeps the mail in the fields; the owner's next poll puts a mailbox of its
+// own in its place, takes the mails the linked one held, and mail reaches it again.
+TEST(SecondNamedMailbox, IsNamedToTheSenderAndReplacedByItsOwnersPoll) {
+    Classroom room;
+    const PlantedLink own{"HardOwnMailbox", "mail_box/log_PC01.dat", "outside/canary.dat", true, true};
+    room.Plant(own);
+    const auto outside = room.Outside();
+    try {
+        room.pc01.SendMail("PC01", "件名", "本文");
+        ADD_FAILURE() << "reported sent to a mailbox with a second name";
+    } catch (const quilvane::IoError& e) {
+        EXPECT_NE(std::string(e.what()).find(room.Data(own.at) + ": the file has another name"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(room.pc01.mailScreen.Text(MailWidget::BodyField), "本文");
+
+    room.pc01.program.MailPollTick();
+    auto& inbox = room.pc01.program.Mail().Inbox();
+    ASSERT_EQ(inbox.Count(), 1);
+    EXPECT_EQ(inbox.Row(0).body, "そのまま");
+    EXPECT_FALSE(room.Stands(own));
+    EXPECT_EQ(room.Outside(), outside);
+
+    room.pc01.SendMail("PC01", "件名", "本文");
+    room.pc01.program.MailPollTick();
+    ASSERT_EQ(inbox.Count(), 2);
+    EXPECT_EQ(inbox.Row(1).body, "本文");
+    EXPECT_EQ(room.Outside(), outside);
 }
 
 // A pipe (mkfifo) in place of a file that a request opens: opening a pipe waits for its other

@@ -3,12 +3,14 @@
 // every list and report that reads the files it listed: each passes over that one file and
 // shows the rest of the class.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <thread>
 #include <tuple>
 
@@ -162,6 +164,40 @@ TEST(OwnFileUnreadable, TheSpamListIsAnError) {
     room.teacher.browser.formFields = {"1"};
     for (const char* page : {"admin81.html", "admin82.html"})
         EXPECT_THROW(room.teacher.Report(page), quilvane::IoError) << page;
+}
+
+// A mailbox folder this account may not list (another pupil made it write-only for the class,
+// mode 2733) is no class without mailboxes: the broadcast and the teacher's spam each fail
+// naming it, and nothing is reported sent nor logged as sent.
+TEST(MailboxFolderUnlistable, TheBroadcastAndTheSpamFailNamingIt) {
+    Classroom room;
+    room.root.WriteText("work/data/admin/data/admin82.html", "<table><!--quilvaneLAN--></table>\r\n");
+    room.root.WriteText("work/data/admin/data/spam_Mail.txt", "当選#c#当選しました#c#おめでとう\r\n");
+    room.root.WriteText("work/data/mail_box/log_PC01.dat", "\r\n");
+    room.root.WriteText("work/data/mail_log/log_PC01.dat", "\r\n");
+    fakes::OpenToEveryone(room.root.path());
+    const std::string folder = room.Data("mail_box");
+    ASSERT_EQ(::chmod(folder.c_str(), 02733), 0);
+    const fakes::OtherAccount pupil;
+    const std::pair<const char*, std::function<void()>> senders[] = {
+        {"broadcast", [&] { room.pc01.SendMail("All", "件名", "本文"); }},
+        {"spam",
+         [&] {
+             room.teacher.browser.formFields = {"1"};
+             room.teacher.Report("admin82.html");
+         }},
+    };
+    for (const auto& [label, send] : senders) {
+        try {
+            send();
+            ADD_FAILURE() << label << ": taken for a class without mailboxes";
+        } catch (const quilvane::IoError& e) {
+            EXPECT_NE(std::string(e.what()).find(folder), std::string::npos) << label << ": " << e.what();
+        }
+    }
+    EXPECT_EQ(room.pc01.mailScreen.Text(handset::MailWidget::BodyField), "本文");
+    EXPECT_EQ(room.root.ReadBytes("work/data/mail_log/log_PC01.dat"), "\r\n");
+    EXPECT_EQ(room.root.ReadBytes("work/data/mail_box/log_PC01.dat"), "\r\n");
 }
 
 }  // namespace

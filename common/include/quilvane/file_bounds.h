@@ -53,4 +53,10 @@ constexpr std::size_t kLargestPage = 32 * kMiB;
 // fits. A longer line is no record; it reads as an empty line, and no line this long is written.
 constexpr std::size_t kLongestLine = 4 * kMiB;
 
+// The longest mail, as its record line (code page 932): about 8,000 double-byte characters,
+// far more than a pupil types. No longer mail is sent, and a handset takes none into its inbox,
+// so a full inbox of 2001 mails holds at most about 32 MB, and a mailbox at its bound holds more
+// mails than an inbox takes.
+constexpr std::size_t kLongestMail = 16 * 1024;
+
 }  // namespace quilvane

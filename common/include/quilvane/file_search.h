@@ -18,12 +18,35 @@ std::vector<std::string> FindFiles(const HeldFolder& folder, std::string_view pa
 // year's view files are a hundred thousand names.
 std::vector<std::string> FindFilesInAnyOrder(const DataPath& folder, std::string_view pattern);
 
+// An entry the clearing left, by its name in the folder it was listed in (whatever that name
+// holds: a "\" in it is no step of any path).
+struct KeptEntry {
+    enum class Why { ReadOnly, Held, Refused };
+    std::string name;
+    Why why = Why::Refused;
+    int error = 0;  // Refused: the errno of the refusal
+};
+
+// What the clearing of one folder left.
+struct FolderClearing {
+    // The errno when the folder could not be opened or listed (a link in its place, a folder
+    // this account may not read); 0 when it was listed, or is missing, which leaves nothing.
+    int listingError = 0;
+    std::vector<KeptEntry> kept;  // in name order
+};
+
 // The clearing of the history in one folder: every entry whose name matches the pattern is
 // deleted, but never a folder, never a file without any write permission bit and never a file
-// another program holds under a lock at this moment (tried without waiting). A symbolic link
-// is deleted itself, never what it names; a folder that is a link is not entered. Folders are
-// passed over; every other entry that stays is returned as a line naming it and why.
-std::vector<std::string> ClearFiles(const DataPath& folder, std::string_view pattern);
+// another program holds under a lock at this moment (tried without waiting). A file this
+// account may not open is still deleted where the folder lets it; its lock is then looked at
+// only when it can be opened for reading. A symbolic link is deleted itself, never what it
+// names; a folder that is a link is not entered. Folders are passed over silently.
+FolderClearing ClearFiles(const DataPath& folder, std::string_view pattern);
+
+// "read-only", "in use by another program", or the system's text of the refusal.
+std::string KeptReason(const KeptEntry& entry);
+// "Cannot delete file <path>: <reason>".
+std::string KeptText(const std::string& path, const KeptEntry& entry);
 
 // Deletes one file by the same rule; an IoError saying why when it stays. A file already gone
 // is no failure.

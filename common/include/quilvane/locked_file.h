@@ -25,10 +25,15 @@ public:
     // The same, opened from a folder held open when the file is one of its own.
     LockedFile(const HeldFolder& folder, const DataPath& path, Mode mode);
     // Nothing when the file is not there (missing, deleted while the lock was awaited, or a
-    // symbolic link or a pipe in its place, or, to write, a file with a second name); other
-    // failures are IoErrors.
+    // symbolic link or a pipe in its place); other failures are IoErrors, a file with a second
+    // name to write LinkRefused.
     static std::unique_ptr<LockedFile> OpenIfPresent(const DataPath& path, Mode mode);
     static std::unique_ptr<LockedFile> OpenIfPresent(const HeldFolder& folder, const DataPath& path, Mode mode);
+    // A file with a second name (a hard link a pupil made) that still stands under `path`,
+    // under its exclusive lock, for the one who replaces it by a new file of its own: it is only
+    // read, never written through. Nothing when no such file stands there (missing, a link or a
+    // pipe, or a file without a second name, which another machine may have put in its place).
+    static std::unique_ptr<LockedFile> OpenSecondNamed(const DataPath& path);
     LockedFile(const LockedFile&) = delete;
     LockedFile& operator=(const LockedFile&) = delete;
 
@@ -41,10 +46,13 @@ public:
     std::string ReadHead(FileKind kind, bool& more);
     void Write(const std::string& bytes);  // all of it, or an IoError
 
-    // Appends one record (Append mode) in one write call. A torn last line that a failed or
-    // killed append left behind is cut back to the last line break first, so the record never
-    // glues onto it; a write that fails midway cuts its own partial bytes back before the
-    // IoError, so the file ends as it did before.
+    // Appends one record (Append mode) in one write call. A record that would take the file
+    // past the records' bound is refused (an IoError saying the file is full), and so is any
+    // record to a file already past it. A torn last line that a failed or killed append left
+    // behind is cut back to the last line break first, so the record never glues onto it (a
+    // last line longer than kLongestLine is no torn record: an IoError); a write that fails
+    // midway cuts its own partial bytes back before the IoError, so the file ends as it did
+    // before.
     void AppendRecord(const std::string& bytes);
 
     // Makes newContent the whole file (ReadWrite mode) without ever cutting the old bytes
@@ -59,6 +67,7 @@ private:
     struct Missing {};
     // `open(flags)` opens the file at `path` (again, when it was deleted under the lock).
     LockedFile(const DataPath& path, const std::function<int(int)>& open, Mode mode, Missing* missing);
+    LockedFile(std::string path, Descriptor fd);  // already open and locked
     static std::unique_ptr<LockedFile> OpenIfPresent(const DataPath& path, const std::function<int(int)>& open,
                                                      Mode mode);
     void CutTornTail();

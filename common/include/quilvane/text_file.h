@@ -64,8 +64,8 @@ void WriteCp932(const DataPath& path, const std::string& bytes);
 void AppendLine(const DataPath& path, std::string_view line);
 
 // The same for a file that may have gone: false, with nothing written, when it is missing,
-// was deleted while its lock was awaited, or a symbolic link or a pipe stands in its place, or
-// the file has a second name (a hard link).
+// was deleted while its lock was awaited, or a symbolic link or a pipe stands in its place. A
+// file with a second name (a hard link) is there but never written: LinkRefused.
 bool AppendLineIfPresent(const DataPath& path, std::string_view line);
 
 // The same for a machine's own file, which it re-creates: a missing file is created as one
@@ -80,6 +80,14 @@ bool CreateIfMissing(const DataPath& path);
 
 // Writes to a temporary name in the same folder and renames it over `path`.
 void ReplaceFileAtomically(const DataPath& path, std::string_view cp932Bytes);
+
+// Gives a machine's own file back when it has a second name (a hard link a pupil made, which
+// no writer writes through): a new file of its own, holding content(the old bytes up to its
+// kind's bound, whether the old file held more), takes its place under the same name, while
+// the other name keeps the old file untouched. False, with nothing done, when no file with a
+// second name stands there (missing, a symbolic link, or replaced already by another machine).
+bool ReplaceSecondNamed(const DataPath& path, FileKind kind,
+                        const std::function<std::string(const std::string& bytes, bool more)>& content);
 
 // Raw whole-file read of bytes (no conversion), under a shared lock.
 std::string ReadBytes(const DataPath& path, FileKind kind);

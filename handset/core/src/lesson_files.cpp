@@ -35,9 +35,14 @@ std::string AboutText() {
 
 }  // namespace
 
-void RegenerateLessonFiles(const std::string& workFolder, int lockPollMs, int staleAfterMs) {
+std::string RegenerateLessonFiles(const std::string& workFolder, int lockPollMs, int staleAfterMs, int lockWaitMs) {
     const quilvane::DataPath contents = HandsetPaths(workFolder, "").Data(quilvane::layout::kLessonContents);
-    TemplateLock lock(contents / "gurucha/EC-flag.txt", lockPollMs, staleAfterMs);
+    const quilvane::DataPath lockFile = contents / "gurucha/EC-flag.txt";
+    const TemplateLock lock(lockFile, lockPollMs, staleAfterMs, lockWaitMs);
+    if (!lock.Held())
+        return "グループチャットと「このソフトについて」の教材ファイルを更新できませんでした。" + lockFile.Full() +
+               " を別のプログラムが " + std::to_string(lockWaitMs / 1000) +
+               " 秒以上使い続けているためです。教材は前のままで続けます。";
 
     const std::string pathLines = quilvane::ChatPathLines(workFolder);
 
@@ -56,6 +61,7 @@ void RegenerateLessonFiles(const std::string& workFolder, int lockPollMs, int st
                           [&about](const std::string& line) { about += line; });
     quilvane::ReplaceAll(about, kAboutMarker, AboutText());
     WriteOutput(contents / "option1-1.html", about);
+    return {};
 }
 
 }  // namespace handset

@@ -56,18 +56,24 @@ private:
 
 }  // namespace
 
-TemplateLock::TemplateLock(quilvane::DataPath path, int pollMs, int staleAfterMs) : path_(std::move(path)) {
+TemplateLock::TemplateLock(quilvane::DataPath path, int pollMs, int staleAfterMs, int waitLimitMs)
+    : path_(std::move(path)) {
+    const auto giveUp = SteadyClock::now() + std::chrono::milliseconds(waitLimitMs);
     UnchangedFor unchanged;
     for (;;) {
-        if (TryCreate()) return;
+        if (TryCreate()) {
+            held_ = true;
+            return;
+        }
         switch (TryTakeOver()) {
             case Probe::Taken:
+                held_ = true;
                 return;
             case Probe::Gone:
                 unchanged.Forget();
                 continue;  // released meanwhile: create it at once
             case Probe::Held:
-                unchanged.Forget();  // a live holder at work, however long it takes
+                unchanged.Forget();  // a live holder at work: never stale, waited for up to the limit
                 break;
             case Probe::Unknown:
                 if (unchanged.Stale(path_, staleAfterMs)) {
@@ -79,13 +85,15 @@ TemplateLock::TemplateLock(quilvane::DataPath path, int pollMs, int staleAfterMs
                 }
                 break;
         }
+        // A live holder that never lets go (a pupil's program) would stop every start-up for good.
+        if (SteadyClock::now() >= giveUp) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
     }
 }
 
 TemplateLock::~TemplateLock() {
     // Deleted while still held, so a waiting handset never takes over a finished lock.
-    quilvane::UnlinkBelow(path_);
+    if (held_) quilvane::UnlinkBelow(path_);
 }
 
 bool TemplateLock::TryCreate() {

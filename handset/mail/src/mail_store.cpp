@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <random>
 
 #include "mail/body_link.h"
@@ -64,7 +65,7 @@ quilvane::MailRecord MailStore::UserRecord(const OutgoingMail& mail, const std::
 
 void MailStore::AppendToOwn(const quilvane::DataPath& ownFile, const quilvane::MailRecord& record) {
     // The machine's own files come back after the teacher cleared the history.
-    quilvane::AppendLineCreating(ownFile, quilvane::FormatMailRecord(record));
+    quilvane::AppendLineCreating(ownFile, quilvane::BoundedMailLine(record));
 }
 
 Delivery MailStore::Logged(DeliveryRule rule, const quilvane::MailRecord& record) {
@@ -80,7 +81,10 @@ Delivery MailStore::Logged(DeliveryRule rule, const quilvane::MailRecord& record
 
 Delivery MailStore::Deliver(const OutgoingMail& mail) {
     const quilvane::MailRecord userRecord = UserRecord(mail, mail.address);
-    // The photo goes into the store before the address is looked at.
+    // A mail too long for any inbox is refused before anything is written.
+    const std::string userLine = quilvane::BoundedMailLine(userRecord);
+    // The photo goes into the store before the address is looked at; a mail never names a
+    // photo that is not there.
     if (mail.photo) StorePhoto(*mail.photo);
 
     const std::string& address = mail.address;
@@ -107,7 +111,7 @@ Delivery MailStore::Deliver(const OutgoingMail& mail) {
     // An address with a path character never names a mailbox: no file outside the mailbox
     // folder is ever opened. Whether the mailbox is there is told by the append itself.
     if (quilvane::IsPlainFileName(address) &&
-        quilvane::AppendLineIfPresent(MailboxOf(address), quilvane::FormatMailRecord(userRecord)))
+        quilvane::AppendLineIfPresent(MailboxOf(address), userLine))
         return Logged(DeliveryRule::Direct, userRecord);
     if (address == quilvane::kBroadcastAddress || address == quilvane::kBroadcastAddressJa)
         return DeliverBroadcast(mail, userRecord);
@@ -146,42 +150,77 @@ Delivery MailStore::DeliverSpam(const quilvane::MailRecord& userRecord) {
     return Logged(DeliveryRule::Spam, last ? *last : userRecord);
 }
 
+std::unique_ptr<quilvane::LockedFile> MailStore::OpenOwnMailbox(std::vector<std::string>& reports) {
+    using quilvane::LockedFile;
+    try {
+        return std::make_unique<LockedFile>(paths_.mailboxFile, LockedFile::Mode::Overwrite);
+    } catch (const quilvane::LinkRefused&) {
+        // A second name (a hard link a pupil made) keeps every sender out: a new mailbox of the
+        // machine's own, holding the same mails, takes its place. A symbolic link stays refused.
+        quilvane::ReplaceSecondNamed(paths_.mailboxFile, quilvane::FileKind::Records,
+                                     [&](const std::string& bytes, bool more) {
+                                         if (more) reports.push_back(CutReport());
+                                         return bytes;
+                                     });
+    }
+    return std::make_unique<LockedFile>(paths_.mailboxFile, LockedFile::Mode::Overwrite);
+}
+
+std::string MailStore::CutReport() const {
+    return "Mailbox " + paths_.mailboxFile.Full() + " was larger than " +
+           std::to_string(quilvane::BoundOf(quilvane::FileKind::Records).bytes / quilvane::kMiB) +
+           " MB: what lay past that was removed unread";
+}
+
 TakenMail MailStore::TakeMailbox(int room) {
     TakenMail taken;
+    std::vector<std::string> reports;
     // The lock is held from the read to the emptying, and every sender takes it to append,
     // so a record appended meanwhile waits for the lock instead of being wiped. Missing means
     // empty: the file is created under the same lock and comes back as one empty line, so a
     // clearing at any moment never fails the poll.
-    quilvane::LockedFile file(paths_.mailboxFile, quilvane::LockedFile::Mode::Overwrite);
+    const std::unique_ptr<quilvane::LockedFile> file = OpenOwnMailbox(reports);
     std::string kept = "\r\n";
-    // A mailbox past its bound is taken up to the bound, and the rest is cut off and reported:
-    // refusing it would fail every poll for ever, and no sender writes that much.
+    // No sender writes past the bound, nor a line longer than a mail: a mailbox that holds
+    // either was planted. It is taken up to the bound, the rest cut off and reported: refusing
+    // it would fail every poll for ever.
     bool more = false;
-    const std::string bytes = file.ReadHead(quilvane::FileKind::Records, more);
+    const std::string bytes = file->ReadHead(quilvane::FileKind::Records, more);
+    std::size_t overlong = 0;
     const std::string_view torn = quilvane::ForEachEndedLine(bytes, [&](std::string_view raw) {
         if (raw.find(quilvane::kRecordSeparator) == std::string_view::npos) return;
-        if (static_cast<int>(taken.records.size()) < room) {
+        if (!quilvane::WithinMailBound(raw)) {
+            ++overlong;
+        } else if (static_cast<int>(taken.records.size()) < room) {
             taken.records.push_back(*quilvane::ParseMailRecord(quilvane::FromCp932(raw)));
         } else {
             kept += raw;  // no room in the inbox: it waits for a later receive
             kept += "\r\n";
         }
     });
-    // A dead sender's torn line is no mail: left at the end, the next append cuts it.
-    if (!more) kept += torn;
+    // A dead sender's torn line is no mail: left at the end, the next append cuts it. No append
+    // cuts one longer than any line.
+    if (more) {
+        reports.push_back(CutReport());
+    } else if (torn.size() > quilvane::kLongestLine + 1) {
+        ++overlong;
+    } else {
+        kept += torn;
+    }
+    if (overlong > 0)
+        reports.push_back("Mailbox " + paths_.mailboxFile.Full() + " held " + std::to_string(overlong) +
+                          " line(s) longer than a mail may be (" + std::to_string(quilvane::kLongestMail / 1024) +
+                          " KB): removed unread");
     try {
-        file.Truncate(kept);
+        file->Truncate(kept);
     } catch (const quilvane::IoError& e) {
         // Untouched, the file still holds every record: none is taken. Touched, the file may
         // no longer hold them, so the records read go to the inbox all the same.
-        if (!file.ContentChanged()) throw;
-        taken.emptyingFailure = e.what();
-        return taken;
+        if (!file->ContentChanged()) throw;
+        reports.insert(reports.begin(), e.what());
     }
-    if (more)
-        taken.emptyingFailure = "Mailbox " + paths_.mailboxFile.Full() + " was larger than " +
-                                std::to_string(quilvane::BoundOf(quilvane::FileKind::Records).bytes / quilvane::kMiB) +
-                                " MB: what lay past that was removed unread";
+    for (const std::string& report : reports)
+        taken.emptyingFailure = taken.emptyingFailure ? *taken.emptyingFailure + "\n" + report : report;
     return taken;
 }
 
@@ -192,24 +231,28 @@ std::vector<std::string> MailStore::Addresses() const {
     return addresses;
 }
 
-bool MailStore::StorePhoto(const std::string& name) {
-    if (!quilvane::IsPlainFileName(name)) return false;
+void MailStore::StorePhoto(const std::string& name) {
+    const std::string failed = "写真を保存できなかったため、メールを送りませんでした。";
+    if (!quilvane::IsPlainFileName(name)) throw quilvane::IoError(failed + "\n写真の名前 " + name + " は使えません");
     const quilvane::DataPath target = MailPhotoPath(paths_, name);
-    if (quilvane::FactsOf(target)) return false;
+    if (quilvane::FactsOf(target)) return;  // stored by an earlier mail: never replaced
     std::string bytes;
     try {
         bytes = quilvane::ReadBytes(CameraSnapshotPath(paths_), quilvane::FileKind::Snapshot);
-    } catch (const quilvane::IoError&) {
-        return false;  // no snapshot was ever taken: the mail still names the photo
+    } catch (const quilvane::IoError& e) {
+        throw quilvane::IoError(failed + "\n" + e.what());
     }
     // Written under a private name and linked into place, so two senders never overwrite
     // each other's photo.
     const quilvane::DataPath temp =
         target.Folder() / ("." + name + "." + std::to_string(std::random_device{}()) + ".tmp");
-    if (!WriteNewFile(temp, bytes)) return false;
-    const bool linked = quilvane::LinkBelow(temp, target) == 0;
+    if (!WriteNewFile(temp, bytes))
+        throw quilvane::IoError(failed + "\n" + quilvane::DataIoErrorText("Cannot write file", temp, errno));
+    const int linked = quilvane::LinkBelow(temp, target) == 0 ? 0 : errno;
     quilvane::UnlinkBelow(temp);
-    return linked;
+    // Another sender of the same photo may have stored it first.
+    if (linked != 0 && !(linked == EEXIST && quilvane::FactsOf(target)))
+        throw quilvane::IoError(failed + "\n" + quilvane::DataIoErrorText("Cannot create file", target, linked));
 }
 
 }  // namespace handset

@@ -66,10 +66,11 @@ void Mailer::SendMail() {
     if (!failures.empty()) throw quilvane::IoError(failures);
 }
 
-void Mailer::ReceiveMail() {
-    // The records leave the file before anything else happens to them, so a failure below
+void Mailer::ReceiveMail() { Receive(store_.TakeMailbox(inbox_.Room())); }
+
+void Mailer::Receive(const TakenMail& taken) {
+    // The records left the file before anything else happens to them, so a failure below
     // never makes the same mail arrive twice.
-    const TakenMail taken = store_.TakeMailbox(inbox_.Room());
     const std::vector<quilvane::MailRecord>& records = taken.records;
     std::exception_ptr firstError;
     if (taken.emptyingFailure) firstError = std::make_exception_ptr(quilvane::IoError(*taken.emptyingFailure));
@@ -97,14 +98,19 @@ void Mailer::RefreshAddressesAndReceive() {
 
 void Mailer::PollTick() {
     // A failure that lasts (a mailbox nobody may read) would otherwise come back every 25 s.
+    // What befell the mail taken (removed unread, its logging failed) happens once and is
+    // always told, whatever the poll before did.
+    TakenMail taken;
     try {
-        RefreshAddressesAndReceive();
+        screen_.SetAddressItems(store_.Addresses());
+        taken = store_.TakeMailbox(inbox_.Room());
     } catch (...) {
         if (pollFailing_) return;
         pollFailing_ = true;
         throw;
     }
     pollFailing_ = false;
+    Receive(taken);
 }
 
 void Mailer::StartVibration() {

@@ -31,7 +31,11 @@ bool HandsetProgram::Start() {
     env.computerName = environment_.computerName;
     env.localIpAddress = environment_.localIpAddress;
     env.randomBelowSix = [random = environment_.randomBelow] { return random(6); };
-    env.regenerateLessonFiles = [](const std::string& folder) { RegenerateLessonFiles(folder); };
+    env.regenerateLessonFiles = [this](const std::string& folder) {
+        // Lessons that could not be renewed are no failed start-up: said once, start-up goes on.
+        const std::string notRenewed = RegenerateLessonFiles(folder);
+        if (!notRenewed.empty()) widgets_.errors.ShowError(notRenewed);
+    };
     env.connectCamera = [this] { mail_->Views().ConnectCamera(); };
     env.readProfileQuestions = [this] { services_.ReadProfileQuestions(); };
     try {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "quilvane/errors.h"
 #include "quilvane/paths.h"
 #include "quilvane/text_file.h"
 #include "quilvane/text_util.h"
@@ -152,7 +153,17 @@ void ClassBoard::PostFromBoardForm(PageContext& ctx) {
     const std::string message = ctx.ReadFormField(1);
     if (name.empty() && message.empty()) return;
     const BoardPost post{ctx.ComputerName(), ctx.LocalIpAddress(), quilvane::FormatDateTime(ctx.Now()), name, message};
-    quilvane::AppendLine(paths_.boardStore, FormatBoardPost(post));
+    const std::string line = FormatBoardPost(post);
+    try {
+        quilvane::AppendLine(paths_.boardStore, line);
+    } catch (const quilvane::LinkRefused&) {
+        // A board with a second name (a hard link a pupil made) takes no post: a new empty board
+        // takes its place rather than leave the class without one. A symbolic link stays
+        // refused by the append below.
+        quilvane::ReplaceSecondNamed(paths_.boardStore, quilvane::FileKind::Records,
+                                     [](const std::string&, bool) { return std::string("\r\n"); });
+        quilvane::AppendLine(paths_.boardStore, line);
+    }
 }
 
 void ClassBoard::Show(PageContext& ctx) {

@@ -44,8 +44,7 @@ void ProfileSite::Create(PageContext& ctx) {
     answers[0] = HashProfilePassword(password);
     profileAnswers_[0] = answers[0];
     // Stored before the pupil is told so: a failed store leaves him on the form with the error.
-    Store(ctx, id, answers, rows);
-    ctx.ShowScratchPage(created, PageArea::Profile);
+    Store(ctx, id, answers, rows, created);
     ctx.Log(v::kProfile, v::kProfileCreated);
 }
 

@@ -121,8 +121,7 @@ void ProfileSite::SaveEdited(PageContext& ctx) {
     const quilvane::FilledPage saved = ProfileTemplate(ctx, kProfileSavedTemplate, rows);
 
     // Stored before the pupil is told so: a failed store leaves him on the form with the error.
-    Store(ctx, currentProfileRef_, answers, rows);
-    ctx.ShowScratchPage(saved, PageArea::Profile);
+    Store(ctx, currentProfileRef_, answers, rows, saved);
     profileEditRight_.clear();
     ctx.Log(v::kProfile, v::kProfileEdited);
 }

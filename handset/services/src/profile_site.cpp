@@ -1,6 +1,10 @@
 #include "services/profile_site.h"
 
+#include <exception>
+#include <optional>
+
 #include "quilvane/cp932.h"
+#include "quilvane/data_folder.h"
 #include "quilvane/data_layout.h"
 #include "quilvane/page_markers.h"
 #include "quilvane/text_file.h"
@@ -58,19 +62,77 @@ quilvane::FilledPage ProfileSite::ProfileTemplate(PageContext& ctx, const char* 
     return page;
 }
 
+namespace {
+
+// The files a store has written so far, put back as they were when a later step fails: a file
+// that was not there is removed again (a half-made one too), one that was gets its old bytes
+// back. A failed store thus leaves no profile behind to be found by a list or doubled by a retry.
+class StoreSteps {
+public:
+    StoreSteps() = default;
+    StoreSteps(const StoreSteps&) = delete;
+    StoreSteps& operator=(const StoreSteps&) = delete;
+    ~StoreSteps() {
+        for (auto step = done_.rbegin(); step != done_.rend(); ++step) {
+            try {
+                if (step->old)
+                    quilvane::ReplaceFileAtomically(step->path, *step->old);
+                else
+                    quilvane::UnlinkBelow(step->path);
+            } catch (const std::exception&) {
+                // The step's own error is the one reported.
+            }
+        }
+    }
+
+    template <class Fn>
+    void Write(const quilvane::DataPath& path, Fn write) {
+        const std::optional<quilvane::EntryFacts> facts = quilvane::FactsOf(path);
+        if (!facts) {
+            done_.push_back({path, std::nullopt});
+            write();
+            return;
+        }
+        // Anything but a file in its place (a folder, a link) fails the write itself.
+        std::optional<std::string> old;
+        if (facts->kind == quilvane::EntryFacts::Kind::File)
+            old = quilvane::ReadBytes(path, quilvane::FileKind::Records);
+        write();
+        if (old) done_.push_back({path, std::move(old)});
+    }
+
+    // Everything stood: nothing is put back.
+    void Keep() { done_.clear(); }
+
+private:
+    struct Step {
+        quilvane::DataPath path;
+        std::optional<std::string> old;
+    };
+    std::vector<Step> done_;
+};
+
+}  // namespace
+
 void ProfileSite::Store(PageContext& ctx, const std::string& profileId, const std::vector<std::string>& answers,
-                        const std::string& displayRows) {
+                        const std::string& displayRows, const quilvane::FilledPage& shown) {
     const ProfileFiles files = ProfilePaths(paths_, profileId);
-    // The record first: the lists find a profile by its page, so a page must never stand
-    // without its record. Both are renamed into place, so a failed write never leaves a cut one.
     ProfileRecord record;
     record.computer = ctx.ComputerName();
     record.photoPath = profilePhotoPath_;
     record.answers = answers;
-    WriteProfileRecord(files.record, record);
     const quilvane::FilledPage page = ProfileTemplate(ctx, kProfilePageTemplate, displayRows);
-    quilvane::ReplaceFileAtomically(files.page, page.Filled().Bytes() + "\r\n");
-    quilvane::WriteAsOneLine(files.creationViewFile, "");
+
+    StoreSteps steps;
+    // The view file first: it is the one written in place, so the one refused for a second name,
+    // and it holds one empty line whatever the profile says. The record before the page, which
+    // the handsets' lists find a profile by. Record and page are renamed into place, never cut.
+    steps.Write(files.creationViewFile, [&] { quilvane::WriteAsOneLine(files.creationViewFile, ""); });
+    steps.Write(files.record, [&] { WriteProfileRecord(files.record, record); });
+    steps.Write(files.page, [&] { quilvane::ReplaceFileAtomically(files.page, page.Filled().Bytes() + "\r\n"); });
+    // The pupil is told last: a page that cannot be shown takes the profile back with it.
+    ctx.ShowScratchPage(shown, PageArea::Profile);
+    steps.Keep();
 }
 
 }  // namespace handset

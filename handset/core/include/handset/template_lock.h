@@ -13,14 +13,17 @@ namespace handset {
 // a lock file count as stale once it has stayed unchanged for staleAfterMs.
 class TemplateLock {
 public:
-    // Waits (testing every pollMs) until the lock is this handset's. Throws quilvane::IoError
-    // when the folder is missing, the file cannot be created, or a stale lock file cannot be
-    // removed: start-up then ends with that error instead of waiting for ever.
-    TemplateLock(quilvane::DataPath path, int pollMs, int staleAfterMs);
-    // Deletes the file (the result is not tested), then lets go of the record lock.
+    // Waits (testing every pollMs) until the lock is this handset's, or for waitLimitMs at
+    // most: then Held() is false and the lock file is left to its holder. Throws
+    // quilvane::IoError when the folder is missing, the file cannot be created, or a stale lock
+    // file cannot be removed: start-up then ends with that error instead of waiting for ever.
+    TemplateLock(quilvane::DataPath path, int pollMs, int staleAfterMs, int waitLimitMs);
+    // A held lock: deletes the file (the result is not tested), then lets go of the record lock.
     ~TemplateLock();
     TemplateLock(const TemplateLock&) = delete;
     TemplateLock& operator=(const TemplateLock&) = delete;
+
+    bool Held() const { return held_; }
 
 private:
     enum class Probe { Taken, Held, Gone, Unknown };
@@ -29,6 +32,7 @@ private:
 
     quilvane::DataPath path_;
     quilvane::Descriptor fd_;
+    bool held_ = false;
 };
 
 }  // namespace handset

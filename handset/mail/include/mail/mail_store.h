@@ -1,10 +1,12 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "handset/handset_paths.h"
 #include "handset/handset_state.h"
+#include "quilvane/locked_file.h"
 #include "quilvane/mail_record.h"
 #include "quilvane/date_time.h"
 
@@ -25,7 +27,8 @@ struct OutgoingMail {
 
 // The records taken out of the own mailbox. When the emptying failed after it had changed the
 // file, the records are taken all the same and the failure is reported after their delivery; so
-// is a mailbox larger than its bound, whose part past the bound is cut off unread.
+// is what no sender writes and the taking removed unread: a mailbox's part past its bound, and
+// lines longer than a mail.
 struct TakenMail {
     std::vector<quilvane::MailRecord> records;
     std::optional<std::string> emptyingFailure;
@@ -57,14 +60,17 @@ public:
 
     // Writes the mail's records by the first matching rule (files only; nothing is written for
     // Unknown except the photo copy). A mailbox that is missing, or went while its lock was
-    // awaited, is no address. Throws quilvane::IoError when the mail did not go out; appends
-    // made before stay made. A failure of the own sent-mail log alone comes back in the result.
+    // awaited, is no address. Throws quilvane::IoError when the mail did not go out (a mailbox
+    // full or with a second name, a mail longer than kLongestMail, a photo that could not be
+    // stored); appends made before stay made. A failure of the own sent-mail log alone comes
+    // back in the result.
     Delivery Deliver(const OutgoingMail& mail);
 
     // Takes at most `room` records out of the own mailbox under its lock: the file is left as
     // its one empty line followed by the records that did not fit. Only whole lines (ending in a
     // line break) are records; a torn last line, left by a sender that died mid-append, stays
-    // at the end for the next append to cut. Re-creates a missing mailbox.
+    // at the end for the next append to cut. Re-creates a missing mailbox, and replaces one with
+    // a second name by a new file of its own holding the same mails.
     // Throws quilvane::IoError with the file unchanged (nothing taken); a record is never left
     // in neither the file nor the result.
     TakenMail TakeMailbox(int room);
@@ -77,9 +83,16 @@ public:
 
 private:
     // Copies the camera snapshot into the photo store under `name` unless a file of that name
-    // is there; never replaces one. False when nothing was copied.
-    bool StorePhoto(const std::string& name);
+    // is there; never replaces one. An IoError saying why when the photo is not in the store
+    // afterwards (no snapshot, or it could not be copied).
+    void StorePhoto(const std::string& name);
     quilvane::DataPath MailboxOf(const std::string& address) const;
+    // The own mailbox under its exclusive lock, created when missing, and replaced by a new
+    // file holding its mails when it has a second name; what that replacing cut off goes to
+    // `reports`.
+    std::unique_ptr<quilvane::LockedFile> OpenOwnMailbox(std::vector<std::string>& reports);
+    // The report of a mailbox whose part past the records' bound was cut off unread.
+    std::string CutReport() const;
     quilvane::MailRecord UserRecord(const OutgoingMail& mail, const std::string& recipient);
     static void AppendToOwn(const quilvane::DataPath& ownFile, const quilvane::MailRecord& record);
     // The sent-mail log's record of a mail that went out, its failure kept.

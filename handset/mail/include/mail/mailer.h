@@ -25,7 +25,8 @@ public:
     // Refills the address list, then receives.
     void RefreshAddressesAndReceive();
 
-    void PollTick();       // every 25 s; a failure is reported once, until a poll succeeds again
+    // Every 25 s; a failure to take the mail is reported once, until a poll succeeds again.
+    void PollTick();
     void VibrationTick();  // every 30 ms while the window shakes
     void NoticeTick();     // every second while the send notice runs
 
@@ -40,6 +41,8 @@ private:
     static constexpr int kNoticeMs = 1000;
 
     void StartVibration();
+    // Moves what was taken out of the mailbox into the inbox; its failures come after.
+    void Receive(const TakenMail& taken);
 
     MailStore& store_;
     MailTable& inbox_;

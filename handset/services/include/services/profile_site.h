@@ -68,9 +68,11 @@ private:
     // A profile template with the picture of profilePhotoPath_ at the name marker and `content` at the
     // content marker.
     quilvane::FilledPage ProfileTemplate(PageContext& ctx, const char* relativeTemplate, const std::string& content);
-    // Stores a created or edited profile: its record, then its public page, then its own view file.
+    // Stores a created or edited profile (its own view file, its record, its public page), then
+    // shows `shown`, the page telling the pupil so. Whole or not at all: when a step fails, the
+    // files written before it are put back as they were and the step's error is thrown.
     void Store(PageContext& ctx, const std::string& profileId, const std::vector<std::string>& answers,
-               const std::string& displayRows);
+               const std::string& displayRows, const quilvane::FilledPage& shown);
     bool HoldsEditRight() const;
     void RefuseEdit(PageContext& ctx);
     std::optional<ProfileRecord> CheckedRecord(PageContext& ctx, PasswordPurpose purpose);
