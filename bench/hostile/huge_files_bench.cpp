@@ -340,10 +340,6 @@ void Run(benchmark::State& run, const Reader& reader, std::optional<Planted> pla
         if (fs::path(page).filename().string().rfind("tmp", 0) == 0) fs::remove(page);
 }
 
-// The longest mail a handset takes into its inbox: a record line at its longest, unless mails
-// have a bound of their own, which this is then to be.
-constexpr std::size_t kLargestMail = quilvane::kLongestLine;
-
 // A mail from PC02 to the bench handset whose record line (code page 932) is about `bytes` long,
 // its body in kana, which take half again their room once read.
 std::string MailLine(std::size_t bytes) {
@@ -390,6 +386,8 @@ void FullInbox(benchmark::State& run, std::size_t bytes, std::optional<Bound> bo
             }
         } catch (const std::bad_alloc& e) {
             failure = MemoryCap::Exceeded(std::string(e.what()) + " after " + std::to_string(inbox.Count()) + " mails");
+        } catch (const std::runtime_error& e) {
+            failure = e.what();
         }
         if (failure) {
             run.SkipWithError(failure->c_str());
@@ -408,7 +406,7 @@ void FullInbox(benchmark::State& run, std::size_t bytes, std::optional<Bound> bo
 // A full inbox of mails at their largest, next to the same inbox of a class year's mails.
 void RegisterFullInbox() {
     const std::string request = "full inbox, " + std::to_string(handset::MailTable::kCapacity) + " mails";
-    benchmark::RegisterBenchmark(("Huge/" + request).c_str(), FullInbox, kLargestMail, Bound{2000, 256})
+    benchmark::RegisterBenchmark(("Huge/" + request).c_str(), FullInbox, quilvane::kLongestMail, Bound{2000, 256})
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Floor/" + request).c_str(), FullInbox, std::size_t{130}, std::nullopt)
         ->Unit(benchmark::kMillisecond);
