@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the project and a class-year data folder, runs every benchmark alone in a fresh
 # process next to its floor (and, under Xvfb, the console's report links clicked in the real
-# program next to the same pages loaded directly), then prints one table:
+# program next to the same pages loaded directly, and both programs' start-up and a form
+# submitted next to a bare wxWebView and a bare WebKitGTK view), then prints one table:
 # request, time, floor, ratio, peak memory and the floor's peak memory. The huge-file readers' floor is
 # the same request on the class-year folder. A request on planted files that is to stay within a
 # bound shows it, and "OVER" when it did not; a request that failed shows its error instead of
@@ -47,6 +48,8 @@ run_alone "$build/bench/hostile/huge_files_bench" "QUILVANE_CLASS_YEAR=$work/yea
 if [ "${1:-}" != "--no-e2e" ] && [ -x "$build/bench/e2e/console_e2e_bench" ]; then
   echo "Clicking the report links in the real console ..." >&2
   "$build/bench/e2e/console_e2e_bench" "$work/year/data" > "$results/e2e.json"
+  echo "Starting both programs and submitting a form, next to bare wxWebView and WebKitGTK ..." >&2
+  "$build/bench/e2e/start_e2e_bench" > "$results/e2e-start.json"
 fi
 
 python3 - "$results" <<'PY'

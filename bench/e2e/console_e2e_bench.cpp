@@ -8,8 +8,6 @@
 // (pictures included) and two frames have been painted, a script loads a marker picture of
 // the page folder, and the bench sees the browser open that file (inotify). The same scripts
 // run before and after the direct load of the page.
-#include <sys/inotify.h>
-#include <poll.h>
 #include <signal.h>
 
 #include <chrono>
@@ -20,12 +18,15 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "marker_watch.h"
 #include "quilvane/identity.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench_e2e::Mark;
+using bench_e2e::MarkerWatch;
+using bench_e2e::Clock;
 
 const char* const kReports[] = {"admin2.html", "admin3.html", "admin4.html",  "admin41.html", "admin6.html",
                                 "admin7.html", "admin8.html", "admin81.html", "admin83.html"};
@@ -46,52 +47,6 @@ std::string WithScript(std::string page, const std::string& script) {
     if (end == std::string::npos) return page + tag;
     return page.insert(end, tag);
 }
-
-// The marker a page script loads (a fresh query each time, so the browser opens the file),
-// then `next`: a navigation waits until the marker was read, so it cannot cancel the load.
-std::string Mark(const char* name, const std::string& next = "") {
-    return "(function(){var m=new Image();m.onload=m.onerror=function(){" + next + "};m.src='" + name +
-           "?'+Date.now();})();";
-}
-
-// Watches the page folder for the browser's opening of the two marker files.
-class MarkerWatch {
-public:
-    explicit MarkerWatch(const fs::path& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        inotify_add_watch(fd_, folder.c_str(), IN_OPEN);
-    }
-    ~MarkerWatch() { ::close(fd_); }
-    // The time the file `name` is next opened, or nothing within the timeout.
-    bool Next(const std::string& name, Clock::time_point& when, int timeoutMs) {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            alignas(inotify_event) char buffer[4096];
-            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-            const auto now = Clock::now();
-            for (ssize_t at = 0; at < n;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                if (event->len > 0 && name == event->name) {
-                    when = now;
-                    return true;
-                }
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            }
-            if (n > 0) continue;
-            if (now >= deadline) return false;
-            pollfd wait{fd_, POLLIN, 0};
-            ::poll(&wait, 1, 20);
-        }
-    }
-    // Forgets events so far.
-    void Drain() {
-        char buffer[4096];
-        while (::read(fd_, buffer, sizeof buffer) > 0) {
-        }
-    }
-
-private:
-    int fd_;
-};
 
 // Peak resident memory (VmHWM) of the processes of a process group, in MB: the console and
 // the browser processes it started.

@@ -79,6 +79,12 @@ DataPath DataPath::operator/(std::string_view below) const {
     return DataPath(root_, relative_.empty() ? *steps : relative_ + "/" + *steps);
 }
 
+DataPath DataPath::Entry(std::string_view name) const {
+    if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\0", 2)) != name.npos)
+        throw IoError("Not a name of a folder's entry: " + std::string(name), EINVAL);
+    return DataPath(root_, relative_.empty() ? std::string(name) : relative_ + "/" + std::string(name));
+}
+
 std::string DataPath::Name() const {
     const std::size_t slash = relative_.rfind('/');
     return slash == std::string::npos ? relative_ : relative_.substr(slash + 1);

@@ -192,13 +192,25 @@ int ForEachMatch(DIR* dir, std::string_view pattern, Fn&& fn) {
     }
 }
 
-// The regular files of a listing whose names match, in the order the folder gives them.
-std::vector<std::string> RegularFiles(const Folder& dir, std::string_view pattern) {
+// The regular files of a listing whose names match, in the order the folder gives them. A
+// folder that could not be opened (errno still telling why) or read to its end gives no names,
+// or an IoError naming it when `unlistable` asks for one; a missing folder is no failure.
+std::vector<std::string> RegularFiles(const Folder& dir, std::string_view pattern, const DataPath& folder,
+                                      Unlistable unlistable) {
     std::vector<std::string> names;
-    if (!dir) return names;
+    const auto fail = [&](int error) {
+        if (unlistable == Unlistable::Fails && error != ENOENT)
+            throw IoError(DataIoErrorText("Cannot list folder", folder, error), error);
+        names.clear();
+        return names;
+    };
+    if (!dir) return fail(errno);
+    errno = 0;
     ForEachMatch(dir.get(), pattern, [&names](std::string_view name, unsigned char type) {
         if (type == DT_REG) names.emplace_back(name);
+        errno = 0;  // readdir tells its end from a failure by errno alone
     });
+    if (errno != 0) return fail(errno);
     return names;
 }
 
@@ -243,20 +255,21 @@ Deletion DeleteEntry(int folder, const char* name, int& error) {
 
 }  // namespace
 
-std::vector<std::string> FindFiles(const DataPath& folder, std::string_view pattern) {
-    std::vector<std::string> names = RegularFiles(OpenListing(folder), pattern);
+std::vector<std::string> FindFiles(const DataPath& folder, std::string_view pattern, Unlistable unlistable) {
+    std::vector<std::string> names = RegularFiles(OpenListing(folder), pattern, folder, unlistable);
     SortInNameOrder(names);
     return names;
 }
 
-std::vector<std::string> FindFiles(const HeldFolder& folder, std::string_view pattern) {
-    std::vector<std::string> names = RegularFiles(OpenListing(folder.OpenListing()), pattern);
+std::vector<std::string> FindFiles(const HeldFolder& folder, std::string_view pattern, Unlistable unlistable) {
+    std::vector<std::string> names =
+        RegularFiles(OpenListing(folder.OpenListing()), pattern, folder.Path(), unlistable);
     SortInNameOrder(names);
     return names;
 }
 
-std::vector<std::string> FindFilesInAnyOrder(const DataPath& folder, std::string_view pattern) {
-    return RegularFiles(OpenListing(folder), pattern);
+std::vector<std::string> FindFilesInAnyOrder(const DataPath& folder, std::string_view pattern, Unlistable unlistable) {
+    return RegularFiles(OpenListing(folder), pattern, folder, unlistable);
 }
 
 namespace {

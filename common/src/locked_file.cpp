@@ -49,7 +49,10 @@ int OpenFlags(LockedFile::Mode mode) {
 
 off_t SizeOf(int fd, const std::string& path) {
     struct stat st {};
-    if (fstat(fd, &st) != 0) throw IoError(IoErrorText("Cannot read file", path, errno));
+    if (fstat(fd, &st) != 0) {
+        const int error = errno;
+        throw IoError(IoErrorText("Cannot read file", path, error), error);
+    }
     return st.st_size;
 }
 
@@ -71,10 +74,10 @@ void LockWaiting(int fd, short type, const std::string& path) {
     for (;;) {
         const int error = LockWholeFile(fd, type, LockWait::Try);
         if (error == 0) return;
-        if ((error != EACCES && error != EAGAIN) || std::chrono::steady_clock::now() >= deadline)
-            throw IoError(
-                "Cannot lock file " + path + ": " +
-                (error == EACCES || error == EAGAIN ? std::string("in use by another program") : std::strerror(error)));
+        const bool held = error == EACCES || error == EAGAIN;
+        if (!held) throw IoError("Cannot lock file " + path + ": " + std::strerror(error), error);
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw IoError("Cannot lock file " + path + ": in use by another program", error, IoFailure::Held);
         std::this_thread::sleep_for(kLockRetryPause);
     }
 }
@@ -116,7 +119,7 @@ LockedFile::LockedFile(const DataPath& path, const std::function<int(int)>& open
             // A name too long for the file system names no file there either, nor does a pipe.
             if (missing && (error == ENOENT || error == ELOOP || error == ENXIO || error == ENAMETOOLONG)) return;
             if (error == ELOOP) throw LinkRefused(DataIoErrorText("Cannot open file", path, error));
-            throw IoError(DataIoErrorText("Cannot open file", path, error));
+            throw IoError(DataIoErrorText("Cannot open file", path, error), error);
         }
         LockWaiting(fd_.Get(), mode == Mode::Read ? F_RDLCK : F_WRLCK, path_);
         const nlink_t names = NamesOf(fd_.Get());
@@ -132,13 +135,13 @@ LockedFile::LockedFile(const DataPath& path, const std::function<int(int)>& open
         if (!Creates(mode) || attempt == kReopenAttempts) {
             fd_.Reset();
             if (missing) return;
-            throw IoError(DataIoErrorText("Cannot open file", path, ENOENT));
+            throw IoError(DataIoErrorText("Cannot open file", path, ENOENT), ENOENT);
         }
     }
     if (mode == Mode::Rewrite && ftruncate(fd_.Get(), 0) != 0) {
         const int error = errno;
         fd_.Reset();
-        throw IoError(IoErrorText("Cannot write file", path_, error));
+        throw IoError(IoErrorText("Cannot write file", path_, error), error);
     }
 }
 
@@ -178,7 +181,10 @@ std::string LockedFile::ReadBounded(std::size_t bound, bool refuseLarger, bool& 
         const bool full = bytes.size() == bound;
         const std::size_t want = full ? 1 : std::min(sizeof buffer, bound - bytes.size());
         const ssize_t n = Retrying([&] { return ::read(fd_.Get(), buffer, want); });
-        if (n < 0) throw IoError(IoErrorText("Cannot read file", path_, errno));
+        if (n < 0) {
+            const int error = errno;
+            throw IoError(IoErrorText("Cannot read file", path_, error), error);
+        }
         if (n == 0) break;
         if (full) {
             more = true;
@@ -202,14 +208,17 @@ std::string LockedFile::ReadAll(FileKind kind) {
     const FileBound bound = BoundOf(kind);
     bool more = false;
     std::string bytes = ReadBounded(bound.bytes, true, more);
-    if (more) throw IoError(LargerThanAny("Cannot read file", path_, bound));
+    if (more) throw IoError(LargerThanAny("Cannot read file", path_, bound), EFBIG, IoFailure::TooLarge);
     return bytes;
 }
 
 std::string LockedFile::ReadHead(FileKind kind, bool& more) { return ReadBounded(BoundOf(kind).bytes, false, more); }
 
 void LockedFile::Write(const std::string& bytes) {
-    if (!WriteAll(fd_.Get(), bytes)) throw IoError(IoErrorText("Cannot write file", path_, errno));
+    if (!WriteAll(fd_.Get(), bytes)) {
+        const int error = errno;
+        throw IoError(IoErrorText("Cannot write file", path_, error), error);
+    }
 }
 
 namespace {
@@ -269,12 +278,13 @@ void LockedFile::AppendRecord(const std::string& bytes) {
     // its bound is not appended, and the file stays readable as it is.
     const FileBound bound = BoundOf(FileKind::Records);
     if (SizeOf(fd_.Get(), path_) > static_cast<off_t>(bound.bytes))
-        throw IoError(LargerThanAny("Cannot write file", path_, bound));
+        throw IoError(LargerThanAny("Cannot write file", path_, bound), EFBIG, IoFailure::TooLarge);
     CutTornTail();
     const off_t before = SizeOf(fd_.Get(), path_);
     if (static_cast<std::size_t>(before) + bytes.size() > bound.bytes)
         throw IoError("Cannot write file " + path_ + ": full, the " + std::to_string(bound.bytes / kMiB) +
-                      " MB a " + bound.kind + " may hold would be passed");
+                      " MB a " + bound.kind + " may hold would be passed",
+                      EFBIG, IoFailure::TooLarge);
     try {
         Write(bytes);
     } catch (...) {

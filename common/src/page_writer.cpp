@@ -45,14 +45,14 @@ void EscapeInto(std::string& page, std::string_view text, Append&& append) {
 }
 
 std::string TooLarge(const std::string& page) {
-    return "Cannot make " + page + ": larger than " + std::to_string(kLargestPage / kMiB) +
+    return "Cannot make " + page + ": larger than " + std::to_string(kLargestFilledPage / kMiB) +
            " MB, more than any page of this system";
 }
 
 }  // namespace
 
 void PageWriter::Bounded() const {
-    if (page_.size() > kLargestPage) throw PageTooLarge(TooLarge("the page"));
+    if (page_.size() > kLargestFilledPage) throw PageTooLarge(TooLarge("the page"));
 }
 
 void PageWriter::Cp932(std::string_view bytes) {
@@ -85,7 +85,7 @@ void PageWriter::EscapedCp932(std::string_view bytes) {
     }
 }
 
-void PageWriter::Reserve(std::size_t bytes) { page_.reserve(std::min(bytes, kLargestPage)); }
+void PageWriter::Reserve(std::size_t bytes) { page_.reserve(std::min(bytes, kLargestFilledPage)); }
 
 void PageWriter::Number(long long n) {
     page_ += std::to_string(n);
@@ -94,7 +94,7 @@ void PageWriter::Number(long long n) {
 
 void PageWriter::Repeat(std::size_t from, std::size_t length) {
     // Refused before the copy: a template of markers would otherwise copy without end.
-    if (page_.size() + length > kLargestPage) throw PageTooLarge(TooLarge("the page"));
+    if (page_.size() + length > kLargestFilledPage) throw PageTooLarge(TooLarge("the page"));
     page_.reserve(page_.size() + length);  // no reallocation while the page copies from itself
     page_.append(page_.data() + from, length);
 }

@@ -34,33 +34,17 @@ void WriteWhole(const DataPath& path, const std::string& bytes) {
     file.Write(bytes);
 }
 
-// Whether the file is one this account may not read, or gone: asked only after an open failed,
-// so the readers pay nothing for it.
-bool UnreadableOrGone(const DataPath& path) {
-    const Descriptor fd(OpenBelow(path, O_RDONLY));
-    if (fd) return false;
-    return errno == EACCES || errno == ENOENT;
-}
-
 // The bytes of a file a listing found; nothing when it is not there (as ReadLinesIfPresent).
 // `open` opens it by OpenIfPresent, from the data folder or from a folder held for the request.
 template <class Open>
-std::optional<std::string> ReadBytesIfPresent(const DataPath& path, FileKind kind, Open&& open) {
-    std::unique_ptr<LockedFile> file;
-    try {
-        file = open();
-    } catch (const LinkRefused&) {
-        throw;
-    } catch (const IoError&) {
-        if (UnreadableOrGone(path)) return std::nullopt;
-        throw;
-    }
+std::optional<std::string> ReadBytesIfPresent(FileKind kind, Open&& open) {
+    const std::unique_ptr<LockedFile> file = open();
     if (!file) return std::nullopt;
     return file->ReadAll(kind);
 }
 
 std::optional<std::string> ReadBytesIfPresent(const DataPath& path, FileKind kind) {
-    return ReadBytesIfPresent(path, kind, [&] { return LockedFile::OpenIfPresent(path, LockedFile::Mode::Read); });
+    return ReadBytesIfPresent(kind, [&] { return LockedFile::OpenIfPresent(path, LockedFile::Mode::Read); });
 }
 
 std::vector<std::string> DecodedLines(const std::string& bytes) {
@@ -96,16 +80,9 @@ std::optional<std::vector<std::string>> ReadLinesIfPresent(const DataPath& path,
 std::optional<std::vector<std::string>> ReadLinesIfPresent(const HeldFolder& folder, const DataPath& path,
                                                            FileKind kind) {
     const std::optional<std::string> bytes =
-        ReadBytesIfPresent(path, kind, [&] { return LockedFile::OpenIfPresent(folder, path, LockedFile::Mode::Read); });
+        ReadBytesIfPresent(kind, [&] { return LockedFile::OpenIfPresent(folder, path, LockedFile::Mode::Read); });
     if (!bytes) return std::nullopt;
     return DecodedLines(*bytes);
-}
-
-bool ForEachCp932LineIfPresent(const DataPath& path, FileKind kind, const std::function<void(std::string_view)>& fn) {
-    const std::optional<std::string> bytes = ReadBytesIfPresent(path, kind);
-    if (!bytes) return false;
-    ForEachLineOf(*bytes, fn);
-    return true;
 }
 
 void ForEachLine(const DataPath& path, FileKind kind, const std::function<void(const std::string&)>& fn) {
@@ -165,8 +142,9 @@ bool CreateIfMissing(const DataPath& path) {
     if (!created) {
         // A link in its place is no file of this machine; the next write to it says so.
         if (errno == EEXIST) return false;
-        if (errno == ELOOP) throw LinkRefused(DataIoErrorText("Cannot create file", path, errno));
-        throw IoError(DataIoErrorText("Cannot create file", path, errno));
+        const int error = errno;
+        if (error == ELOOP) throw LinkRefused(DataIoErrorText("Cannot create file", path, error));
+        throw IoError(DataIoErrorText("Cannot create file", path, error), error);
     }
     try {
         LockedFile file(path, LockedFile::Mode::Append);

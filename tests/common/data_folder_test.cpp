@@ -36,6 +36,22 @@ TEST(DataFolder, PathsStayBelowTheFolder) {
     EXPECT_THROW(data.At("mail_box") / "..", quilvane::IoError);
 }
 
+// A name a listing found is one entry of its folder whatever it holds: "\" with dots between
+// is no way out of the folder nor into another one.
+TEST(DataFolder, AListedNameIsOneEntryOfItsFolder) {
+    fakes::TempFolder folder;
+    folder.MakeFolder("data/log");
+    for (const char* name : {"log_..\\..\\x.dat", "a\\b.dat", "log_.\\\\x.dat"}) {
+        fakes::TempFolder::PutBytes(folder / ("data/log/" + std::string(name)), std::string(name) + "\r\n");
+        const quilvane::DataPath entry = DataFolder(folder / "data").At("log").Entry(name);
+        EXPECT_EQ(entry.Name(), name);
+        EXPECT_EQ(entry.Folder().Relative(), "log");
+        EXPECT_EQ(quilvane::ReadLines(entry, quilvane::FileKind::Records), std::vector<std::string>{name});
+    }
+    for (const char* notAName : {"", ".", "..", "a/b"})
+        EXPECT_THROW(DataFolder("/classroom/data").At("log").Entry(notAName), quilvane::IoError) << notAName;
+}
+
 // A link planted anywhere on a file's way is never followed, whether it stands for the file or
 // for a folder above it, and whether its target exists or not.
 TEST(DataFolder, ALinkOnTheWayIsNeverFollowed) {

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <csignal>
@@ -81,10 +82,43 @@ TEST(FileLock, ReaderGivesUpAfterAboutOneAndAHalfSeconds) {
         FAIL() << "read while another program held the file";
     } catch (const IoError& e) {
         EXPECT_NE(std::string(e.what()).find(file.Full()), std::string::npos) << e.what();
+        EXPECT_EQ(e.Failure(), IoFailure::Held);
     }
     const double waited = SecondsSince(start);
     EXPECT_GT(waited, 1.3);
     EXPECT_LT(waited, 2.5);
+}
+
+// A failed read says why by its kind and errno, so that a list passing over the file need not
+// look at it again to learn why.
+TEST(FailedRead, CarriesItsKindAndErrno) {
+    const struct {
+        const char* label;
+        void (*plant)(const std::string& path);
+        IoFailure failure;
+        int error;
+    } cases[] = {
+        {"missing", [](const std::string&) {}, IoFailure::Missing, ENOENT},
+        {"too large", [](const std::string& path) { ASSERT_EQ(::truncate(path.c_str(), 33 << 20), 0); },
+         IoFailure::TooLarge, EFBIG},
+        {"a folder", [](const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0777), 0); }, IoFailure::NotAFile,
+         ENXIO},
+        {"a link", [](const std::string& path) { ASSERT_EQ(::symlink("/etc/hostname", path.c_str()), 0); },
+         IoFailure::Link, ELOOP},
+    };
+    for (const auto& c : cases) {
+        fakes::TempFolder folder;
+        const quilvane::DataPath file = folder.File("log_PC01.dat");
+        if (std::string(c.label) == "too large") folder.WriteText("log_PC01.dat", "\r\n");
+        c.plant(file.Full());
+        try {
+            ReadLines(file, FileKind::Records);
+            ADD_FAILURE() << c.label << ": read";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.Failure(), c.failure) << c.label << ": " << e.what();
+            EXPECT_EQ(e.Error(), c.error) << c.label << ": " << e.what();
+        }
+    }
 }
 
 TEST(FileLock, ReadersShareButWritersWait) {

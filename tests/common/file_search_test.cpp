@@ -9,6 +9,7 @@
 #include "quilvane/errors.h"
 #include "quilvane/file_search.h"
 #include "quilvane/locked_file.h"
+#include "other_account.h"
 #include "temp_folder.h"
 
 using namespace quilvane;
@@ -97,6 +98,47 @@ TEST(FindFiles, NamesAlikeInTheirFirstSixteenCharactersAreOrderedByTheRest) {
 
 TEST(FindFiles, MissingFolderGivesNoNames) {
     EXPECT_TRUE(FindFiles(DataFolder("/nonexistent/quilvane/folder").At(""), "*.*").empty());
+    EXPECT_TRUE(FindFiles(DataFolder("/nonexistent/quilvane/folder").At(""), "*.*", Unlistable::Fails).empty());
+}
+
+// A folder that stands there but cannot be listed is no empty folder to a search that asks:
+// one without read permission (a pupil's own folder in a class folder's place) and a link in a
+// folder's place each fail by name with their errno.
+TEST(FindFiles, AFolderItCannotListFailsWhenAsked) {
+    const struct {
+        const char* label;
+        void (*plant)(const std::string& path);
+        int error;
+    } cases[] = {
+        {"unreadable", [](const std::string& path) { ::chmod(path.c_str(), 0333); }, EACCES},
+        {"a link",
+         [](const std::string& path) {
+             std::filesystem::remove_all(path);
+             std::filesystem::create_directory_symlink("/etc", path);
+         },
+         ELOOP},
+    };
+    for (const auto& c : cases) {
+        fakes::TempFolder root;
+        root.MakeFolder("log");
+        fakes::TempFolder::PutBytes(root / "log/log_PC01.dat", "");
+        fakes::OpenToEveryone(root.path());
+        c.plant(root / "log");
+        const DataPath folder = root.File("log");
+        {
+            const fakes::OtherAccount teacher;
+            EXPECT_TRUE(FindFiles(folder, "*.dat").empty()) << c.label;
+            try {
+                FindFiles(folder, "*.dat", Unlistable::Fails);
+                ADD_FAILURE() << c.label << ": listed";
+            } catch (const IoError& e) {
+                EXPECT_EQ(e.Error(), c.error) << c.label;
+                EXPECT_NE(std::string(e.what()).find("Cannot list folder " + folder.Full()), std::string::npos)
+                    << e.what();
+            }
+        }
+        ::chmod((root / "log").c_str(), 0777);
+    }
 }
 
 TEST(RemoveFile, RemovesFilesButNeverFoldersOrReadOnlyFilesAndSaysWhy) {

@@ -62,7 +62,8 @@ TEST_F(PageWriterTest, EveryOccurrenceOfEachMarkerTakesItsContent) {
         {"adjacent, same marker", L + L + L, "[L][L][L]"},
         {"adjacent, each marker", N + H + L + H + N, "[N][H][L][H][N]"},
         {"template ends in a marker", "a" + L, "a[L]"},
-        {"shared beginning, no end", "<!--quilvaneLAN" + H + "<!--quilvaneLAN-" + L, "<!--quilvaneLAN[H]<!--quilvaneLAN-[L]"},
+        {"shared beginning, no end", "<!--quilvaneLAN" + H + "<!--quilvaneLAN-" + L,
+         "<!--quilvaneLAN[H]<!--quilvaneLAN-[L]"},
         {"marker within a broken one", "<!--quilvane" + N + "LAN-->", "<!--quilvane[N]LAN-->"},
         {"split over lines", "<!--quilvane\r\nLAN-->x", "[L]x"},
         {"half a marker at the end", "x<!--quilvaneLA", "x<!--quilvaneLA"},
@@ -132,7 +133,7 @@ TEST_F(PageWriterTest, MarkerIsFoundOnCharacterBoundariesOnly) {
 // No page grows past its bound, whether the template repeats a content or a content is large;
 // the refusal names the template and the bound.
 TEST_F(PageWriterTest, PageLargerThanItsBoundIsRefused) {
-    const std::size_t mib = quilvane::kMiB, bound = quilvane::kLargestPage;
+    const std::size_t mib = quilvane::kMiB, bound = quilvane::kLargestFilledPage;
     const auto repeated = [](const std::string& what, std::size_t times) {
         std::string all;
         for (std::size_t i = 0; i < times; ++i) all += what;

@@ -10,7 +10,8 @@ using console::RecordCutter;
 // The lines the activity reports see, collected.
 std::vector<std::string> KeptCommaLines(const quilvane::DataPath& folder) {
     std::vector<std::string> lines;
-    console::ForEachKeptLine(folder, "log*.dat", console::kCommaSeparator,
+    quilvane::ListedFiles listed;
+    console::ForEachKeptLine(listed, folder, "log*.dat", console::kCommaSeparator,
                              [&](const std::string& line) { lines.push_back(line); });
     return lines;
 }

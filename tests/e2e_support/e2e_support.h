@@ -109,7 +109,6 @@ private:
         if (number.empty()) throw std::runtime_error("Xvfb did not start");
         name_ = ":" + number;
         ::setenv("DISPLAY", name_.c_str(), 1);
-        ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
         ::setenv("NO_AT_BRIDGE", "1", 1);
     }
     std::unique_ptr<Process> xvfb_;
@@ -205,12 +204,20 @@ private:
     Process process_;
 };
 
-// The real handset in the classroom, in its own UTS namespace under the given host name.
+// The real handset in the classroom, in its own UTS namespace under the given host name;
+// `launcher` (e.g. setpriv dropping to another user) runs it, after the host name is set.
 class Handset : public Program {
 public:
-    Handset(const Classroom& classroom, const std::string& hostName)
-        : Program({"unshare", "--uts", "sh", "-c", "hostname \"$0\" && exec \"$1\"", hostName, HandsetBinary()},
-                  classroom.root()) {}
+    Handset(const Classroom& classroom, const std::string& hostName, const std::vector<std::string>& launcher = {})
+        : Program(Command(hostName, launcher), classroom.root()) {}
+
+private:
+    static std::vector<std::string> Command(const std::string& hostName, const std::vector<std::string>& launcher) {
+        std::vector<std::string> argv{"unshare", "--uts", "sh", "-c", "hostname \"$0\" && exec \"$@\"", hostName};
+        argv.insert(argv.end(), launcher.begin(), launcher.end());
+        argv.push_back(HandsetBinary());
+        return argv;
+    }
 };
 
 // The real console, run from the classroom's data/admin.

@@ -23,7 +23,9 @@ inline std::string ReportRows(console::ListReport report) {
 // How many lines of the files in folder + pattern the reports keep by this separator.
 inline std::size_t KeptLines(const std::string& folder, std::string_view pattern, std::string_view separator) {
     std::size_t kept = 0;
-    console::ForEachKeptLine(FuzzFolder::Get().At(folder), pattern, separator, [&](const std::string&) { ++kept; });
+    quilvane::ListedFiles listed;
+    console::ForEachKeptLine(listed, FuzzFolder::Get().At(folder), pattern, separator,
+                             [&](const std::string&) { ++kept; });
     return kept;
 }
 

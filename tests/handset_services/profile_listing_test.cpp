@@ -35,6 +35,7 @@ protected:
     }
     fakes::TempFolder folder;
     handset::HandsetPaths paths{folder.path(), "PC01"};
+    quilvane::ListedFiles listed;
 };
 
 TEST_F(ProfileFolders, RankingOfOneThreeOneShowsTheLaterFoundOfEqualCountsFirst) {
@@ -45,7 +46,8 @@ TEST_F(ProfileFolders, RankingOfOneThreeOneShowsTheLaterFoundOfEqualCountsFirst)
     Views("010000PCA", 1);
     Views("020000PCB", 3);
     Views("030000PCC", 1);
-    const auto ranking = handset::ProfileEnumeration(paths, ProfileOrder::MostViewed, handset::ViewFileNames(paths));
+    const auto ranking =
+        handset::ProfileEnumeration(paths, ProfileOrder::MostViewed, handset::ViewFileNames(paths, listed), listed);
     EXPECT_EQ(Ids(ranking), (std::vector<std::string>{"020000PCB", "030000PCC", "010000PCA"}));
     EXPECT_EQ(ranking[0].viewCount, 3u);
     EXPECT_EQ(ranking[0].key, 3);
@@ -60,7 +62,8 @@ TEST_F(ProfileFolders, TheListShowsTheNewestPageFirst) {
     // Any name that holds an id counts for it, case-sensitively.
     folder.WriteBytes("data/prof_counter/x010000PCA.dat", "\r\n");
     folder.WriteBytes("data/prof_counter/010000pca.dat", "\r\n");
-    const auto list = handset::ProfileEnumeration(paths, ProfileOrder::Newest, handset::ViewFileNames(paths));
+    const auto list =
+        handset::ProfileEnumeration(paths, ProfileOrder::Newest, handset::ViewFileNames(paths, listed), listed);
     EXPECT_EQ(Ids(list), (std::vector<std::string>{"010000PCA", "030000PCC", "020000PCB"}));
     EXPECT_EQ(list[2].viewCount, 2u);
     EXPECT_EQ(list[0].viewCount, 1u);
@@ -68,9 +71,9 @@ TEST_F(ProfileFolders, TheListShowsTheNewestPageFirst) {
 }
 
 TEST_F(ProfileFolders, NoPagesNoEntries) {
-    EXPECT_TRUE(handset::ProfileEnumeration(paths, ProfileOrder::Newest, {}).empty());
+    EXPECT_TRUE(handset::ProfileEnumeration(paths, ProfileOrder::Newest, {}, listed).empty());
     folder.WriteBytes("data/prof_html/readme.txt", "x");
-    EXPECT_TRUE(handset::ProfileEnumeration(paths, ProfileOrder::MostViewed, {}).empty());
+    EXPECT_TRUE(handset::ProfileEnumeration(paths, ProfileOrder::MostViewed, {}, listed).empty());
 }
 
 TEST(ProfileListRow, PiecesInOrderWithEveryTextEscaped) {

@@ -132,7 +132,8 @@ protected:
     }
     std::vector<std::string> ActivityLines(const std::string& pattern) const {
         std::vector<std::string> lines;
-        console::ForEachKeptLine(At("log/"), pattern, console::kCommaSeparator,
+        quilvane::ListedFiles listed;
+        console::ForEachKeptLine(listed, At("log/"), pattern, console::kCommaSeparator,
                                  [&](const std::string& line) { lines.push_back(line); });
         return lines;
     }

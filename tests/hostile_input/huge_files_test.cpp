@@ -3,7 +3,10 @@
 // watchdog's memory and time, a file past its kind's bound is refused with a message naming it
 // and the bound, and a huge line is no record while the records around it are still read.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <functional>
@@ -96,6 +99,7 @@ struct Reader {
     std::string records;  // what the file holds, UTF-8; a record file holds kHugeLine where its huge line goes
     std::function<std::string(Classroom&)> request;
     const char* shown;  // what the request's outcome holds of the sound records ("": nothing to see)
+    bool listed = false;  // a list or report over listed files: it goes on past the file and says so
 };
 
 void PrintTo(const Reader& r, std::ostream* out) { *out << r.label; }
@@ -132,17 +136,20 @@ std::vector<Reader> Readers() {
         {"FortuneTexts", "fortune/message.txt", FileKind::Text, hostile::FortuneMessages(),
          open("fortune/fortune12.html", {"なまえ"}), ""},
         {"ProfileList", "prof_edit/010000PC05.dat", FileKind::Records, ProfileRecord(), open("prof/prof_list.html"),
-         "のこる"},
+         "のこる", true},
         {"HandsetSpamList", "spam_Mail/spam_Mail.txt", FileKind::Text, "のこる#c#おめでとう\r\n", spam, ""},
         {"QuestionFile", "prof/prof_quest.txt", FileKind::Text, "質問0\r\n", start, ""},
         {"LessonAbout", "kyouzai/contents/option1-0.html", FileKind::Text, "<html>quilvaneAboutText</html>\r\n", start,
          ""},
-        {"ActivityReport", "log/log_PC01.dat", FileKind::Records, Around(kActivity), report("admin2.html"), "姓名占い"},
-        {"BoardReport", "bbs/bbsData.dat", FileKind::Records, Around(kBoardPost), report("admin6.html"), "のこる"},
-        {"MailReport", "mail_log/log_PC01.dat", FileKind::Records, Around(kMail), report("admin8.html"), "のこる"},
-        {"PhotoReport", "mail_log/log_PC01.dat", FileKind::Records, Around(kMail), report("admin83.html"), ""},
+        {"ActivityReport", "log/log_PC01.dat", FileKind::Records, Around(kActivity), report("admin2.html"), "姓名占い",
+         true},
+        {"BoardReport", "bbs/bbsData.dat", FileKind::Records, Around(kBoardPost), report("admin6.html"), "のこる",
+         true},
+        {"MailReport", "mail_log/log_PC01.dat", FileKind::Records, Around(kMail), report("admin8.html"), "のこる",
+         true},
+        {"PhotoReport", "mail_log/log_PC01.dat", FileKind::Records, Around(kMail), report("admin83.html"), "", true},
         {"ProfileReport", "prof_edit/010000PC05.dat", FileKind::Records, ProfileRecord(), report("admin7.html"),
-         "のこる"},
+         "のこる", true},
         {"ProfileReportQuestions", "prof/prof_quest.txt", FileKind::Text, "質問0\r\n", report("admin7.html"), ""},
         {"ConsoleSpamList", "admin/data/spam_Mail.txt", FileKind::Text, "当選#c#のこる#c#おめでとう\r\n",
          report("admin82.html", {"1"}), "のこる"},
@@ -185,7 +192,12 @@ TEST_P(HugeFile, PastItsBoundIsRefusedByName) {
     room.root.WriteText("work/data/" + std::string(reader.file), WithHugeLine(""));
     ASSERT_EQ(::truncate(room.Data(reader.file).c_str(), 2ll << 30), 0);
     std::string failure;
-    Run(failure);
+    const std::string outcome = Run(failure);
+    if (reader.listed) {
+        EXPECT_EQ(failure, "");
+        EXPECT_NE(outcome.find("1 file could not be read: too large"), std::string::npos) << outcome.substr(0, 2000);
+        return;
+    }
     ExpectRefused(failure);
 }
 
@@ -261,8 +273,8 @@ TEST(MarkerTemplate, IsFilledInOnePassOrRefusedPastThePageBound) {
         }
         if (c.shown == nullptr) {
             EXPECT_NE(failure.find(room.Data(c.file)), std::string::npos) << c.label << ": " << failure;
-            EXPECT_NE(failure.find(std::to_string(quilvane::kLargestPage / quilvane::kMiB) + " MB"), std::string::npos)
-                << failure;
+            const std::string bound = std::to_string(quilvane::kLargestFilledPage / quilvane::kMiB) + " MB";
+            EXPECT_NE(failure.find(bound), std::string::npos) << failure;
             continue;
         }
         EXPECT_EQ(failure, "") << c.label;
@@ -273,6 +285,80 @@ TEST(MarkerTemplate, IsFilledInOnePassOrRefusedPastThePageBound) {
         EXPECT_EQ(page.size(), filled * content.size() + 2) << c.label;  // and the page's line break
     }
 }
+
+// Many files planted where a list or report finds its files, each within the record files'
+// bound and full of lines just within the longest line: the request reads no more than its
+// bound of them, its page holds no more than its bound, and it says where it stopped.
+struct PlantedMany {
+    const char* label;
+    const char* folder;  // below the data folder
+    const char* name;    // each file's name, "%d" its number
+    int files;
+    std::function<std::string(Classroom&)> request;
+};
+
+void PrintTo(const PlantedMany& p, std::ostream* out) { *out << p.label; }
+
+// Seven lines of almost the longest line a record may be, each a record of every kind up front
+// and a hole after it: 28 MB, a few kB of disk.
+void PlantSparseRecords(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    ASSERT_GE(fd, 0) << path;
+    const std::string record = "PC09#c#ip,t,a,b#c#x#c#y#c#z#c#";
+    const off_t line = static_cast<off_t>(quilvane::kLongestLine) - 16;
+    for (off_t at = 0; at < 7 * line; at += line) {
+        ASSERT_EQ(::pwrite(fd, record.data(), record.size(), at), static_cast<ssize_t>(record.size()));
+        ASSERT_EQ(::pwrite(fd, "\r\n", 2, at + line - 2), 2);
+    }
+    ::close(fd);
+}
+
+class ManyPlantedFiles : public ::testing::TestWithParam<PlantedMany> {
+protected:
+    Classroom room;
+};
+
+TEST_P(ManyPlantedFiles, TheRequestAndItsPageStayWithinTheirBounds) {
+    const PlantedMany& planted = GetParam();
+    for (int i = 0; i < planted.files; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, planted.name, 10 + i);
+        PlantSparseRecords(room.Data(std::string(planted.folder) + "/" + name));
+        // Each planted profile record has its page, so the lists find it.
+        if (std::string(planted.folder) == "prof_edit")
+            room.root.WriteText("work/data/prof_html/" + fs::path(name).replace_extension(".html").string(), "<html>");
+    }
+    std::string outcome;
+    {
+        const fakes::Watchdog watchdog(planted.label);
+        ASSERT_NO_THROW(outcome = planted.request(room));
+    }
+    EXPECT_LT(outcome.size(), quilvane::kLargestPage + (1u << 20));
+    EXPECT_NE(outcome.find("stopped at"), std::string::npos) << outcome.substr(0, 2000);
+}
+
+std::vector<PlantedMany> Plantings() {
+    const auto report = [](const char* page) { return [page](Classroom& room) { return room.teacher.Report(page); }; };
+    const auto open = [](const char* page) {
+        return [page](Classroom& room) {
+            room.pc01.Open(page);
+            if (!room.pc01.errors.shown.empty()) throw quilvane::IoError(room.pc01.errors.shown.front());
+            return room.Shown();
+        };
+    };
+    return {
+        {"ActivityReport", "log", "log_PC%d.dat", 20, report("admin2.html")},
+        {"MailReport", "mail_log", "log_PC%d.dat", 20, report("admin8.html")},
+        {"PhotoReport", "mail_log", "log_PC%d.dat", 20, report("admin83.html")},
+        {"ProfileReport", "prof_edit", "0100%02dPC09.dat", 50, report("admin7.html")},
+        {"ProfileList", "prof_edit", "0100%02dPC09.dat", 50, open("prof/prof_list.html")},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Planted, ManyPlantedFiles, ::testing::ValuesIn(Plantings()),
+                         [](const ::testing::TestParamInfo<PlantedMany>& info) {
+                             return std::string(info.param.label);
+                         });
 
 // A planted mailbox no sender writes: past its bound (a hole to 2 GB after a mail), or ending in
 // a line longer than any (a hole to 20 MB without a line break). The poll takes the mail within,

@@ -1,7 +1,9 @@
-// A pupil's file the program's account may not read (mode 000 on another account), and a file
-// listed and then gone before it is read (a clearing running beside the request), against
-// every list and report that reads the files it listed: each passes over that one file and
-// shows the rest of the class.
+// A pupil's file the program's account may not read (mode 000 on another account), a file
+// listed and then gone before it is read (a clearing running beside the request), one past its
+// kind's bound and one held under another program's lock past the usual wait, against every
+// list and report that reads the files it listed: each passes over that one file, shows the
+// rest of the class and says under its table what it left out. A folder it cannot list is
+// said too, and a name holding "\" and dots is a name like any other.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -13,6 +15,9 @@
 #include <utility>
 #include <thread>
 #include <tuple>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "fake_clock.h"
 #include "hostile_classroom.h"
@@ -58,12 +63,14 @@ struct Classroom : hostile::ClassroomBase {
     }
 };
 
-// A list or report, the one file of the class it meets in the way, and what it still shows.
+// A list or report, the one file of the class it meets in the way, the folder it lists to find
+// its files, and what it still shows.
 struct Reader {
     const char* label;
     const char* stray;  // below the data folder
     std::function<std::string(Classroom&)> run;
-    std::string shown;  // "" for a report that has nothing else to show
+    std::string shown;   // "" for a report that has nothing else to show
+    const char* listed;  // below the data folder
 };
 
 void PrintTo(const Reader& reader, std::ostream* out) { *out << reader.label; }
@@ -87,25 +94,30 @@ const char* const kSentMail = "mail_log/log_PC05.dat";
 
 std::vector<Reader> Readers() {
     return {
-        {"List", kRecord, HandsetPage("prof/prof_list.html"), "みかた"},
-        {"Ranking", kRecord, HandsetPage("prof/prof_best.html"), "みかた"},
-        {"Search", kRecord, HandsetPage("prof/prof_search2.html", {"共通"}), "みかた"},
-        {"EditList", kRecord, HandsetPage("prof/prof_editlist.html"), "みかた"},
-        {"DeleteList", kRecord, HandsetPage("prof/prof_deletelist.html"), "みかた"},
-        {"Profiles", kRecord, Report("admin7.html"), "みかた"},
-        {"Activity", kLog, Report("admin2.html"), "PC06"},
-        {"AgeAnswers", kLog, Report("admin3.html"), ""},
-        {"FourFortunes", kLog, Report("admin4.html"), ""},
-        {"FiveFortunes", kLog, Report("admin41.html"), ""},
-        {"Board", "bbs/bbsData.dat", Report("admin6.html"), ""},
-        {"SentMail", kSentMail, Report("admin8.html"), "件名みかた"},
-        {"Photos", kSentMail, Report("admin83.html"), "PC06110000.jpg"},
+        {"List", kRecord, HandsetPage("prof/prof_list.html"), "みかた", "prof_html"},
+        {"Ranking", kRecord, HandsetPage("prof/prof_best.html"), "みかた", "prof_html"},
+        {"Search", kRecord, HandsetPage("prof/prof_search2.html", {"共通"}), "みかた", "prof_html"},
+        {"EditList", kRecord, HandsetPage("prof/prof_editlist.html"), "みかた", "prof_html"},
+        {"DeleteList", kRecord, HandsetPage("prof/prof_deletelist.html"), "みかた", "prof_html"},
+        {"Profiles", kRecord, Report("admin7.html"), "みかた", "prof_edit"},
+        {"Activity", kLog, Report("admin2.html"), "PC06", "log"},
+        {"AgeAnswers", kLog, Report("admin3.html"), "", "log"},
+        {"FourFortunes", kLog, Report("admin4.html"), "", "log"},
+        {"FiveFortunes", kLog, Report("admin41.html"), "", "log"},
+        {"Board", "bbs/bbsData.dat", Report("admin6.html"), "", "bbs"},
+        {"SentMail", kSentMail, Report("admin8.html"), "件名みかた", "mail_log"},
+        {"Photos", kSentMail, Report("admin83.html"), "PC06110000.jpg", "mail_log"},
     };
 }
 
-enum class Stray { Unreadable, Gone };
+enum class Stray { Unreadable, Gone, TooLarge, Held };
 
-void PrintTo(Stray stray, std::ostream* out) { *out << (stray == Stray::Unreadable ? "unreadable" : "gone"); }
+// What the note under the table gives as the reason; nothing for a file that is simply gone.
+const char* const kStrays[] = {"Unreadable", "Gone", "TooLarge", "Held"};
+const char* const kReasons[] = {"1 file could not be read: not readable", nullptr,
+                                "1 file could not be read: too large", "1 file could not be read: in use"};
+
+void PrintTo(Stray stray, std::ostream* out) { *out << kStrays[static_cast<int>(stray)]; }
 
 class StrayFileAgainstReader : public ::testing::TestWithParam<std::tuple<Stray, Reader>> {
 protected:
@@ -120,6 +132,15 @@ TEST_P(StrayFileAgainstReader, PassesOverItAndShowsTheRest) {
         fakes::OpenToEveryone(room.root.path());
         fakes::MakeUnreadable(file);
         const fakes::OtherAccount pupil;
+        ASSERT_NO_THROW(shown = reader.run(room));
+    } else if (stray == Stray::TooLarge) {
+        // Past the record files' bound of 32 MB, without a byte of disk.
+        ASSERT_EQ(::truncate(file.c_str(), 33 << 20), 0);
+        ASSERT_NO_THROW(shown = reader.run(room));
+    } else if (stray == Stray::Held) {
+        // Any pupil may lock any class file; this one keeps it past the reader's wait.
+        const quilvane::LockedFile held(room.root.File("work/data/" + std::string(reader.stray)),
+                                        quilvane::LockedFile::Mode::Append);
         ASSERT_NO_THROW(shown = reader.run(room));
     } else {
         // The reader lists the file, then waits for the lock a clearing holds on it while it
@@ -140,16 +161,71 @@ TEST_P(StrayFileAgainstReader, PassesOverItAndShowsTheRest) {
     }
     EXPECT_NE(shown.find(reader.shown), std::string::npos) << shown;
     EXPECT_EQ(shown.find("てき"), std::string::npos) << shown;
+    if (const char* reason = kReasons[static_cast<int>(stray)]) {
+        EXPECT_NE(shown.find(reason), std::string::npos) << shown;
+    } else {
+        EXPECT_EQ(shown.find("could not"), std::string::npos) << shown;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stray, StrayFileAgainstReader,
-                         ::testing::Combine(::testing::Values(Stray::Unreadable, Stray::Gone),
+                         ::testing::Combine(::testing::Values(Stray::Unreadable, Stray::Gone, Stray::TooLarge,
+                                                              Stray::Held),
                                             ::testing::ValuesIn(Readers())),
                          [](const ::testing::TestParamInfo<std::tuple<Stray, Reader>>& info) {
-                             return std::string(std::get<0>(info.param) == Stray::Unreadable ? "Unreadable_"
-                                                                                             : "Gone_") +
+                             return std::string(kStrays[static_cast<int>(std::get<0>(info.param))]) + "_" +
                                     std::get<1>(info.param).label;
                          });
+
+class UnlistableFolderAgainstReader : public ::testing::TestWithParam<Reader> {
+protected:
+    Classroom room;
+};
+
+// A pupil's own folder in place of a class folder, which no other account may list: the list
+// or report says so rather than show an empty table.
+TEST_P(UnlistableFolderAgainstReader, SaysItCouldNotListIt) {
+    const Reader& reader = GetParam();
+    const std::string folder = room.Data(reader.listed);
+    fakes::OpenToEveryone(room.root.path());
+    ASSERT_EQ(::chmod(folder.c_str(), 0333), 0);
+    std::string shown;
+    {
+        const fakes::OtherAccount teacher;
+        EXPECT_NO_THROW(shown = reader.run(room));
+    }
+    ::chmod(folder.c_str(), 0777);
+    EXPECT_NE(shown.find("Cannot list folder " + folder), std::string::npos) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(Unlistable, UnlistableFolderAgainstReader, ::testing::ValuesIn(Readers()),
+                         [](const ::testing::TestParamInfo<Reader>& info) { return std::string(info.param.label); });
+
+class OddNamesAgainstReader : public ::testing::TestWithParam<Reader> {
+protected:
+    Classroom room;
+};
+
+// A name may hold "\" with dots and empty steps between them: it is one name of the folder it
+// was listed in, read as such, and never ends the request for the class. A log of that name is
+// a log like any other.
+TEST_P(OddNamesAgainstReader, AreNamesOfTheirFolderAndTakeNothingAway) {
+    const Reader& reader = GetParam();
+    for (const char* name :
+         {"log/log_..\\..\\PC07.dat", "mail_log/log_.\\\\PC07.dat", "prof_html/..\\010000PC07.html",
+          "prof_edit/..\\010000PC07.dat", "prof_counter/..\\010000PC06.dat", "mail_photo/..\\PC07.jpg"})
+        room.root.WriteText("work/data/" + std::string(name), "\r\nPC07,ip,t,姓名占い,よみ\r\n");
+    std::string shown;
+    ASSERT_NO_THROW(shown = reader.run(room));
+    EXPECT_NE(shown.find(reader.shown), std::string::npos) << shown;
+    for (const char* rows : {"Activity", "FourFortunes", "FiveFortunes"})
+        if (std::string(reader.label) == rows) {
+            EXPECT_NE(shown.find("PC07"), std::string::npos) << shown;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Odd, OddNamesAgainstReader, ::testing::ValuesIn(Readers()),
+                         [](const ::testing::TestParamInfo<Reader>& info) { return std::string(info.param.label); });
 
 // The console's own spam list is no pupil's file: one it may not read is reported, never shown
 // as an empty list nor sent as nothing.

@@ -26,6 +26,10 @@ public:
     std::string Full() const { return root_ + relative_; }
     // One or more steps further down: "\" separates too; an empty step, "." or ".." is an IoError.
     DataPath operator/(std::string_view below) const;
+    // The entry of this folder that a listing found, by its name as it stands: a "\" is part
+    // of the name here, not a separator. An IoError for "", ".", ".." or a name holding "/",
+    // which no listing gives.
+    DataPath Entry(std::string_view name) const;
     // The last step's name ("" for the root).
     std::string Name() const;
     // The folder that holds it (the root for a step of the root).

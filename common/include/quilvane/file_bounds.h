@@ -44,10 +44,17 @@ constexpr FileBound BoundOf(FileKind kind) {
     return {"file", 0};
 }
 
-// The largest page either program generates: a class year's largest is about 2 MB (the mail
-// report; the board of 10,000 posts about 1.4 MB). A page that would be larger is refused, so a
-// template of markers, each filled with the same content, cannot take the machine's memory.
+// What one list or report reads of the files it listed, and what its rows may take of the page
+// it writes. A class year's largest report reads 47 MB (the activity logs of 40 handsets) and
+// its largest page is 2 MB (the sent mails); planted files within their own bound could otherwise make
+// one request read gigabytes and write a page no browser opens. Past either bound the list or
+// report stops and says so under its table.
+constexpr std::size_t kLargestRequestRead = 256 * kMiB;
 constexpr std::size_t kLargestPage = 32 * kMiB;
+// The largest page either program writes: rows within kLargestPage and the template's text
+// around them. A larger page is refused, so a planted template of markers, each filled with the
+// same rows, cannot take the machine's memory.
+constexpr std::size_t kLargestFilledPage = kLargestPage + BoundOf(FileKind::Text).bytes;
 
 // The longest line a record file may hold: a typed post, mail or answer of a megabyte still
 // fits. A longer line is no record; it reads as an empty line, and no line this long is written.

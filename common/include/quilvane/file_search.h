@@ -7,16 +7,28 @@
 
 namespace quilvane {
 
+// What a search makes of a folder that stands there but cannot be opened or listed (a folder
+// without read permission, a link in its place, a read error): a missing folder is no failure,
+// it holds no files.
+enum class Unlistable {
+    NoNames,  // no names, as an empty folder
+    Fails,    // an IoError naming the folder, carrying the errno
+};
+
 // Names (not paths) of the regular files in a folder of the data folder whose names match a
 // DOS-style wildcard pattern ("*" and "?", case-insensitive, "*.*" matches every name), in
-// name order. A symbolic link is no file of the folder and is never listed; a missing folder,
-// or a link in a folder's place, gives no names.
-std::vector<std::string> FindFiles(const DataPath& folder, std::string_view pattern);
+// name order. A symbolic link is no file of the folder and is never listed; a missing folder
+// gives no names, and so, unless `unlistable` asks for an IoError, does one it cannot list.
+// A name is listed as it stands: it may hold "\" (DataPath::Entry reaches it).
+std::vector<std::string> FindFiles(const DataPath& folder, std::string_view pattern,
+                                   Unlistable unlistable = Unlistable::NoNames);
 // The same of a folder held open for the request.
-std::vector<std::string> FindFiles(const HeldFolder& folder, std::string_view pattern);
+std::vector<std::string> FindFiles(const HeldFolder& folder, std::string_view pattern,
+                                   Unlistable unlistable = Unlistable::NoNames);
 // The same names in the order the folder gives them, for a caller that only counts them: a
 // year's view files are a hundred thousand names.
-std::vector<std::string> FindFilesInAnyOrder(const DataPath& folder, std::string_view pattern);
+std::vector<std::string> FindFilesInAnyOrder(const DataPath& folder, std::string_view pattern,
+                                             Unlistable unlistable = Unlistable::NoNames);
 
 // An entry the clearing left, by its name in the folder it was listed in (whatever that name
 // holds: a "\" in it is no step of any path).

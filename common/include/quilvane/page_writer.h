@@ -12,16 +12,16 @@
 
 // Generated pages built straight in code page 932: the template's text up to a marker, the
 // content written in its place, the rest of the template; one buffer, written in one write.
-// No page grows past kLargestPage (file_bounds.h).
+// No page grows past kLargestFilledPage (file_bounds.h).
 namespace quilvane {
 
-// A page that would be larger than kLargestPage; nothing more is written to it.
+// A page that would be larger than kLargestFilledPage; nothing more is written to it.
 class PageTooLarge : public IoError {
 public:
     using IoError::IoError;
 };
 
-// Each append that takes the page past kLargestPage throws PageTooLarge.
+// Each append that takes the page past kLargestFilledPage throws PageTooLarge.
 class PageWriter {
 public:
     // UTF-8 text, converted as it is appended.
@@ -36,8 +36,8 @@ public:
     void Cp932Text(std::string_view bytes);
     void EscapedCp932(std::string_view bytes);
 
-    // Room for a page of about this many bytes (kLargestPage at most), so it is not copied as it
-    // grows; memory not written is never touched.
+    // Room for a page of about this many bytes (kLargestFilledPage at most), so it is not
+    // copied as it grows; memory not written is never touched.
     void Reserve(std::size_t bytes);
 
     const std::string& Bytes() const { return page_; }
@@ -73,7 +73,7 @@ public:
     // (the first given, when they start together) is replaced. The content is never searched
     // for markers. An empty marker or one the template lacks changes nothing (its content is not
     // written). Throws PageTooLarge, naming the template, when the page would be larger than
-    // kLargestPage.
+    // kLargestFilledPage.
     void Fill(PageWriter& page, std::initializer_list<MarkerContent> contents = {}) const;
 
 private:

@@ -22,8 +22,9 @@ namespace quilvane {
 // The lines of a file, line breaks removed.
 std::vector<std::string> ReadLines(const DataPath& path, FileKind kind);
 // The same for a file a listing found, which a list or report passes over when it is not
-// there: nothing when the file is missing (gone since the listing), a symbolic link or a pipe
-// stands in its place, or this account may not read it (another pupil's file).
+// there: nothing when the file is missing (gone since the listing), or a symbolic link or a pipe
+// stands in its place. Any other failure (this account may not read it, too large, held) is an
+// IoError whose kind says which.
 std::optional<std::vector<std::string>> ReadLinesIfPresent(const DataPath& path, FileKind kind);
 // The same, opened from a folder held open when the file is one of its own.
 std::vector<std::string> ReadLines(const HeldFolder& folder, const DataPath& path, FileKind kind);
@@ -37,10 +38,6 @@ void ForEachLine(const DataPath& path, FileKind kind, const std::function<void(c
 // for readers that look at a few ASCII bytes of every line and decode only what they show.
 // The file is read whole in one read under its lock and closed before fn runs.
 void ForEachCp932Line(const DataPath& path, FileKind kind, const std::function<void(std::string_view)>& fn);
-
-// The same for a file a listing found; false, with fn never called, when the file is not
-// there as ReadLinesIfPresent says.
-bool ForEachCp932LineIfPresent(const DataPath& path, FileKind kind, const std::function<void(std::string_view)>& fn);
 
 // The same over bytes already read: fn sees parts of `bytes`.
 void ForEachLineIn(std::string_view bytes, const std::function<void(std::string_view)>& fn);

@@ -59,7 +59,8 @@ std::string AgeAnswersContent(ReportContext& context) {
     long yes = 0, no = 0;
     // Counted as the logs are read: nothing of a year's logs is kept.
     const quilvane::DataPath logs = context.state.folders.data.At(quilvane::layout::kActivityLogs);
-    ForEachKeptLine(logs, quilvane::layout::kMachineFilePattern, kCommaSeparator, [&](const std::string& line) {
+    quilvane::ListedFiles listed;
+    ForEachKeptLine(listed, logs, quilvane::layout::kMachineFilePattern, kCommaSeparator, [&](const std::string& line) {
         RecordCutter cut(line, kCommaSeparator);
         cut.Next();
         cut.Next();
@@ -69,8 +70,10 @@ std::string AgeAnswersContent(ReportContext& context) {
         (cut.Rest() == v::kAnswerYes ? yes : no) += 1;
     });
     const long total = yes + no;
-    if (total == 0) return "<h1>　だれもクリックしていません</h1><br><br>";
-    return "<h1>　" + std::to_string(total) + "回クリックされました</h1><br><br>" + Bars(yes, no);
+    // What the counts leave out follows them, the page having no table.
+    if (total == 0) return "<h1>　だれもクリックしていません</h1><br><br>" + listed.NoteParagraph();
+    return "<h1>　" + std::to_string(total) + "回クリックされました</h1><br><br>" + Bars(yes, no) +
+           listed.NoteParagraph();
 }
 
 }  // namespace console

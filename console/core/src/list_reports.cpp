@@ -9,6 +9,7 @@
 #include "quilvane/cp932.h"
 #include "quilvane/data_layout.h"
 #include "quilvane/file_search.h"
+#include "quilvane/listed_files.h"
 #include "quilvane/paths.h"
 #include "quilvane/text_file.h"
 
@@ -194,24 +195,28 @@ void WriteRow(quilvane::PageWriter& page, ListReport report, long number, std::s
 }
 
 // The row that ends a table whose rows did not all fit (UTF-8, CR LF), spanning its columns.
-std::string HiddenRowsRow(long hidden, int columns) {
+std::string HiddenRowsRow(long hidden, long shown, int columns) {
     return "<tr><td colspan=\"" + std::to_string(columns) + "\">ほかに" + std::to_string(hidden) +
-           "件あります（表示は最初の" + std::to_string(kMaxReportRows) +
+           "件あります（表示は最初の" + std::to_string(shown) +
            "件までです）。「履歴の消去」で記録を空にできます。</td></tr>\r\n";
 }
 
 // Turns the lines of a report's files, fed in file order, into rows on the page: the lines
 // its loader keeps (separator at the second character or later) that the report shows, the
-// first kMaxReportRows of them numbered as the report numbers them; the others are counted,
-// and Finish() ends the table with one row saying how many were not shown.
+// first kMaxReportRows of them numbered as the report numbers them, as long as the rows fit
+// in quilvane::kLargestPage; the others are counted, and Finish() ends the table with one row
+// saying how many were not shown.
 class ListRows {
 public:
-    ListRows(ListReport report, quilvane::PageWriter& page) : report_(report), page_(page) {}
+    ListRows(ListReport report, quilvane::PageWriter& page, const quilvane::ListedFiles& files)
+        : report_(report), page_(page), files_(files), start_(page.Size()) {}
 
     // One line as it stands in the file (code page 932, no line break).
     void Line(std::string_view cp932Line) {
         if (!Shows(cp932Line)) return;
-        if (shown_ == kMaxReportRows) {
+        full_ = full_ || shown_ == kMaxReportRows ||
+                !files_.Fits(page_.Size() - start_, quilvane::RowBound(cp932Line.size()));
+        if (full_) {
             ++hidden_;
             return;
         }
@@ -220,7 +225,7 @@ public:
     }
 
     void Finish() {
-        if (hidden_ > 0) page_.Text(HiddenRowsRow(hidden_, ShapeOf(report_).columns));
+        if (hidden_ > 0) page_.Text(HiddenRowsRow(hidden_, shown_, ShapeOf(report_).columns));
     }
 
 private:
@@ -237,6 +242,9 @@ private:
 
     ListReport report_;
     quilvane::PageWriter& page_;
+    const quilvane::ListedFiles& files_;
+    std::size_t start_;
+    bool full_ = false;
     long shown_ = 0;
     long hidden_ = 0;
 };
@@ -264,23 +272,29 @@ void WriteListReport(ListReport report, const ConsoleFolders& folders, quilvane:
         }
         return {folders.data.At(layout::kActivityLogs), std::string(layout::kMachineFilePattern)};
     }();
-    const std::vector<std::string> names = quilvane::FindFiles(files.folder, files.pattern);
+    // The console's own spam list fails loudly; a pupil's file that cannot be taken is left
+    // out and counted under the table.
+    const bool ownFile = ShapeOf(report).source == Source::SpamList;
+    quilvane::ListedFiles listed;
+    const std::vector<std::string> names =
+        ownFile ? quilvane::FindFiles(files.folder, files.pattern, quilvane::Unlistable::Fails)
+                : listed.List(files.folder, files.pattern);
     // Rows take about the room of their lines, and a page holds no more than a page of rows.
     std::size_t input = 0;
     for (const std::string& name : names)
-        if (const auto facts = quilvane::FactsOf(files.folder / name)) input += static_cast<std::size_t>(facts->size);
+        if (const auto facts = quilvane::FactsOf(files.folder.Entry(name)))
+            input += static_cast<std::size_t>(facts->size);
     page.Reserve(page.Size() + std::min<std::size_t>(input + input / 4, kPageRoom) + kTemplateRoom);
-    ListRows rows(report, page);
-    // A pupil's file gone since the listing, or one the console's account may not read, gives
-    // no rows; the console's own spam list fails loudly.
+    ListRows rows(report, page, listed);
     const auto row = [&rows](std::string_view line) { rows.Line(line); };
     for (const std::string& name : names) {
-        if (ShapeOf(report).source == Source::SpamList)
-            quilvane::ForEachCp932Line(files.folder / name, quilvane::FileKind::Text, row);
+        if (ownFile)
+            quilvane::ForEachCp932Line(files.folder.Entry(name), quilvane::FileKind::Text, row);
         else
-            quilvane::ForEachCp932LineIfPresent(files.folder / name, quilvane::FileKind::Records, row);
+            listed.ForEachLine(files.folder, name, quilvane::FileKind::Records, row);
     }
     rows.Finish();
+    page.Text(listed.NoteRow(ShapeOf(report).columns));
 }
 
 std::string SpamListRow(int number, std::string_view line) {

@@ -17,19 +17,17 @@ void KeepLine(std::string_view bytes, std::string_view separator, const std::fun
 
 }  // namespace
 
-void ForEachKeptLine(const quilvane::DataPath& folder, std::string_view pattern, std::string_view separator,
-                     const std::function<void(const std::string&)>& fn, quilvane::FileKind kind) {
-    // A file gone since the listing, or one the console's account may not read, holds no
-    // lines for the report: one pupil's file does not take the report away from the class.
-    for (const std::string& name : quilvane::FindFiles(folder, pattern))
-        quilvane::ForEachCp932LineIfPresent(folder / name, kind,
-                                            [&](std::string_view bytes) { KeepLine(bytes, separator, fn); });
+void ForEachKeptLine(quilvane::ListedFiles& listed, const quilvane::DataPath& folder, std::string_view pattern,
+                     std::string_view separator, const std::function<void(const std::string&)>& fn,
+                     quilvane::FileKind kind) {
+    for (const std::string& name : listed.List(folder, pattern))
+        listed.ForEachLine(folder, name, kind, [&](std::string_view bytes) { KeepLine(bytes, separator, fn); });
 }
 
 void LoadRecordLines(const quilvane::DataPath& folder, std::string_view pattern, std::vector<std::string>& table) {
     // The console's own spam list: a file it may not read is an error, not an empty list.
-    for (const std::string& name : quilvane::FindFiles(folder, pattern))
-        quilvane::ForEachCp932Line(folder / name, quilvane::FileKind::Text, [&](std::string_view bytes) {
+    for (const std::string& name : quilvane::FindFiles(folder, pattern, quilvane::Unlistable::Fails))
+        quilvane::ForEachCp932Line(folder.Entry(name), quilvane::FileKind::Text, [&](std::string_view bytes) {
             KeepLine(bytes, kRecordSeparator, [&](const std::string& line) { table.push_back(line); });
         });
 }

@@ -82,19 +82,10 @@ ProfileRecord ReadProfileRecord(const quilvane::DataPath& path) {
     return RecordOfLines(quilvane::ReadLines(path, quilvane::FileKind::Records));
 }
 
-std::optional<ProfileRecord> ReadProfileRecordIfPresent(const quilvane::DataPath& path) {
-    const std::optional<std::vector<std::string>> lines =
-        quilvane::ReadLinesIfPresent(path, quilvane::FileKind::Records);
-    if (!lines) return std::nullopt;
-    return RecordOfLines(*lines);
-}
-
-std::optional<ProfileRecord> ReadProfileRecordIfPresent(const quilvane::HeldFolder& records,
-                                                        const quilvane::DataPath& path) {
-    const std::optional<std::vector<std::string>> lines =
-        quilvane::ReadLinesIfPresent(records, path, quilvane::FileKind::Records);
-    if (!lines) return std::nullopt;
-    return RecordOfLines(*lines);
+ProfileRecord ProfileRecordOf(std::string_view cp932Bytes) {
+    std::vector<std::string> lines;
+    quilvane::ForEachLineIn(cp932Bytes, [&](std::string_view line) { lines.push_back(quilvane::FromCp932(line)); });
+    return RecordOfLines(lines);
 }
 
 void WriteProfileRecord(const quilvane::DataPath& path, const ProfileRecord& record) {

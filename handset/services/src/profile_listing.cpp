@@ -29,21 +29,25 @@ void OrderForDisplay(std::vector<ProfileEntry>& entries) {
 
 }  // namespace
 
-std::vector<std::string> ViewFileNames(const HandsetPaths& paths) {
-    return quilvane::FindFilesInAnyOrder(paths.Data(layout::kProfileViews), layout::kProfileViewPattern);
+std::vector<std::string> ViewFileNames(const HandsetPaths& paths, quilvane::ListedFiles& listed) {
+    return listed.ListInAnyOrder(paths.Data(layout::kProfileViews), layout::kProfileViewPattern);
 }
 
 std::vector<ProfileEntry> ProfileEnumeration(const HandsetPaths& paths, ProfileOrder order,
-                                             const std::vector<std::string>& viewFiles) {
+                                             const std::vector<std::string>& viewFiles, quilvane::ListedFiles& listed) {
     const quilvane::HeldFolder folder(paths.Data(layout::kProfilePages));
     std::vector<ProfileEntry> entries;
     std::vector<std::string> ids;
-    for (std::string& name : quilvane::FindFiles(folder, layout::kProfilePagePattern)) {
+    for (std::string& name : listed.List(folder, layout::kProfilePagePattern)) {
         ProfileEntry entry;
-        entry.position = entries.size();
         entry.profileId = quilvane::ReplacedAll(name, ".html", "");
+        // Every profile's id is its creation time and a computer name: any other name is a
+        // pupil's file that no link of the site could reach.
+        if (!IsPlainProfileId(entry.profileId)) continue;
+        entry.position = entries.size();
         entry.fileName = std::move(name);
-        if (order == ProfileOrder::Newest) entry.key = LastWriteNanoseconds(folder, folder.Path() / entry.fileName);
+        if (order == ProfileOrder::Newest)
+            entry.key = LastWriteNanoseconds(folder, folder.Path().Entry(entry.fileName));
         ids.push_back(entry.profileId);
         entries.push_back(std::move(entry));
     }

@@ -23,8 +23,10 @@ enum class ListReport {  // in this order in the reports' table
 // logs or the spam list of `folders`, in file order. The rows are the lines kept by the
 // report's separator ("," or "#c#" at the second character or later) that the report shows;
 // a page shows the first 10,001 of them, numbered, and then one row spanning the columns that
-// says how many more there are. In a sent mail's body a photo mail shows its picture before
-// the message and "{BR}" breaks lines.
+// says how many more there are; so does a page whose rows fill quilvane::kLargestPage. A
+// pupil's file that cannot be read is passed over, and the last row says what was left out
+// (quilvane::ListedFiles); the console's own spam list fails. In a sent mail's body a photo
+// mail shows its picture before the message and "{BR}" breaks lines.
 void WriteListReport(ListReport report, const ConsoleFolders& folders, quilvane::PageWriter& page);
 
 // One spam-list row with its number (also what "admin82.html" shows for the chosen mail).

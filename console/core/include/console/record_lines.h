@@ -6,6 +6,7 @@
 
 #include "quilvane/data_folder.h"
 #include "quilvane/file_bounds.h"
+#include "quilvane/listed_files.h"
 #include "quilvane/record_format.h"
 
 namespace console {
@@ -16,11 +17,13 @@ using quilvane::kRecordSeparator;
 // Calls fn(line) for every line of every file matching folder + pattern (name order) that
 // holds separator at its second character or later, without collecting them. Empty lines,
 // lines without it and lines that begin with it are skipped. A missing folder or no match
-// calls nothing, and a file gone since the listing or not readable by this account gives no
-// lines. The activity logs' records are kept by "," and the others by "#c#". The files are of
-// `kind` (the logs' by default).
-void ForEachKeptLine(const quilvane::DataPath& folder, std::string_view pattern, std::string_view separator,
-                     const std::function<void(const std::string&)>& fn,
+// calls nothing. The files are listed and read through `listed`, which passes over a file
+// gone since the listing and notes a folder it cannot list and a file it cannot take (not
+// readable by this account, too large, held) or past the request's bound. The activity logs'
+// records are kept by "," and the others by "#c#". The files are of `kind` (the logs' by
+// default).
+void ForEachKeptLine(quilvane::ListedFiles& listed, const quilvane::DataPath& folder, std::string_view pattern,
+                     std::string_view separator, const std::function<void(const std::string&)>& fn,
                      quilvane::FileKind kind = quilvane::FileKind::Records);
 
 // Appends to table the lines ForEachKeptLine keeps by "#c#": the loader of the console's own

@@ -53,12 +53,9 @@ struct ProfileRecord {
 
 // Reads a record; missing lines read as empty. Throws quilvane::IoError.
 ProfileRecord ReadProfileRecord(const quilvane::DataPath& path);
-// The same for a listed profile; nothing when the record is not there (missing, a link or a
-// pipe in its place, or not readable by this account).
-std::optional<ProfileRecord> ReadProfileRecordIfPresent(const quilvane::DataPath& path);
-// The same, opened from the record folder held open for a request that reads every record.
-std::optional<ProfileRecord> ReadProfileRecordIfPresent(const quilvane::HeldFolder& records,
-                                                        const quilvane::DataPath& path);
+// A record from its file's bytes (code page 932), as ReadProfileRecord reads it: for a list
+// that reads every record through quilvane::ListedFiles.
+ProfileRecord ProfileRecordOf(std::string_view cp932Bytes);
 // Writes the 33 lines (line breaks inside a field become blanks, so a field stays one line)
 // in one replacement: a failure leaves the old record as it was.
 void WriteProfileRecord(const quilvane::DataPath& path, const ProfileRecord& record);

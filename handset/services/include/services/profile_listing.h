@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "handset/handset_paths.h"
+#include "quilvane/listed_files.h"
 
 namespace handset {
 
@@ -19,14 +20,16 @@ struct ProfileEntry {
 };
 
 // Names of every view file (prof_counter/*.dat), in no particular order: they are only counted.
-std::vector<std::string> ViewFileNames(const HandsetPaths& paths);
+// A counter folder that cannot be listed gives none and is noted in `listed`.
+std::vector<std::string> ViewFileNames(const HandsetPaths& paths, quilvane::ListedFiles& listed);
 
 // Every profile page (prof_html/*.html) in display order: the highest key first, and among
 // equal keys the one the file search found later first. Each entry carries its view count:
 // how many of `viewFiles` hold its id, counted for all profiles in one pass over the names.
-// Any number of profiles.
+// Any number of profiles. A page whose name is no profile's (its id not a plain file name) is
+// passed over; a page folder that cannot be listed gives none and is noted in `listed`.
 std::vector<ProfileEntry> ProfileEnumeration(const HandsetPaths& paths, ProfileOrder order,
-                                             const std::vector<std::string>& viewFiles);
+                                             const std::vector<std::string>& viewFiles, quilvane::ListedFiles& listed);
 
 // One row of a profile list: count, picture (DataDir + the record's photo path), nickname and a
 // link to `linkTarget` ending in `linkTail`. Every text is HTML-escaped; the row ends in CR LF.
