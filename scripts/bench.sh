@@ -4,7 +4,9 @@
 # program next to the same pages loaded directly, and both programs' start-up and a form
 # submitted next to a bare wxWebView and a bare WebKitGTK view), then prints one table:
 # request, time, floor, ratio, peak memory and the floor's peak memory. The huge-file readers' floor is
-# the same request on the class-year folder.
+# the same request on the class-year folder. A request on planted files that is to stay within a
+# bound shows it, and "OVER" when it did not; a request that failed shows its error instead of
+# its time.
 #   scripts/bench.sh            everything
 #   scripts/bench.sh --no-e2e   without the real console
 set -euo pipefail
@@ -61,16 +63,29 @@ for name in sorted(os.listdir(sys.argv[1])):
         request = request.split("/min_time")[0].split("/iterations")[0]
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ms")]
         entry = rows.setdefault((b.get("group", "generation"), request), {})
-        entry["floor" if kind.startswith("Floor") else "time"] = b["real_time"] * scale
+        side = "floor" if kind.startswith("Floor") else "time"
+        if b.get("error_occurred"):
+            entry.setdefault("errors", []).append(f"{side}: {b.get('error_message', 'failed')}")
+            continue
+        entry[side] = b["real_time"] * scale
         if kind.startswith("Floor"):
             entry["floor_peak"] = b.get("peak_MB")
         else:
             entry["peak"] = b.get("peak_MB")
-print(f"{'request':<40} {'time ms':>10} {'floor ms':>10} {'ratio':>7} {'peak MB':>9} {'floor peak':>10}")
+            if "bound_ms" in b:
+                entry["bound"] = (b["bound_ms"], b["bound_MB"])
+print(f"{'request':<48} {'time ms':>10} {'floor ms':>10} {'ratio':>7} {'peak MB':>9} {'floor peak':>10}  bound")
 for (group, request), e in sorted(rows.items()):
     t, fl = e.get("time"), e.get("floor")
     ratio = f"{t / fl:.2f}" if t is not None and fl else "-"
     label = request if group == "generation" else f"{request} ({group})"
     fmt = lambda v, p=1: "-" if v is None else f"{v:.{p}f}"
-    print(f"{label:<40} {fmt(t):>10} {fmt(fl):>10} {ratio:>7} {fmt(e.get('peak')):>9} {fmt(e.get('floor_peak')):>10}")
+    bound = ""
+    if "bound" in e:
+        ms, mb = e["bound"]
+        over = t > ms or (e.get("peak") or 0) > mb
+        bound = f"{ms:.0f} ms, {mb:.0f} MB" + (" OVER" if over else "")
+    print(f"{label:<48} {fmt(t):>10} {fmt(fl):>10} {ratio:>7} {fmt(e.get('peak')):>9} {fmt(e.get('floor_peak')):>10}  {bound}")
+    for error in e.get("errors", []):
+        print(f"    failed, {error}")
 PY

@@ -19,6 +19,8 @@
 #include "quilvane/errors.h"
 #include "quilvane/file_bounds.h"
 #include "quilvane/mail_record.h"
+#include "quilvane/page_markers.h"
+#include "quilvane/page_writer.h"
 #include "temp_folder.h"
 #include "watchdog.h"
 
@@ -219,6 +221,70 @@ TEST_P(HugeFile, ALineLongerThanAnyRecordIsNoRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Planted, HugeFile, ::testing::ValuesIn(Readers()),
                          [](const ::testing::TestParamInfo<Reader>& info) { return std::string(info.param.label); });
+
+// A template at its bound made of nothing but one marker, each filled with the same content:
+// the page is filled in one pass, or refused by the page bound when it would be larger than any
+// page, under the watchdog's time and memory.
+TEST(MarkerTemplate, IsFilledInOnePassOrRefusedPastThePageBound) {
+    const auto markers = [](const char* marker) {
+        const std::string line = std::string(marker) + "\r\n";
+        std::string all;
+        while (all.size() + line.size() <= quilvane::BoundOf(FileKind::Text).bytes) all += line;
+        return all;
+    };
+    const auto tenTimes = [](const char* record) {
+        std::string all = "\r\n";
+        for (int i = 0; i < 10; ++i) all += std::string(record) + "\r\n";
+        return all;
+    };
+    const struct {
+        const char* label;
+        const char* file;
+        const char* marker;
+        std::function<std::string(Classroom&)> request;
+        const char* shown;  // what fills each marker; nullptr when the page is refused
+    } cases[] = {
+        {"board of names", "bbs/bbs.html", quilvane::kNameMarker,
+         [](Classroom& room) {
+             room.pc01.Open("bbs/bbs.html");
+             return room.Shown();
+         },
+         "10件あります"},
+        {"board of posts", "bbs/bbs.html", quilvane::kContentMarker,
+         [](Classroom& room) {
+             room.pc01.Open("bbs/bbs.html");
+             return room.Shown();
+         },
+         nullptr},
+        {"report of activities", "admin/data/admin2.html", quilvane::kContentMarker,
+         [](Classroom& room) { return room.teacher.Report("admin2.html"); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        Classroom room;
+        room.root.WriteText("work/data/bbs/bbsData.dat", tenTimes(kBoardPost));
+        room.root.WriteText("work/data/log/log_PC01.dat", tenTimes(kActivity));
+        room.root.WriteText("work/data/" + std::string(c.file), markers(c.marker));
+        std::string page, failure;
+        try {
+            const fakes::Watchdog watchdog(c.label);
+            page = c.request(room);
+        } catch (const quilvane::PageTooLarge& e) {
+            failure = e.what();
+        }
+        if (c.shown == nullptr) {
+            EXPECT_NE(failure.find(room.Data(c.file)), std::string::npos) << c.label << ": " << failure;
+            const std::string bound = std::to_string(quilvane::kLargestFilledPage / quilvane::kMiB) + " MB";
+            EXPECT_NE(failure.find(bound), std::string::npos) << failure;
+            continue;
+        }
+        EXPECT_EQ(failure, "") << c.label;
+        const std::string content = c.shown;
+        std::size_t filled = 0;
+        for (std::size_t at = page.find(content); at != std::string::npos; at = page.find(content, at + 1)) ++filled;
+        EXPECT_EQ(filled, markers(c.marker).size() / (std::string(c.marker).size() + 2)) << c.label;
+        EXPECT_EQ(page.size(), filled * content.size() + 2) << c.label;  // and the page's line break
+    }
+}
 
 // Many files planted where a list or report finds its files, each within the record files'
 // bound and full of lines just within the longest line: the request reads no more than its

@@ -51,6 +51,10 @@ constexpr FileBound BoundOf(FileKind kind) {
 // report stops and says so under its table.
 constexpr std::size_t kLargestRequestRead = 256 * kMiB;
 constexpr std::size_t kLargestPage = 32 * kMiB;
+// The largest page either program writes: rows within kLargestPage and the template's text
+// around them. A larger page is refused, so a planted template of markers, each filled with the
+// same rows, cannot take the machine's memory.
+constexpr std::size_t kLargestFilledPage = kLargestPage + BoundOf(FileKind::Text).bytes;
 
 // The longest line a record file may hold: a typed post, mail or answer of a megabyte still
 // fits. A longer line is no record; it reads as an empty line, and no line this long is written.

@@ -8,11 +8,20 @@
 #include <vector>
 
 #include "quilvane/data_folder.h"
+#include "quilvane/errors.h"
 
 // Generated pages built straight in code page 932: the template's text up to a marker, the
 // content written in its place, the rest of the template; one buffer, written in one write.
+// No page grows past kLargestFilledPage (file_bounds.h).
 namespace quilvane {
 
+// A page that would be larger than kLargestFilledPage; nothing more is written to it.
+class PageTooLarge : public IoError {
+public:
+    using IoError::IoError;
+};
+
+// Each append that takes the page past kLargestFilledPage throws PageTooLarge.
 class PageWriter {
 public:
     // UTF-8 text, converted as it is appended.
@@ -21,14 +30,14 @@ public:
     void Escaped(std::string_view utf8);
     void Number(long long n);
     // Markup already in code page 932, as it stands.
-    void Cp932(std::string_view bytes) { page_ += bytes; }
+    void Cp932(std::string_view bytes);
     // Text of a code page 932 file: as it would come back from UTF-8 (AppendCp932Normalized),
     // plain or HTML-escaped. Files need not be decoded to be shown.
     void Cp932Text(std::string_view bytes);
     void EscapedCp932(std::string_view bytes);
 
-    // Room for a page of about this many bytes, so it is not copied as it grows; memory not
-    // written is never touched.
+    // Room for a page of about this many bytes (kLargestFilledPage at most), so it is not
+    // copied as it grows; memory not written is never touched.
     void Reserve(std::size_t bytes);
 
     const std::string& Bytes() const { return page_; }
@@ -42,6 +51,8 @@ private:
     friend class PageTemplate;  // copies a marker's content to its later occurrences
     // Copies bytes [from, from + length) of the page to its end.
     void Repeat(std::size_t from, std::size_t length);
+    // Throws PageTooLarge when the page has grown past its bound.
+    void Bounded() const;
 
     std::string page_;
 };
@@ -58,14 +69,19 @@ public:
     explicit PageTemplate(const DataPath& path);
 
     // Writes the template into page with every occurrence of each marker replaced by its
-    // content, left to right; the content is never searched for markers. An empty marker
-    // or one the template lacks changes nothing (its content is not written).
+    // content, left to right in one pass; where markers overlap, the one that starts first
+    // (the first given, when they start together) is replaced. The content is never searched
+    // for markers. An empty marker or one the template lacks changes nothing (its content is not
+    // written). Throws PageTooLarge, naming the template, when the page would be larger than
+    // kLargestFilledPage.
     void Fill(PageWriter& page, std::initializer_list<MarkerContent> contents = {}) const;
 
 private:
     friend class FilledPage;  // fills with the contents it has gathered
     void Fill(PageWriter& page, std::span<const MarkerContent> contents) const;
+    void FillInOnePass(PageWriter& page, std::span<const MarkerContent> contents) const;
 
+    std::string name_;  // for the message that refuses its page
     std::string text_;
 };
 
