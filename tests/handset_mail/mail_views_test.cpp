@@ -198,20 +198,21 @@ INSTANTIATE_TEST_SUITE_P(
                                                    "見て http://example.com/own.html{Photo}PC0290000.jpg"});
                         },
                         "larger than 4 MB"},
-        // The snapshot grew past what a camera picture may be before the send: the store never
-        // got the photo the sent mail names.
-        UnloadablePhoto{"SnapshotNeverCopied", MailBox::Outbox,
+        // A sent photo mail whose photo the clearing took from the store since: the sent box
+        // still names it.
+        UnloadablePhoto{"ClearedSinceSent", MailBox::Outbox,
                         [](MailClassroom& room) {
                             room.camera.present = true;
                             room.mail.Views().ConnectCamera();
                             room.state.viewMode = handset::ViewMode::Compose;
                             room.mail.Views().DeleteMailOrCapture();  // the preview
                             room.mail.Views().DeleteMailOrCapture();  // the snapshot, attached
-                            ASSERT_EQ(::truncate((room.folder / "data/tmp_photo/PC01.jpg").c_str(), 2 << 20), 0);
                             room.Compose("PC02", "写真", "見て http://example.com/own.html");
                             room.mail.Delivery().SendMail();
                             ASSERT_EQ(room.mail.Outbox().Count(), 1);
-                            ASSERT_FALSE(room.folder.Exists("data/mail_photo/" + room.mail.SelectedMailPhoto()));
+                            const std::string photo = "data/mail_photo/" + room.mail.SelectedMailPhoto();
+                            ASSERT_TRUE(room.folder.Exists(photo));
+                            std::filesystem::remove(room.folder / photo);
                         },
                         "No such file"}),
     [](const ::testing::TestParamInfo<UnloadablePhoto>& info) { return std::string(info.param.label); });
