@@ -25,6 +25,11 @@ namespace {
 // reporting the file as in use.
 constexpr auto kLockWait = std::chrono::milliseconds(1500);
 constexpr auto kLockRetryPause = std::chrono::milliseconds(20);
+// What a lock is still awaited for once a shared wait is spent: an appender's hold.
+constexpr auto kLockMoment = std::chrono::milliseconds(100);
+
+// The wait the innermost SharedLockWait of this thread has left; null when none lives.
+thread_local std::chrono::nanoseconds* sharedWaitLeft = nullptr;
 
 int OpenFlags(LockedFile::Mode mode) {
     switch (mode) {
@@ -70,19 +75,42 @@ constexpr int kReopenAttempts = 20;
 
 // Whole-file lock, retried while another process holds a conflicting one.
 void LockWaiting(int fd, short type, const std::string& path) {
-    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    const auto start = std::chrono::steady_clock::now();
+    const std::chrono::nanoseconds wait =
+        sharedWaitLeft ? std::max<std::chrono::nanoseconds>(*sharedWaitLeft, kLockMoment) : kLockWait;
+    const auto deadline = start + wait;
+    const auto spend = [&] {
+        if (sharedWaitLeft)
+            *sharedWaitLeft = std::max(std::chrono::nanoseconds(0),
+                                       *sharedWaitLeft - (std::chrono::steady_clock::now() - start));
+    };
     for (;;) {
         const int error = LockWholeFile(fd, type, LockWait::Try);
-        if (error == 0) return;
+        if (error == 0) return spend();
         const bool held = error == EACCES || error == EAGAIN;
-        if (!held) throw IoError("Cannot lock file " + path + ": " + std::strerror(error), error);
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (!held) {
+            spend();
+            throw IoError("Cannot lock file " + path + ": " + std::strerror(error), error);
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            spend();
             throw IoError("Cannot lock file " + path + ": in use by another program", error, IoFailure::Held);
+        }
         std::this_thread::sleep_for(kLockRetryPause);
     }
 }
 
 }  // namespace
+
+SharedLockWait::SharedLockWait() : left_(sharedWaitLeft ? *sharedWaitLeft : kLockWait), outer_(sharedWaitLeft) {
+    sharedWaitLeft = &left_;
+}
+
+SharedLockWait::~SharedLockWait() {
+    // What an inner request waited, the outer one has waited too.
+    if (outer_) *outer_ = std::min(*outer_, left_);
+    sharedWaitLeft = outer_;
+}
 
 LockedFile::LockedFile(const DataPath& path, Mode mode)
     : LockedFile(

@@ -177,6 +177,24 @@ INSTANTIATE_TEST_SUITE_P(Stray, StrayFileAgainstReader,
                                     std::get<1>(info.param).label;
                          });
 
+// Every pupil may hold a file of the class: a report over many held files waits no longer for
+// all of them than for one (about 1.5 s), not 1.5 s each, and still shows the rest.
+TEST(ManyHeldFiles, AreAwaitedTogetherOnce) {
+    Classroom room;
+    std::vector<std::unique_ptr<quilvane::LockedFile>> held;
+    for (int pc = 10; pc < 30; ++pc) {
+        const std::string log = "work/data/log/log_PC" + std::to_string(pc) + ".dat";
+        room.root.WriteText(log, "\r\nPC" + std::to_string(pc) + ",ip,t,姓名占い,てき\r\n");
+        held.push_back(
+            std::make_unique<quilvane::LockedFile>(room.root.File(log), quilvane::LockedFile::Mode::Append));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const std::string shown = room.teacher.Report("admin2.html");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8)) << "each held file awaited alone";
+    EXPECT_NE(shown.find("PC06"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("20 files could not be read: in use"), std::string::npos) << shown;
+}
+
 class UnlistableFolderAgainstReader : public ::testing::TestWithParam<Reader> {
 protected:
     Classroom room;

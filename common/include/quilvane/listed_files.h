@@ -9,6 +9,7 @@
 
 #include "quilvane/data_folder.h"
 #include "quilvane/file_bounds.h"
+#include "quilvane/locked_file.h"
 
 // A list or report over the files a listing found (every pupil's log, every profile record):
 // any pupil may write those files, so one of them that cannot be taken (not readable by this
@@ -57,6 +58,8 @@ private:
     template <class Open>
     std::optional<std::string> ReadOpened(Open&& open, FileKind kind);
 
+    // Files a pupil holds are awaited no longer in all than one file is.
+    SharedLockWait lockWait_;
     std::vector<std::string> unlisted_;                            // why each folder was not listed
     std::vector<std::pair<std::string, std::size_t>> unreadable_;  // why, and how many files
     std::size_t read_ = 0;                                         // bytes read so far

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,21 @@ namespace quilvane {
 // for writing: LinkRefused too, judged once the lock is granted. The
 // lock is granted on the file that still has its name: a file deleted while the lock was
 // awaited counts as missing, or is created anew by the modes that create.
+// While one lives, the locks this thread awaits share one wait of about 1.5 s in all (each still
+// tried for a moment): a request over many files, any of which a pupil may hold, waits no
+// longer for all of them than for one.
+class SharedLockWait {
+public:
+    SharedLockWait();
+    ~SharedLockWait();
+    SharedLockWait(const SharedLockWait&) = delete;
+    SharedLockWait& operator=(const SharedLockWait&) = delete;
+
+private:
+    std::chrono::nanoseconds left_;
+    std::chrono::nanoseconds* outer_;
+};
+
 class LockedFile {
 public:
     // Rewrite truncates after locking; Overwrite is ReadWrite that creates a missing file;
