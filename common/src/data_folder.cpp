@@ -336,7 +336,11 @@ std::optional<EntryFacts> FactsAt(int folder, const std::string& last) {
 
 }  // namespace
 
-int OpenBelow(const DataPath& path, int flags) {
+namespace {
+
+// Calls call(folder, last) with the folder that holds the file open; EISDIR for the root.
+template <class Call>
+int InHoldingFolder(const DataPath& path, Call&& call) {
     if (path.Relative().empty()) {
         errno = EISDIR;
         return -1;
@@ -344,20 +348,21 @@ int OpenBelow(const DataPath& path, int flags) {
     std::string last;
     const Descriptor folder = OpenHoldingFolder(path, last);
     if (!folder) return -1;
-    return OpenIn(folder.Get(), last, flags);
+    return call(folder.Get(), last);
+}
+
+}  // namespace
+
+int OpenBelow(const DataPath& path, int flags) {
+    return InHoldingFolder(path, [&](int folder, const std::string& last) { return OpenIn(folder, last, flags); });
 }
 
 int CreateBelow(const DataPath& path, int flags, Placing placing, const CreatePreparation& prepare) {
-    if (path.Relative().empty()) {
-        errno = EISDIR;
-        return -1;
-    }
-    std::string last;
-    const Descriptor folder = OpenHoldingFolder(path, last);
-    if (!folder) return -1;
-    const int fd = CreateAt(folder.Get(), last, flags | O_NOFOLLOW | O_CLOEXEC, placing, prepare);
-    if (fd < 0) NameALinkAsSuch(folder.Get(), last);
-    return fd;
+    return InHoldingFolder(path, [&](int folder, const std::string& last) {
+        const int fd = CreateAt(folder, last, flags | O_NOFOLLOW | O_CLOEXEC, placing, prepare);
+        if (fd < 0) NameALinkAsSuch(folder, last);
+        return fd;
+    });
 }
 
 int OpenFolderBelow(const DataPath& folder) {
