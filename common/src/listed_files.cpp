@@ -33,31 +33,26 @@ std::string Files(std::size_t count) { return std::to_string(count) + (count == 
 
 }  // namespace
 
-std::vector<std::string> ListedFiles::List(const DataPath& folder, std::string_view pattern) {
+template <class Search>
+std::vector<std::string> ListedFiles::Listing(Search&& search) {
     try {
-        return FindFiles(folder, pattern, Unlistable::Fails);
+        return search();
     } catch (const IoError& e) {
         unlisted_.push_back(e.what());
     }
     return {};
+}
+
+std::vector<std::string> ListedFiles::List(const DataPath& folder, std::string_view pattern) {
+    return Listing([&] { return FindFiles(folder, pattern, Unlistable::Fails); });
 }
 
 std::vector<std::string> ListedFiles::List(const HeldFolder& folder, std::string_view pattern) {
-    try {
-        return FindFiles(folder, pattern, Unlistable::Fails);
-    } catch (const IoError& e) {
-        unlisted_.push_back(e.what());
-    }
-    return {};
+    return Listing([&] { return FindFiles(folder, pattern, Unlistable::Fails); });
 }
 
 std::vector<std::string> ListedFiles::ListInAnyOrder(const DataPath& folder, std::string_view pattern) {
-    try {
-        return FindFilesInAnyOrder(folder, pattern, Unlistable::Fails);
-    } catch (const IoError& e) {
-        unlisted_.push_back(e.what());
-    }
-    return {};
+    return Listing([&] { return FindFilesInAnyOrder(folder, pattern, Unlistable::Fails); });
 }
 
 template <class Open>

@@ -55,6 +55,9 @@ public:
     std::string NoteParagraph() const;
 
 private:
+    // search()'s names; none, with the folder noted, when it cannot be listed.
+    template <class Search>
+    std::vector<std::string> Listing(Search&& search);
     template <class Open>
     std::optional<std::string> ReadOpened(Open&& open, FileKind kind);
 
